@@ -1,0 +1,38 @@
+# The Debian packages the project needs, sourced by the set-up scripts.
+BRV_PACKAGES=(
+  # build
+  build-essential cmake ninja-build pkg-config git ca-certificates
+  # libraries of the launcher, the service and the tools
+  qt6-base-dev libcurl4-openssl-dev libsodium-dev libasound2-dev libudev-dev
+  zlib1g-dev libjpeg-dev libsqlite3-dev libcpp-httplib-dev libssl-dev
+  fonts-liberation2
+  # tests and benchmarks
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xvfb xauth xdotool x11-utils nginx-light openjdk-17-jdk-headless
+)
+
+# Prints the packages of BRV_PACKAGES that are not installed.
+brv_missing_packages() {
+  local p
+  for p in "${BRV_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
+  done
+}
+
+# Installs what is missing when run as root; otherwise says what is missing.
+brv_install_packages() {
+  local missing
+  missing=$(brv_missing_packages)
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: $(echo $missing)"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    # shellcheck disable=SC2086
+    apt-get install -y -q --no-install-recommends $missing
+  else
+    echo "Not root, so nothing is installed. Missing Debian packages:"
+    echo "  $(echo $missing)"
+    echo "Install them with: sudo apt-get install $(echo $missing)"
+  fi
+}

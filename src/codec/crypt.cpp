@@ -1,0 +1,178 @@
+#include "codec/crypt.h"
+
+#include <sys/random.h>
+
+#include <array>
+#include <cstdint>
+#include <exception>
+
+#include "codec/cp1251.h"
+
+namespace brv::codec {
+
+PacketError::PacketError() : std::runtime_error(kPacketErrorMessage) {}
+
+namespace {
+
+// Reads a field as a signed 32-bit decimal integer: an optional '+' and digits.
+// A field can never carry a '-' (it is the separator), so values are >= 0.
+std::int32_t ParseNumber(std::string_view field) {
+  std::size_t i = 0;
+  if (i < field.size() && field[i] == '+') ++i;
+  if (i == field.size()) throw PacketError();
+  std::int64_t value = 0;
+  for (; i < field.size(); ++i) {
+    const char c = field[i];
+    if (c < '0' || c > '9') throw PacketError();
+    value = value * 10 + (c - '0');
+    if (value > INT32_MAX) throw PacketError();
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+char XorByte(std::int32_t a, std::int32_t b) { return static_cast<char>((a ^ b) & 0xFF); }
+
+std::string RemoveChars(std::string_view text, std::string_view drop) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (drop.find(c) == std::string_view::npos) out += c;
+  return out;
+}
+
+// Runs a codec operation; any failure other than PacketError (an allocation
+// that fails on a huge text) takes the same one error path.
+template <typename Fn>
+auto Guarded(Fn&& fn) -> decltype(fn()) {
+  try {
+    return fn();
+  } catch (const PacketError&) {
+    throw;
+  } catch (const std::exception&) {
+    throw PacketError();
+  }
+}
+
+std::string RandomKey() {
+  std::array<unsigned char, 16> bytes{};
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = getrandom(bytes.data() + got, bytes.size() - got, 0);
+    if (n <= 0) throw PacketError();
+    got += static_cast<std::size_t>(n);
+  }
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string key;
+  for (unsigned char b : bytes) {
+    key += kHex[b >> 4];
+    key += kHex[b & 0xF];
+  }
+  return key;
+}
+
+void AppendNumber(std::string& out, unsigned value) {
+  out += std::to_string(value);
+  out += '-';
+}
+
+std::string Map(std::string_view text, const AlphabetPair& pair, bool dropBlanks) {
+  const std::string source = DecodeText(pair.source);
+  const std::string target = DecodeText(pair.target);
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (dropBlanks && c == ' ') continue;
+    const std::size_t p = source.find(c);
+    out += (p != std::string::npos && p < target.size()) ? target[p] : '\0';
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string DecodeText(std::string_view text) {
+  return Guarded([&] {
+    const std::string bare = RemoveChars(text, "{}");
+    std::string out;
+    std::string_view first;
+    bool haveFirst = false;
+    ForEachField(bare, '-', [&](std::string_view field) {
+      if (!haveFirst) {
+        first = field;
+        haveFirst = true;
+        return;
+      }
+      out += XorByte(ParseNumber(first), ParseNumber(field));
+      haveFirst = false;
+    });
+    return out;  // an odd last field is never read
+  });
+}
+
+std::string EncodeWithKey(std::string_view text, std::string_view key) {
+  return Guarded([&] {
+    if (key.empty() && !text.empty()) throw PacketError();
+    std::string out = "{";
+    std::size_t k = 0;
+    for (char c : text) {
+      k = (k == key.size()) ? 1 : k + 1;
+      const auto keyByte = static_cast<unsigned char>(key[k - 1]);
+      AppendNumber(out, static_cast<unsigned char>(c) ^ keyByte);
+      AppendNumber(out, keyByte);
+    }
+    out.back() = '}';
+    return out;
+  });
+}
+
+std::string EncodePacket(std::string_view text) {
+  return Guarded([&] { return EncodeWithKey(text, RandomKey()); });
+}
+
+std::string DecodeKeyed(std::string_view text, std::string_view key) {
+  return Guarded([&] {
+    const std::string bare = RemoveChars(RemoveChars(text, " "), "{}");
+    std::string out;
+    std::size_t k = 0;
+    ForEachField(bare, '-', [&](std::string_view field) {
+      if (key.empty()) throw PacketError();
+      k = (k == key.size()) ? 1 : k + 1;
+      out += XorByte(ParseNumber(field), static_cast<unsigned char>(key[k - 1]));
+    });
+    return out;
+  });
+}
+
+std::u16string DecodeKeyedWide(std::u16string_view text, std::u16string_view key) {
+  return Cp1251ToUtf16(DecodeKeyed(Utf16ToCp1251(text), Utf16ToCp1251(key)));
+}
+
+std::string EncodeKeyed(std::string_view plain, std::string_view key) {
+  return Guarded([&] {
+    if (key.empty() && !plain.empty()) throw PacketError();
+    std::string out = "{";
+    std::size_t k = 0;
+    for (char c : plain) {
+      k = (k == key.size()) ? 1 : k + 1;
+      out += std::to_string(static_cast<unsigned char>(c) ^ static_cast<unsigned char>(key[k - 1]));
+      out += '-';
+    }
+    if (plain.empty()) out += '}';
+    else out.back() = '}';
+    return out;
+  });
+}
+
+std::string SubstituteText(std::string_view text, const AlphabetPair& pair) {
+  return Map(text, pair, true);
+}
+
+std::string UnsubstituteText(std::string_view text, const AlphabetPair& pair) {
+  return Map(text, pair, true);
+}
+
+std::u16string WideSubstituteText(std::u16string_view text, const AlphabetPair& pair) {
+  return Cp1251ToUtf16(Map(Utf16ToCp1251(text), pair, false));
+}
+
+}  // namespace brv::codec

@@ -1,0 +1,112 @@
+#include "codec/deployment.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "codec/cp1251.h"
+#include "codec/deployment_file.h"
+#include "tests/support/test_deployment.h"
+
+namespace brv {
+namespace {
+
+using codec::DecodeText;
+using ::testing::HasSubstr;
+
+TEST(Deployment, DefaultFileGivesACompleteEncipheredSet) {
+  const Deployment d = test::DefaultDeployment();
+  EXPECT_EQ(DecodeText(d.loginUrl), "http://127.0.0.1:47801/launcher/auth.php");
+  EXPECT_NE(d.loginUrl.find('{'), std::string::npos);  // held enciphered
+  EXPECT_EQ(d.mirrorBaseUrl, "http://127.0.0.1:47801/mirror/");  // the one plain address
+  EXPECT_EQ(codec::DecodeKeyed(d.versionFallback, DecodeText(d.versionWord)), std::string(32, '0'));
+  EXPECT_EQ(codec::Cp1251ToUtf8(DecodeText(d.notices[4])).substr(0, 8), "Идёт");
+  EXPECT_EQ(DecodeText(d.heldFileMarkers[0]), "\\bin\\minecraft.jar");
+  EXPECT_EQ(d.rudidaFolders.size(), 9u);
+  EXPECT_EQ(d.rudidaResourceFolders.size(), 68u);
+  EXPECT_EQ(d.doduvFolders.size(), 10u);
+  EXPECT_EQ(d.doredaFolders.size(), 30u);
+  EXPECT_EQ(d.runtimeFolders.size(), 11u);
+  EXPECT_EQ(DecodeText(d.command.C4), "m -Xmx");
+  EXPECT_EQ(DecodeText(d.primaryDiskQuery), "SELECT * FROM Win32_DiskDrive WHERE Index=\"");
+}
+
+TEST(Deployment, AlphabetsCarryThePacketCharactersBothWays) {
+  const Deployment d = test::DefaultDeployment();
+  const std::string packet = codec::EncodePacket("a|b");
+  const std::string wire = codec::SubstituteText(packet, d.outgoing);
+  // What the service does: map back with the outgoing pair reversed.
+  const codec::AlphabetPair back{d.outgoing.target, d.outgoing.source};
+  EXPECT_EQ(codec::SubstituteText(wire, back), packet);
+  // A reply in the service's characters maps back to a keyed text.
+  const std::string keyed = codec::EncodeKeyed("id|name", "001B2C3D4E5F");
+  const codec::AlphabetPair serviceSide{d.incoming.target, d.incoming.source};
+  const std::string reply = codec::SubstituteText(keyed, serviceSide);
+  EXPECT_EQ(reply.find('B'), std::string::npos);
+  EXPECT_EQ(codec::DecodeKeyed(codec::UnsubstituteText(reply, d.incoming), "001B2C3D4E5F"), "id|name");
+}
+
+TEST(Deployment, TheProgramCarriesTheSetOfItsDeploymentFile) {
+  const Deployment built = BuiltinDeployment();
+  const Deployment fromFile = Encipher(DeploymentFile::Load(BRV_DEPLOYMENT_FILE));
+  EXPECT_EQ(built.loginUrl, fromFile.loginUrl);  // reproducible enciphering
+  EXPECT_EQ(DecodeText(built.command.M26), DecodeText(fromFile.command.M26));
+  EXPECT_EQ(built.runtimeFolders, fromFile.runtimeFolders);
+  EXPECT_EQ(built.mirrorBaseUrl, fromFile.mirrorBaseUrl);
+}
+
+TEST(DeploymentFile, ParsesQuotesEscapesCommentsAndLists) {
+  const DeploymentFile f = DeploymentFile::Parse(
+      "# comment\n\n a = plain value  \r\n"
+      "b = \"  kept \\\"blanks\\\" \\\\ \\t\\x41\\xC0 \"\n"
+      "c = Привет\n"
+      "list = 1\nlist = 2\n");
+  EXPECT_EQ(f.Value("a"), "plain value");
+  EXPECT_EQ(f.Value("b"), "  kept \"blanks\" \\ \tA\xC0 ");
+  EXPECT_EQ(f.Value("c"), "\xCF\xF0\xE8\xE2\xE5\xF2");
+  EXPECT_EQ(f.List("list"), (std::vector<std::string>{"1", "2"}));
+  EXPECT_THROW(f.Value("list"), DeploymentError);
+  EXPECT_THROW(f.Value("none"), DeploymentError);
+}
+
+TEST(DeploymentFile, RefusesMalformedLines) {
+  const char* bad[] = {"novalue\n", "= x\n", "a = \"open\n", "a = \"x\" tail\n", "a = \"\\q\"\n",
+                       "a = \"\\x4\"\n", "a = 日本\n"};
+  for (const char* text : bad) EXPECT_THROW(DeploymentFile::Parse(text), DeploymentError) << text;
+}
+
+TEST(Deployment, RefusesAnIncompleteOrUnsafeSet) {
+  struct Case {
+    const char* key;
+    const char* value;  // nullptr: remove the key
+    const char* why;
+  };
+  const Case cases[] = {
+      {"service.login", nullptr, "missing"},
+      {"no.such.key", "x", "unknown"},
+      {"alphabet.outgoing.target", "hGfEdCbAzYx&v", "form"},
+      {"alphabet.outgoing.target", "hGfEdCbAzYxW", "13"},
+      {"alphabet.outgoing.target", "hhfEdCbAzYxWv", "differ"},
+      {"alphabet.incoming.source", "qPoNmLkJiHgFB", "'B'"},
+      {"alphabet.handoff.source", "0123456789-{x", "exactly"},
+      {"service.version_fallback", "123", "32"},
+      {"service.version_word", "", "empty"},
+      {"update.manifest_key", "", "empty"},
+  };
+  for (const auto& c : cases) {
+    DeploymentFile f = test::DefaultDeploymentFile();
+    if (c.value) f.Set(c.key, c.value);
+    else f.Remove(c.key);
+    try {
+      Encipher(f);
+      ADD_FAILURE() << c.key << " accepted";
+    } catch (const DeploymentError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(c.why)) << c.key;
+    }
+  }
+  DeploymentFile shortList = test::DefaultDeploymentFile();
+  shortList.Set("update.runtime.folder", "bin");
+  EXPECT_THROW(Encipher(shortList), DeploymentError);
+}
+
+}  // namespace
+}  // namespace brv

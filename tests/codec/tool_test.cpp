@@ -1,0 +1,63 @@
+// brindlevale-tool as operators use it: a real process, raw bytes in and out.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "codec/crypt.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace brv {
+namespace {
+
+using ::testing::HasSubstr;
+using test::RunProcess;
+
+test::ProcessResult Tool(std::vector<std::string> args) {
+  args.insert(args.begin(), BRV_TOOL);
+  return RunProcess(args);
+}
+
+TEST(Tool, CodecCommandsWriteRawBytes) {
+  EXPECT_EQ(Tool({"decode-text", "{1-64-3}"}).out, "A");
+  const std::string plain = "\xC0\xE1\n end";
+  const auto packet = Tool({"encode-packet", plain});
+  ASSERT_EQ(packet.exitCode, 0);
+  EXPECT_EQ(packet.out.front(), '{');
+  EXPECT_EQ(Tool({"decode-text", packet.out}).out, plain);
+  const auto keyed = Tool({"encode-keyed", "key", plain});
+  EXPECT_EQ(keyed.out, codec::EncodeKeyed(plain, "key"));
+  EXPECT_EQ(Tool({"decode-keyed", "key", keyed.out}).out, plain);
+  EXPECT_EQ(Tool({"decode-text", ""}).out, "");
+}
+
+TEST(Tool, Md5PrintsOneLinePerFileAndReportsMissingOnes) {
+  test::TempDir dir;
+  const std::string a = dir.Write("a b.txt", "abc");
+  const std::string empty = dir.Write("empty", "");
+  const auto ok = Tool({"md5", a, empty});
+  EXPECT_EQ(ok.exitCode, 0);
+  EXPECT_EQ(ok.out, "900150983CD24FB0D6963F7D28E17F72  " + a + "\nD41D8CD98F00B204E9800998ECF8427E  " + empty + "\n");
+  const auto missing = Tool({"md5", dir / "none", a});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_THAT(missing.err, HasSubstr("none"));
+  EXPECT_THAT(missing.out, HasSubstr("900150983CD24FB0D6963F7D28E17F72"));
+}
+
+TEST(Tool, ErrorsAndUsage) {
+  const auto bad = Tool({"decode-text", "{1-x}"});
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_EQ(bad.err, "Ошибка формирования пакета!\n");
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(Tool({"decode-keyed", "", "{1}"}).exitCode, 1);
+  for (const auto& args : std::vector<std::vector<std::string>>{{}, {"nope"}, {"decode-text"}, {"decode-keyed", "k"}, {"md5"}}) {
+    const auto usage = Tool(args);
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_THAT(usage.err, HasSubstr("usage: brindlevale-tool"));
+  }
+  const auto help = Tool({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_THAT(help.out, HasSubstr("encode-keyed KEY TEXT"));
+}
+
+}  // namespace
+}  // namespace brv

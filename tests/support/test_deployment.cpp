@@ -1,0 +1,17 @@
+#include "tests/support/test_deployment.h"
+
+namespace brv::test {
+
+DeploymentFile DefaultDeploymentFile() {
+  return DeploymentFile::Load(std::string(BRV_SOURCE_DIR) + "/deploy/default.deployment");
+}
+
+Deployment DeploymentFor(const std::string& base) {
+  DeploymentFile file = DefaultDeploymentFile();
+  file.ReplaceInValues(kDefaultServiceBase, base);
+  return Encipher(file);
+}
+
+Deployment DefaultDeployment() { return Encipher(DefaultDeploymentFile()); }
+
+}  // namespace brv::test

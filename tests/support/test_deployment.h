@@ -1,0 +1,21 @@
+#pragma once
+// Deployment sets for tests: the repository's default file, optionally with
+// every address of the reference service pointed at another loopback port.
+#include <string>
+
+#include "codec/deployment.h"
+#include "codec/deployment_file.h"
+
+namespace brv::test {
+
+// The default deployment file of the repository, as parsed.
+DeploymentFile DefaultDeploymentFile();
+// The default set with every "http://127.0.0.1:47801" replaced by base
+// (for example "http://127.0.0.1:40123").
+Deployment DeploymentFor(const std::string& base);
+// The default set unchanged.
+Deployment DefaultDeployment();
+
+inline constexpr const char* kDefaultServiceBase = "http://127.0.0.1:47801";
+
+}  // namespace brv::test

@@ -1,0 +1,60 @@
+// Build step: reads a deployment file and writes the C++ source of the
+// program's enciphered deployment constants.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "codec/deployment.h"
+#include "codec/deployment_file.h"
+
+namespace {
+
+std::string CppLiteral(const std::string& value) {
+  std::ostringstream out;
+  out << '"';
+  for (char c : value) {
+    const auto u = static_cast<unsigned char>(c);
+    const bool plain = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
+                       std::string_view("{}-./: _").find(c) != std::string_view::npos;
+    if (plain) {
+      out << c;
+    } else {
+      char octal[8];
+      std::snprintf(octal, sizeof octal, "\\%03o", u);
+      out << octal;
+    }
+  }
+  out << '"';
+  return out.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: brindlevale-deploygen DEPLOYMENT-FILE OUTPUT.cpp\n";
+    return 2;
+  }
+  try {
+    const auto values = brv::deployment_detail::EncipheredValuesOf(brv::DeploymentFile::Load(argv[1]));
+    std::ostringstream src;
+    src << "// Generated from the deployment file by brindlevale-deploygen. Do not edit.\n"
+        << "#include \"codec/deployment.h\"\n\nnamespace brv {\n\n"
+        << "const Deployment& BuiltinDeployment() {\n"
+        << "  static const Deployment deployment = deployment_detail::AssembleFrom({\n";
+    for (const auto& value : values) src << "      " << CppLiteral(value) << ",\n";
+    src << "  });\n  return deployment;\n}\n\n}  // namespace brv\n";
+    const std::string tmp = std::string(argv[2]) + ".tmp";
+    {
+      std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+      out << src.str();
+      if (!out.flush()) throw std::runtime_error("cannot write " + tmp);
+    }
+    if (std::rename(tmp.c_str(), argv[2]) != 0) throw std::runtime_error(std::string("cannot write ") + argv[2]);
+  } catch (const std::exception& e) {
+    std::cerr << "brindlevale-deploygen: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
