@@ -1,11 +1,8 @@
 #include "storage/paths.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <vector>
+#include "platform/home_folder.h"
 
 namespace brv::storage {
 namespace {
@@ -15,17 +12,6 @@ std::string TrimControls(const std::string& text) {
   while (first < last && static_cast<unsigned char>(text[first]) <= 32) ++first;
   while (last > first && static_cast<unsigned char>(text[last - 1]) <= 32) --last;
   return text.substr(first, last - first);
-}
-
-std::string HomeFromPasswordDatabase() {
-  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
-      found->pw_dir == nullptr)
-    throw AppDataError("Системная функция GetSpecialFolder вызвала ошибку.");
-  return found->pw_dir;
 }
 
 bool IsDirectory(const std::string& path) {
@@ -42,8 +28,13 @@ bool MakeFolder(Host& host, const std::string& path) {
 }  // namespace
 
 std::string AppDataFolder() {
-  const char* home = std::getenv("HOME");
-  std::string folder = TrimControls(home != nullptr ? std::string(home) : HomeFromPasswordDatabase());
+  std::string home;
+  try {
+    home = platform::UserHomeFolder();
+  } catch (const std::runtime_error&) {
+    throw AppDataError("Системная функция GetSpecialFolder вызвала ошибку.");
+  }
+  std::string folder = TrimControls(home);
   if (folder.empty()) throw AppDataError("Системная функция GetSpecialFolder вернула пустую строку.");
   if (folder.back() != '/') folder += '/';
   return folder;

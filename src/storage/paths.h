@@ -2,7 +2,8 @@
 // Every path under the launcher's data folder. The data folder is
 // "~/.brindlevale/" in the user's home folder. Paths are native (UTF-8, "/" as
 // separator); folder paths end in "/" except ScreenshotsFolder. Each builder asks
-// for the home folder anew; nothing is cached.
+// for the home folder anew; nothing is cached. The client name goes into a path
+// unchanged (neither its case nor its value is checked).
 #include <stdexcept>
 #include <string>
 
@@ -17,9 +18,12 @@ class AppDataError : public std::runtime_error {
 };
 
 // The user's home folder: HOME when set, else the password database; trimmed
-// of blanks and control characters, with a trailing "/". Throws AppDataError.
+// of blanks and control characters, with a trailing "/". Throws AppDataError
+// ("Системная функция GetSpecialFolder вызвала ошибку." when there is no answer,
+// "... вернула пустую строку." when the answer is empty once trimmed).
 std::string AppDataFolder();
 
+// Every builder below throws AppDataError as AppDataFolder does.
 std::string ClientRoot();                                  // AppDataFolder + ".brindlevale/"
 std::string ClientFolder(const std::string& client);       // ClientRoot + client + "/"
 std::string ClientBinFolder(const std::string& client);    // ... + "bin/"
@@ -31,12 +35,16 @@ std::string CacheFolder();                                 // ClientRoot + "cach
 std::string SettingsFilePath();                            // ClientRoot + "brindlevale.cfg"
 std::string ScreenshotsFolder();                           // ClientRoot + "screenshots", no "/"
 
+// True when the path exists as a folder (ClientRoot, ClientFolder) or as a
+// regular file (SettingsFilePath); a symbolic link counts as what it points
+// to. Throw AppDataError.
 bool ClientRootExists();
 bool ClientFolderExists(const std::string& client);
 bool SettingsFileExists();
 
-// Creates the one folder (its parent must exist). On failure shows
-// "Невозможно создать папку: \r" + the folder's path and returns false.
+// Creates that one folder; its parent must exist already. On failure (also
+// when anything stands there already) shows "Невозможно создать папку: \r" +
+// the folder's path and returns false. Throw AppDataError.
 bool CreateClientRoot(Host& host);
 bool CreateClientFolder(Host& host, const std::string& client);
 

@@ -1,0 +1,32 @@
+#pragma once
+// Whole-file writes that never leave a half-written file.
+//
+// The bytes go to a temporary file in the target's folder (named "." + the
+// target's name + a random suffix), which is flushed to disk and then renamed
+// over the target; the folder is flushed after the rename. A crash, a kill or
+// a full disk at any moment leaves either the old file or the new one, whole.
+// A process killed mid-write may leave its temporary file behind; the target
+// is never affected by it.
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+namespace brv::platform {
+
+enum class ModeRule {
+  kKeepExisting,  // an existing target keeps its permission bits; a new one gets the given mode
+  kAlways,        // the target gets the given mode, existing or not
+};
+
+// Replaces (or creates) path with exactly bytes. Throws std::system_error on
+// any failure; then the temporary file is removed and path is as it was.
+void ReplaceFileAtomically(const std::string& path, std::string_view bytes, mode_t mode,
+                           ModeRule rule = ModeRule::kKeepExisting);
+
+// Creates path with exactly bytes and the given mode, the same way, but only
+// when nothing stands at path yet: returns false and leaves path alone when
+// something does. Throws std::system_error on any other failure.
+bool CreateFileAtomically(const std::string& path, std::string_view bytes, mode_t mode);
+
+}  // namespace brv::platform

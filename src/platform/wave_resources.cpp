@@ -1,0 +1,34 @@
+// The WAVE sounds embedded in the program. Their bytes come from a build step
+// (tools/clickgen.cpp writes the click).
+#include <algorithm>
+
+#include "platform/wave.h"
+
+namespace brv::platform {
+
+extern const std::uint8_t kClickWave[];
+extern const std::size_t kClickWaveSize;
+
+namespace {
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+           return lower(x) == lower(y);
+         });
+}
+
+}  // namespace
+
+std::optional<std::span<const std::uint8_t>> FindWaveResource(std::string_view name) {
+  struct Resource {
+    std::string_view name;
+    std::span<const std::uint8_t> bytes;
+  };
+  const Resource resources[] = {{"CLICK", {kClickWave, kClickWaveSize}}};
+  for (const Resource& resource : resources)
+    if (SameNameIgnoringCase(resource.name, name)) return resource.bytes;
+  return std::nullopt;
+}
+
+}  // namespace brv::platform

@@ -1,0 +1,48 @@
+#include "storage/options_patch.h"
+
+#include <stdexcept>
+
+#include "platform/atomic_file.h"
+#include "platform/whole_file.h"
+#include "storage/paths.h"
+
+namespace brv::storage {
+namespace {
+
+// Used only if the file vanished between reading and writing.
+constexpr mode_t kNewOptionsFileMode = 0644;
+
+}  // namespace
+
+std::optional<OptionsRule> OptionsRuleFor(std::string_view client) {
+  if (client == "rudida" || client == "rudida2019") return OptionsRule{"skin:", "skin:brindlevale_combined.zip"};
+  if (client == "doduv" || client == "doreda")
+    return OptionsRule{"resourcePacks:", "resourcePacks:[\"brindlevale_combined.zip\"]"};
+  return std::nullopt;
+}
+
+std::string PatchOptionsText(std::string_view text, const OptionsRule& rule) {
+  std::string result;
+  result.reserve(text.size() + text.size() / 8);
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t stop = text.find_first_of("\r\n", start);
+    if (stop == std::string_view::npos) stop = text.size();
+    const std::string_view line = text.substr(start, stop - start);
+    result += line.find(rule.match) != std::string_view::npos ? std::string_view(rule.replacement) : line;
+    result += "\r\n";
+    start = stop;
+    if (start < text.size() && text[start] == '\r') ++start;
+    if (start < text.size() && text[start] == '\n') ++start;  // alone, or after a carriage return
+  }
+  return result;
+}
+
+void PatchOptionsFile(const std::string& client) {
+  const auto rule = OptionsRuleFor(client);
+  if (!rule) throw std::invalid_argument("no options rule for client " + client);
+  const std::string path = ClientFolder(client) + "options.txt";
+  const std::string patched = PatchOptionsText(platform::ReadWholeFile(path), *rule);
+  platform::ReplaceFileAtomically(path, patched, kNewOptionsFileMode);
+}
+
+}  // namespace brv::storage

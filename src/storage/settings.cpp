@@ -1,0 +1,81 @@
+#include "storage/settings.h"
+
+#include "platform/ini_file.h"
+#include "platform/protect.h"
+#include "platform/word_size.h"
+#include "storage/memory_choice.h"
+#include "storage/paths.h"
+
+namespace brv::storage {
+namespace {
+
+// The file holds the account name and the sealed password: the user's alone.
+constexpr mode_t kNewSettingsFileMode = 0600;
+
+void WriteValues(platform::IniFile& file, const LauncherSettings& values, const std::string& storedPassword) {
+  file.WriteString(kSettingsSection, "login", values.login);
+  file.WriteString(kSettingsSection, "password", storedPassword);
+  file.WriteBool(kSettingsSection, "savedata", values.savePassword);
+  file.WriteInteger(kSettingsSection, "group", values.group);
+  file.WriteInteger(kSettingsSection, "memalloc", values.memoryChoice);
+}
+
+std::string PasswordFrom(const std::string& stored) {
+  auto plain = platform::UnprotectText(stored);
+  return plain ? *plain : stored;  // not protected, or not by this user: the password itself
+}
+
+SettingsRead ValuesOf(const platform::IniFile& file) {
+  SettingsRead read;
+  read.is64Bit = platform::Is64BitWindows();
+  read.savePassword = file.ReadBool(kSettingsSection, "savedata", false);
+  read.login = file.ReadString(kSettingsSection, "login").value_or("");
+  if (read.savePassword) read.password = PasswordFrom(file.ReadString(kSettingsSection, "password").value_or(""));
+  read.selectedGroup = file.ReadInteger(kSettingsSection, "group", 0);
+  if (read.selectedGroup < 0 || read.selectedGroup >= kClientListSize) read.selectedGroup = 0;
+  const int defaultChoice = DefaultMemoryChoice(read.is64Bit);
+  read.memoryChoice = file.ReadInteger(kSettingsSection, "memalloc", defaultChoice);
+  if (!MemoryTableMb(read.memoryChoice)) read.memoryChoice = defaultChoice;
+  read.initialMemoryMb = kInitialMemoryMb;
+  read.maximumMemoryMb = *MaximumMemoryMbFor(read.memoryChoice, read.is64Bit);
+  return read;
+}
+
+}  // namespace
+
+bool CreateDefaultSettings(Host& host) {
+  try {
+    const std::string path = SettingsFilePath();
+    auto file = platform::IniFile::Load(path);
+    WriteValues(file, LauncherSettings{"", "", false, 0, 1}, "");
+    file.Save(path, kNewSettingsFileMode);
+    return true;
+  } catch (const std::exception&) {
+    host.ShowMessage("Невозможно создать файл настроек!");
+    return false;
+  }
+}
+
+std::optional<SettingsRead> ReadSettings(Host& host) {
+  try {
+    return ValuesOf(platform::IniFile::Load(SettingsFilePath()));
+  } catch (const std::exception&) {
+    host.ShowMessage("Ошибка при чтении файла настроек!");
+    return std::nullopt;
+  }
+}
+
+bool SaveSettings(Host& host, const LauncherSettings& settings) {
+  try {
+    const std::string path = SettingsFilePath();
+    auto file = platform::IniFile::Load(path);
+    WriteValues(file, settings, settings.savePassword ? platform::ProtectText(settings.password) : "");
+    file.Save(path, kNewSettingsFileMode);
+    return true;
+  } catch (const std::exception&) {
+    host.ShowMessage("Невозможно сохранить файл настроек!");
+    return false;
+  }
+}
+
+}  // namespace brv::storage

@@ -1,0 +1,114 @@
+#include "storage/structure_check.h"
+
+#include <algorithm>
+#include <map>
+#include <system_error>
+
+#include "platform/file_entries.h"
+#include "storage/paths.h"
+
+namespace brv::storage {
+namespace {
+
+const std::vector<std::string> kRudidaNames = {
+    "natives", "minecraft.jar", "lwjgl.jar", "jinput.jar", "lwjgl_util.jar", "bc3.jar", "fs.jar",
+    "ic2.jar", "it.jar", "ae10.zip", "as.zip", "asp3.zip", "bspkrsCore.zip", "gs.zip", "iu.zip",
+    "rm.zip", "rei_minimap", "et1.zip", "dd4.zip", "ph.zip", "nep.jar", "seh.zip", "rl.jar",
+    "brindlevale.jar", "cwm.jar", "CodeChickenCore-0.8.6.12.jar", "NotEnoughItems-1.5.2.22.jar",
+    "TreeCapitator.Forge.1.5.2.jar",
+};
+
+const std::vector<std::string> kRudida2019Names = {
+    "natives", "minecraft.jar", "lwjgl.jar", "jinput.jar", "lwjgl_util.jar", "bc3.jar", "fs.jar",
+    "ic2.jar", "it.jar", "ae10.zip", "as.zip", "asp3.zip", "bspkrsCore.zip", "gs.zip", "iu.zip",
+    "rm.zip", "rei_minimap", "et1.zip", "dd4.zip", "ph.zip", "nep.jar", "seh.zip", "rl.jar",
+    "brindlevale.jar", "cwm.jar", "pb.zip", "cnpc.zip", "CodeChickenCore-0.8.6.12.jar",
+    "NotEnoughItems-1.5.2.22.jar", "TreeCapitator.Forge.1.5.2.jar",
+};
+
+const std::vector<std::string> kDoduvNames = {
+    "ash.jar", "bf.jar", "ccc.jar", "et.jar", "gm.jar", "ic.jar", "it.jar", "nd.jar", "nei.jar",
+    "or.jar", "rm.jar", "rl.jar", "seh.jar", "tc.jar", "tct.jar", "tf.jar", "tt.jar", "tnp.jar",
+    "1.7.10", "minecraft.jar", "forge.jar", "optifine.jar", "runtime.jar", "natives",
+    "[1.7.10]bspkrsCore-universal-6.15.jar", "Baubles-1.7.10-1.0.1.10.jar",
+    "CodeChickenLib-1.7.10-1.1.3.138-universal.jar",
+};
+
+const std::vector<std::string> kDoredaNames = {
+    "ash.jar", "ccc.jar", "it.jar", "nei.jar", "or.jar", "rm.jar", "seh.jar", "ae.jar", "fs.jar",
+    "asp.jar", "bc.jar", "bcc.jar", "et.jar", "gs.jar", "ic.jar", "ice.jar", "icnc.jar", "neia.jar",
+    "neii.jar", "prb.jar", "prc.jar", "pri.jar", "prl.jar", "prm.jar", "prw.jar", "rc.jar", "tc.jar",
+    "mtw.jar", "mcl.jar", "ec.jar", "brindlevale.jar", "1.7.10", "ic2", "railcraft", "minecraft.jar",
+    "forge.jar", "optifine.jar", "runtime.jar", "natives", "[1.7.10]bspkrsCore-universal-6.15.jar",
+    "ForgeMultipart-1.7.10-1.2.0.345-universal.jar", "ForgeRelocation-1.7.10-0.0.1.4-universal.jar",
+    "ForgeRelocationFMP-1.7.10-0.0.1.2-universal.jar", "MrTJPCore-1.7.10-1.1.0.33-universal.jar",
+    "EJML-core-0.26.jar", "CodeChickenLib-1.7.10-1.1.3.138-universal.jar",
+};
+
+bool IsRudida(const std::string& client) { return client == "rudida" || client == "rudida2019"; }
+
+bool IsAllowed(const std::string& client, const std::string& name) {
+  const auto& names = AllowedNames(client);
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+[[noreturn]] void StructureBroken(Host& host, const std::string& client) {
+  host.ShowMessage("Структура игрового клиента нарушена! \rПопробуйте перезагрузить компьютер и удалить папку: \r" +
+                   ClientFolder(client));
+  throw ProgramEnd();
+}
+
+std::vector<platform::FolderEntry> EntriesOrEnd(Host& host, const std::string& client, const std::string& folder) {
+  try {
+    return platform::FindEntries(folder, "*.*");
+  } catch (const std::system_error&) {
+    StructureBroken(host, client);
+  }
+}
+
+}  // namespace
+
+const std::vector<std::string>& AllowedNames(const std::string& client) {
+  static const std::map<std::string, const std::vector<std::string>*> kLists = {
+      {"rudida", &kRudidaNames}, {"rudida2019", &kRudida2019Names},
+      {"doduv", &kDoduvNames},   {"doreda", &kDoredaNames},
+  };
+  static const std::vector<std::string> kNone;
+  const auto found = kLists.find(client);
+  return found != kLists.end() ? *found->second : kNone;
+}
+
+std::vector<std::string> CheckedFolders(const std::string& client) {
+  if (IsRudida(client)) return {ClientBinFolder(client), ClientModsFolder(client), ClientCoremodsFolder(client)};
+  if (client == "doduv") return {ClientModsFolder(client), ClientModsFolder(client) + "1.7.10/", ClientBinFolder(client)};
+  if (client == "doreda")
+    return {ClientModsFolder(client), ClientModsFolder(client) + "1.7.10/", ClientModsFolder(client) + "ic2/",
+            ClientBinFolder(client)};
+  return {};
+}
+
+void CheckClientStructure(Host& host, const std::string& client, const std::string& folder) {
+  for (const auto& entry : EntriesOrEnd(host, client, folder)) {
+    if (entry.name == "." || entry.name == ".." || IsAllowed(client, entry.name)) continue;
+    if ((entry.attributes & platform::kClassicAttributeMask) == 0) continue;  // not a file or a folder
+    if (!platform::DeleteAsFile(folder + entry.name)) StructureBroken(host, client);
+  }
+}
+
+void CheckClient(Host& host, const std::string& client) {
+  for (const std::string& folder : CheckedFolders(client)) CheckClientStructure(host, client, folder);
+  if (IsRudida(client)) DeleteProjectFiles(ClientFolder(client));
+}
+
+void DeleteProjectFiles(const std::string& folder) noexcept {
+  try {
+    for (const auto& entry : platform::FindEntries(folder, "brindlevale*.*")) {
+      if ((entry.attributes & platform::kClassicAttributeMask) == 0) continue;
+      if (!platform::DeleteAsFile(folder + entry.name)) return;
+    }
+  } catch (const std::exception&) {
+    // Nothing is reported: the game start goes on.
+  }
+}
+
+}  // namespace brv::storage
