@@ -1,0 +1,15 @@
+#pragma once
+// Small plain pages behind the links the launcher opens in the browser (the
+// site, registration, password recovery, the new launcher's download), so
+// that every link of a demo opens something. A project replaces them with its
+// own web site.
+#include <string>
+
+#include "server/service_settings.h"
+
+namespace brv::service {
+
+// The page as UTF-8 HTML.
+std::string PageHtml(PageKind kind, const ServiceSettings& settings, bool launcherPublished);
+
+}  // namespace brv::service

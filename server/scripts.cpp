@@ -1,0 +1,120 @@
+#include "server/scripts.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <system_error>
+
+#include "server/account_names.h"
+#include "server/password.h"
+#include "server/png_check.h"
+#include "server/protocol.h"
+#include "server/request_error.h"
+
+namespace brv::service {
+namespace {
+
+struct PictureKind {
+  const char* type;
+  std::uint32_t width, height;
+  std::filesystem::path (DataFolder::*folder)() const;
+};
+
+constexpr PictureKind kPictureKinds[] = {
+    {"skin", 64, 32, &DataFolder::Skins},
+    {"cloak", 22, 17, &DataFolder::Cloaks},
+};
+
+std::string NewSessionId() {
+  StartSodium();
+  unsigned char bytes[16];
+  randombytes_buf(bytes, sizeof bytes);
+  char hex[sizeof bytes * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
+  return hex;
+}
+
+// Replaces target with bytes so that a reader never sees half a file.
+void WriteWhole(const std::filesystem::path& target, const std::string& bytes) {
+  std::filesystem::create_directories(target.parent_path());
+  std::string temporary = target.string() + ".XXXXXX";
+  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot store the picture");
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  const bool complete = written == bytes.size() && fsync(fd) == 0;
+  close(fd);
+  if (!complete || std::rename(temporary.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    std::remove(temporary.c_str());
+    throw std::system_error(error, std::generic_category(), "cannot store the picture");
+  }
+}
+
+}  // namespace
+
+std::string Scripts::Login(const FormFields& form, const std::string& clientAddress) {
+  const LoginPacket packet = SplitLoginPacket(UnpackFromLauncher(RequireField(form, "rawdata"), settings_.substitutions));
+  const auto account = accounts_.Find(packet.name);
+  if (!account || !PasswordMatches(account->passwordHash, packet.password)) return "Bad";
+  if (account->banned) return "BANNED";
+  // The launcher decodes the reply with its adapter address; with none it
+  // could read no reply, so none is made.
+  if (packet.adapterAddress.empty()) throw Malformed("login without an adapter address");
+  SessionRecord session;
+  session.id = NewSessionId();
+  session.account = account->name;
+  session.machine = packet;
+  session.machine.name.clear();
+  session.machine.password.clear();
+  session.clientAddress = clientAddress;
+  session.time = clock_();
+  const std::string reply = PackForLauncher(session.id + "|" + account->name, packet.adapterAddress, settings_.substitutions);
+  accounts_.AddSession(session);
+  return reply;
+}
+
+std::string Scripts::Balance(const FormFields& form, const std::string& clientAddress) {
+  const std::string& name = RequireField(form, "name");
+  RequireRecentLogin(name, clientAddress);
+  const auto account = accounts_.Find(name);
+  if (!account) throw RequestError(kForbidden, "not logged in");
+  return std::to_string(account->balance);
+}
+
+std::string Scripts::Upload(const FormFields& form, const std::string& clientAddress) {
+  const std::string name = UnpackFromLauncher(RequireField(form, "user"), settings_.substitutions);
+  const std::string& type = RequireField(form, "type");
+  const PictureKind* kind = nullptr;
+  for (const PictureKind& candidate : kPictureKinds)
+    if (type == candidate.type) kind = &candidate;
+  if (!kind) throw Malformed("unknown picture type");
+  const std::string bytes = ParseUploadData(RequireField(form, "data"));
+  RequireRecentLogin(name, clientAddress);
+  if (!IsPngOfSize(bytes, kind->width, kind->height)) throw Malformed("not a PNG picture of the required size");
+  WriteWhole((data_.*kind->folder)() / (SafeFileStem(name) + ".png"), bytes);
+  return "OK";
+}
+
+std::string Scripts::Version(const FormFields& form) {
+  if (UnpackFromLauncher(RequireField(form, "rawdata"), settings_.substitutions) != settings_.versionWord)
+    throw RequestError(kForbidden, "wrong request word");
+  const auto digest = launcher_.Current();
+  if (!digest) throw RequestError(kUnavailable, "no launcher is published");
+  return PackForLauncher(*digest, settings_.versionWord, settings_.substitutions);
+}
+
+void Scripts::RequireRecentLogin(const std::string& name, const std::string& clientAddress) {
+  const auto account = accounts_.Find(name);
+  if (!account || account->banned ||
+      !accounts_.LoggedInSince(name, clientAddress, clock_() - kActionWindowSeconds))
+    throw RequestError(kForbidden, "not logged in");
+}
+
+}  // namespace brv::service

@@ -1,0 +1,57 @@
+#pragma once
+// The four form scripts of the web service, apart from HTTP: each takes the
+// decoded form and the address the request came from, and gives the reply
+// body or throws RequestError (nothing is stored then).
+//
+// An upload and a balance query name an account without proving it: they are
+// answered only for an account that is not banned and that logged in from the
+// same client address within the last hour (kActionWindowSeconds).
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "server/account_store.h"
+#include "server/data_folder.h"
+#include "server/form.h"
+#include "server/launcher_digest.h"
+#include "server/service_settings.h"
+
+namespace brv::service {
+
+// Seconds since the epoch; tests pass their own.
+using Clock = std::function<std::int64_t()>;
+
+inline constexpr std::int64_t kActionWindowSeconds = 3600;
+
+class Scripts {
+ public:
+  Scripts(const ServiceSettings& settings, AccountStore& accounts, DataFolder data, LauncherDigest& launcher, Clock clock)
+      : settings_(settings), accounts_(accounts), data_(std::move(data)), launcher_(launcher), clock_(std::move(clock)) {}
+
+  // rawdata: the packed login packet. "Bad" for an unknown name or a wrong
+  // password, "BANNED" for a banned account, otherwise "SessionId|AccountName"
+  // keyed with the adapter address (field 7) through the service's alphabet;
+  // the new session is remembered with the machine fields and the address.
+  std::string Login(const FormFields& form, const std::string& clientAddress);
+  // name: the plain account name. The balance in decimal.
+  std::string Balance(const FormFields& form, const std::string& clientAddress);
+  // user (the packed account name), type ("skin" or "cloak"), data (the file's
+  // bytes). Stores a valid PNG of the kind's size as the account's picture.
+  std::string Upload(const FormFields& form, const std::string& clientAddress);
+  // rawdata: the packed request word. The digest of the published launcher,
+  // keyed with the plain word through the service's alphabet; 503 when no
+  // launcher is published.
+  std::string Version(const FormFields& form);
+
+ private:
+  // Throws RequestError (403) unless name may act from clientAddress now.
+  void RequireRecentLogin(const std::string& name, const std::string& clientAddress);
+
+  const ServiceSettings& settings_;
+  AccountStore& accounts_;
+  DataFolder data_;
+  LauncherDigest& launcher_;
+  Clock clock_;
+};
+
+}  // namespace brv::service

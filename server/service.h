@@ -1,0 +1,57 @@
+#pragma once
+// brindlevale-service: the reference web service and file server of the
+// launcher over HTTP. The routes are the paths of the deployment's addresses:
+// the four form scripts (POST), the manifests, the mirrored files and the
+// option files (GET, from the data folder), and small pages for the links.
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "codec/deployment.h"
+#include "server/scripts.h"
+#include "server/service_settings.h"
+
+namespace brv::service {
+
+// The largest form body accepted: an upload of the largest file the launcher
+// sends (65535 bytes, up to four characters each) and its other fields.
+inline constexpr std::size_t kMaxFormBytes = 320 * 1024;
+
+struct ServiceOptions {
+  Deployment deployment;
+  std::filesystem::path data;
+  std::filesystem::path launcherProgram;  // empty: the data folder's launcher/brindlevale
+  std::string listenHost;                 // empty: the host of the deployment's scripts
+  int listenPort = -1;                    // -1: the deployment's port; 0: any free port
+  Clock clock;                            // empty: the system clock
+  std::function<void(const std::string&)> log;  // one line per request; empty: none
+};
+
+class Service {
+ public:
+  // Reads the deployment and opens the data folder's account database.
+  // Throws std::invalid_argument for an unusable deployment and StoreError
+  // when the database cannot be opened.
+  explicit Service(ServiceOptions options);
+  ~Service();
+  Service(const Service&) = delete;
+  Service& operator=(const Service&) = delete;
+
+  // Binds the listening socket and gives its port. Throws std::runtime_error
+  // when the address cannot be bound.
+  int Bind();
+  // Serves until Stop is called; call after Bind.
+  void Run();
+  // Ends Run; callable from any thread.
+  void Stop();
+
+  const ServiceSettings& settings() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace brv::service
