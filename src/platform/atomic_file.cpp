@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -28,10 +29,16 @@ std::string NameOf(const std::string& path) {
 }
 
 // A temporary file beside the target, removed again unless Commit was called.
+// Where the file system allows, it is written unnamed (O_TMPFILE) and named
+// only once it is complete and on disk: a process killed while writing then
+// leaves nothing behind.
 class TempFile {
  public:
-  explicit TempFile(const std::string& target) {
-    std::string pattern = FolderOf(target) + "/." + NameOf(target) + ".XXXXXX";
+  explicit TempFile(const std::string& target) : prefix_(FolderOf(target) + "/." + NameOf(target) + ".") {
+    fd_ = open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd_ >= 0) return;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Fail(errno, "create a temporary file beside " + target);
+    std::string pattern = prefix_ + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     fd_ = mkostemp(name.data(), O_CLOEXEC);
@@ -42,31 +49,47 @@ class TempFile {
   TempFile& operator=(const TempFile&) = delete;
   ~TempFile() {
     if (fd_ >= 0) close(fd_);
-    if (!committed_) unlink(path_.c_str());
+    if (!committed_ && !path_.empty()) unlink(path_.c_str());
   }
 
-  const std::string& path() const { return path_; }
-
-  // Writes every byte, sets the mode, flushes to disk and closes.
-  void WriteAndClose(std::string_view bytes, mode_t mode) {
+  // Writes every byte, sets the mode, flushes to disk, names the file if it
+  // has no name yet, and closes it. Gives the file's path.
+  const std::string& WriteAndClose(std::string_view bytes, mode_t mode) {
     for (std::size_t done = 0; done < bytes.size();) {
       const ssize_t wrote = write(fd_, bytes.data() + done, bytes.size() - done);
       if (wrote < 0 && errno == EINTR) continue;
-      if (wrote < 0) Fail(errno, "write " + path_);
-      if (wrote == 0) Fail(EIO, "write " + path_);
+      if (wrote < 0) Fail(errno, "write " + prefix_);
+      if (wrote == 0) Fail(EIO, "write " + prefix_);
       done += static_cast<std::size_t>(wrote);
     }
-    if (fchmod(fd_, mode) != 0) Fail(errno, "chmod " + path_);
-    if (fsync(fd_) != 0) Fail(errno, "flush " + path_);
+    if (fchmod(fd_, mode) != 0) Fail(errno, "chmod " + prefix_);
+    if (fsync(fd_) != 0) Fail(errno, "flush " + prefix_);
+    if (path_.empty()) GiveName();
     const int fd = fd_;
     fd_ = -1;
     if (close(fd) != 0) Fail(errno, "close " + path_);
+    return path_;
   }
 
   void Commit() { committed_ = true; }
 
  private:
-  std::string path_;
+  void GiveName() {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::string candidate = prefix_ + std::to_string(getpid()) + "-" + std::to_string(counter++);
+      if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        path_ = candidate;
+        return;
+      }
+      if (errno != EEXIST) Fail(errno, "name " + candidate);
+    }
+    Fail(EEXIST, "name a temporary file " + prefix_);
+  }
+
+  std::string prefix_;
+  std::string path_;  // empty while the file has no name
   int fd_ = -1;
   bool committed_ = false;
 };
@@ -91,17 +114,17 @@ mode_t ModeFor(const std::string& path, mode_t mode, ModeRule rule) {
 
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes, mode_t mode, ModeRule rule) {
   TempFile temp(path);
-  temp.WriteAndClose(bytes, ModeFor(path, mode, rule));
-  if (rename(temp.path().c_str(), path.c_str()) != 0) Fail(errno, "replace " + path);
+  const std::string& written = temp.WriteAndClose(bytes, ModeFor(path, mode, rule));
+  if (rename(written.c_str(), path.c_str()) != 0) Fail(errno, "replace " + path);
   temp.Commit();
   FlushFolderOf(path);
 }
 
 bool CreateFileAtomically(const std::string& path, std::string_view bytes, mode_t mode) {
   TempFile temp(path);
-  temp.WriteAndClose(bytes, mode);
+  const std::string& written = temp.WriteAndClose(bytes, mode);
   // link, unlike rename, never replaces what stands at path.
-  if (link(temp.path().c_str(), path.c_str()) != 0) {
+  if (link(written.c_str(), path.c_str()) != 0) {
     if (errno == EEXIST) return false;
     Fail(errno, "create " + path);
   }

@@ -1,12 +1,14 @@
 #pragma once
 // Whole-file writes that never leave a half-written file.
 //
-// The bytes go to a temporary file in the target's folder (named "." + the
-// target's name + a random suffix), which is flushed to disk and then renamed
-// over the target; the folder is flushed after the rename. A crash, a kill or
-// a full disk at any moment leaves either the old file or the new one, whole.
-// A process killed mid-write may leave its temporary file behind; the target
-// is never affected by it.
+// The bytes go to a temporary file in the target's folder, which is flushed
+// to disk and then renamed over the target; the folder is flushed after the
+// rename. A crash, a kill or a full disk at any moment leaves either the old
+// file or the new one, whole. The temporary file is written unnamed where the
+// file system allows (O_TMPFILE) and gets its name ("." + the target's name +
+// "." + a suffix) only when complete, so a kill while writing leaves nothing
+// behind; elsewhere a kill may leave the named temporary file, never a
+// damaged target.
 #include <sys/types.h>
 
 #include <string>

@@ -180,8 +180,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   }
   const std::size_t at = FindKey(header, key);
   if (at != kNone) {
-    lines_[at].text = std::move(line);
-    if (lines_[at].end.empty()) lines_[at].end = "\r\n";
+    lines_[at] = Line{std::move(line), "\r\n"};
     return;
   }
   // After the section's last non-blank line, so that blank lines that set it

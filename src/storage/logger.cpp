@@ -27,12 +27,12 @@ locale_t TimeLocale() {
 }
 
 // The current local time in the given strftime form.
-std::string NowAs(const char* form) {
+std::string NowAs(const char* form, locale_t locale) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char text[256];
-  const std::size_t length = strftime_l(text, sizeof text, form, &local, TimeLocale());
+  const std::size_t length = strftime_l(text, sizeof text, form, &local, locale);
   return std::string(text, length);
 }
 
@@ -54,9 +54,13 @@ const std::string& LogFileName() {
 }
 
 std::string FormatLogLine(std::string_view message, std::string_view level) {
+  return FormatLogLineIn(TimeLocale(), message, level);
+}
+
+std::string FormatLogLineIn(locale_t timeLocale, std::string_view message, std::string_view level) {
   // The clock is read once for the date and once more for the time.
-  const std::string date = NowAs("%x");
-  const std::string time = NowAs("%X");
+  const std::string date = NowAs("%x", timeLocale);
+  const std::string time = NowAs("%X", timeLocale);
   return date + " " + time + " [" + std::string(level) + "]: " + std::string(message);
 }
 

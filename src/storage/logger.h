@@ -7,6 +7,8 @@
 // LC_TIME locale of the environment (LC_ALL, LC_TIME, LANG) as strftime's "%x"
 // and "%X" give them: "31.01.2024 13:45:07" under ru_RU, "01/31/24 13:45:07"
 // under the C locale, which is also used when the named locale is missing.
+#include <locale.h>
+
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,8 @@ const std::string& LogFileName();
 
 // The log line without its line end.
 std::string FormatLogLine(std::string_view message, std::string_view level);
+// The same with the date and time forms of the given locale.
+std::string FormatLogLineIn(locale_t timeLocale, std::string_view message, std::string_view level);
 
 // When the log is on, appends line + CR LF to LogFileName (creating the file),
 // opening and closing it for each line. Throws std::system_error when the

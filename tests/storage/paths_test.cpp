@@ -1,0 +1,140 @@
+#include "storage/paths.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "tests/storage/storage_support.h"
+
+namespace brv::storage {
+namespace {
+
+using test::HomeTest;
+using test::ScopedEnv;
+
+class Paths : public HomeTest {};
+
+TEST_F(Paths, BuildersSitUnderTheDataFolderOfTheHome) {
+  const std::string root = Root();
+  const std::pair<std::string, std::string> cases[] = {
+      {ClientRoot(), root},
+      {ClientFolder("doreda"), root + "doreda/"},
+      {ClientBinFolder("rudida"), root + "rudida/bin/"},
+      {ClientModsFolder("doduv"), root + "doduv/mods/"},
+      {ClientCoremodsFolder("rudida2019"), root + "rudida2019/coremods/"},
+      {ClientResourcesFolder("doreda"), root + "doreda/resources/"},
+      {RuntimeFolder(), root + "runtime/"},
+      {CacheFolder(), root + "cache/"},
+      {SettingsFilePath(), root + "brindlevale.cfg"},
+      {ScreenshotsFolder(), root + "screenshots"},  // the one folder without a trailing separator
+      {ClientFolder("RuDida"), root + "RuDida/"},   // the client name goes in unchanged
+      {ClientBinFolder("unknown"), root + "unknown/bin/"},
+  };
+  for (const auto& [built, expected] : cases) EXPECT_EQ(built, expected);
+}
+
+TEST_F(Paths, HomeIsTrimmedAndGetsExactlyOneSeparator) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/home/ann", "/home/ann/"},
+      {"/home/ann/", "/home/ann/"},
+      {"  /home/ann/ \t\r\n", "/home/ann/"},
+      {"\x01/home/my ann\x1f", "/home/my ann/"},  // control characters go, inner blanks stay
+      {"/", "/"},
+  };
+  for (const auto& [home, expected] : cases) {
+    ScopedEnv env("HOME", home);
+    EXPECT_EQ(AppDataFolder(), expected) << home;
+    EXPECT_EQ(ClientRoot(), expected + ".brindlevale/") << home;
+  }
+}
+
+TEST_F(Paths, EmptyHomeIsAnErrorThatEveryBuilderPassesOn) {
+  for (const std::string home : {"", "   ", "\t\r\n"}) {
+    ScopedEnv env("HOME", home);
+    try {
+      SettingsFilePath();
+      ADD_FAILURE() << "no error for HOME=\"" << home << "\"";
+    } catch (const AppDataError& error) {
+      EXPECT_STREQ(error.what(), "Системная функция GetSpecialFolder вернула пустую строку.");
+    }
+    EXPECT_THROW(ClientRootExists(), AppDataError);
+    EXPECT_THROW(CreateClientFolder(host_, "rudida"), AppDataError);
+  }
+  EXPECT_TRUE(host_.messages.empty());
+}
+
+TEST_F(Paths, WithoutHomeThePasswordDatabaseAnswers) {
+  ScopedEnv env("HOME", std::nullopt);
+  const std::string folder = AppDataFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.front(), '/');
+  EXPECT_EQ(folder.back(), '/');
+  // A user the database does not know: the lookup itself fails.
+  const std::string seen = test::InChild({}, [] {
+    if (setuid(54321) != 0 && geteuid() != 54321) return std::string("cannot change user");
+    try {
+      return AppDataFolder();
+    } catch (const AppDataError& error) {
+      return std::string(error.what());
+    }
+  });
+  if (seen == "cannot change user") GTEST_SKIP() << "the tests cannot change their user here";
+  EXPECT_EQ(seen, "Системная функция GetSpecialFolder вызвала ошибку.");
+}
+
+TEST_F(Paths, CreatingTheRootAndAClientFolder) {
+  EXPECT_FALSE(ClientRootExists());
+  // Without the data folder the client folder cannot be made; its parents are not made either.
+  EXPECT_FALSE(CreateClientFolder(host_, "doduv"));
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_EQ(host_.messages[0], "Невозможно создать папку: \r" + Root() + "doduv/");
+  EXPECT_FALSE(std::filesystem::exists(Root()));
+
+  EXPECT_TRUE(CreateClientRoot(host_));
+  EXPECT_TRUE(ClientRootExists());
+  EXPECT_FALSE(ClientFolderExists("doduv"));
+  EXPECT_TRUE(CreateClientFolder(host_, "doduv"));
+  EXPECT_TRUE(ClientFolderExists("doduv"));
+  EXPECT_FALSE(ClientFolderExists("DODUV"));
+  EXPECT_EQ(host_.messages.size(), 1u);
+}
+
+TEST_F(Paths, AFileWhereAFolderBelongsCountsAsMissingAndCannotBeReplaced) {
+  home_.Write(".brindlevale", "a file, not a folder");
+  EXPECT_FALSE(ClientRootExists());
+  EXPECT_FALSE(CreateClientRoot(host_));
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_EQ(host_.messages[0], "Невозможно создать папку: \r" + Root());
+  EXPECT_EQ(test::ReadFileBytes(Home() + ".brindlevale"), "a file, not a folder");
+
+  std::filesystem::remove(Home() + ".brindlevale");
+  MakeRoot();
+  home_.Write(".brindlevale/rudida", "");
+  EXPECT_FALSE(ClientFolderExists("rudida"));
+  EXPECT_FALSE(CreateClientFolder(host_, "rudida"));
+  EXPECT_EQ(host_.messages.back(), "Невозможно создать папку: \r" + Root() + "rudida/");
+}
+
+TEST_F(Paths, TheSettingsFileMustBeAFile) {
+  MakeRoot();
+  EXPECT_FALSE(SettingsFileExists());
+  std::filesystem::create_directory(Root() + "brindlevale.cfg");
+  EXPECT_FALSE(SettingsFileExists());
+  std::filesystem::remove(Root() + "brindlevale.cfg");
+  home_.Write(".brindlevale/brindlevale.cfg", "");
+  EXPECT_TRUE(SettingsFileExists());
+}
+
+TEST_F(Paths, AReadOnlyHomeGivesTheMessage) {
+  test::GiveToChildUser(Home());
+  chmod(Home().c_str(), 0555);
+  const std::string seen = test::InChild(test::Unprivileged(), [] {
+    test::RecordingHost host;
+    const bool made = CreateClientRoot(host);
+    return std::string(made ? "made" : "not made") + "|" + (host.messages.empty() ? "" : host.messages[0]);
+  });
+  EXPECT_EQ(seen, "not made|Невозможно создать папку: \r" + Root());
+}
+
+}  // namespace
+}  // namespace brv::storage

@@ -1,0 +1,226 @@
+#include "storage/structure_check.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "platform/file_entries.h"
+#include "storage/paths.h"
+#include "tests/storage/storage_support.h"
+
+namespace brv::storage {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FindEntries;
+
+class StructureCheck : public test::HomeTest {
+ protected:
+  std::string Put(const std::string& relative, const std::string& bytes = "x") {
+    return home_.Write(".brindlevale/" + relative, bytes);
+  }
+  void Folder(const std::string& relative) { fs::create_directories(Root() + relative); }
+  bool Exists(const std::string& relative) const {
+    return fs::exists(fs::symlink_status(Root() + relative));
+  }
+  std::string BrokenMessage(const std::string& client) const {
+    return "Структура игрового клиента нарушена! \rПопробуйте перезагрузить компьютер и удалить папку: \r" + Root() +
+           client + "/";
+  }
+};
+
+TEST(ClientLists, AreTheClientsOwnNames) {
+  EXPECT_EQ(AllowedNames("rudida").size(), 28u);
+  EXPECT_EQ(AllowedNames("rudida2019").size(), 30u);
+  EXPECT_EQ(AllowedNames("doduv").size(), 27u);
+  EXPECT_EQ(AllowedNames("doreda").size(), 46u);
+  EXPECT_TRUE(AllowedNames("RuDida").empty());
+  EXPECT_TRUE(AllowedNames("").empty());
+  // rudida2019 is rudida with two more.
+  std::vector<std::string> more = AllowedNames("rudida");
+  more.push_back("pb.zip");
+  more.push_back("cnpc.zip");
+  std::vector<std::string> listed = AllowedNames("rudida2019");
+  std::sort(more.begin(), more.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, more);
+  for (const auto& [client, name] : std::vector<std::pair<std::string, std::string>>{
+           {"rudida", "TreeCapitator.Forge.1.5.2.jar"}, {"rudida", "rei_minimap"},
+           {"doduv", "[1.7.10]bspkrsCore-universal-6.15.jar"}, {"doduv", "Baubles-1.7.10-1.0.1.10.jar"},
+           {"doreda", "EJML-core-0.26.jar"}, {"doreda", "railcraft"}, {"doreda", "ic2"}}) {
+    const auto& names = AllowedNames(client);
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << client << " " << name;
+  }
+}
+
+TEST_F(StructureCheck, FoldersAreCheckedInTheClientsOrder) {
+  const std::string r = Root();
+  EXPECT_EQ(CheckedFolders("rudida"),
+            (std::vector<std::string>{r + "rudida/bin/", r + "rudida/mods/", r + "rudida/coremods/"}));
+  EXPECT_EQ(CheckedFolders("rudida2019"), (std::vector<std::string>{r + "rudida2019/bin/", r + "rudida2019/mods/",
+                                                                     r + "rudida2019/coremods/"}));
+  EXPECT_EQ(CheckedFolders("doduv"),
+            (std::vector<std::string>{r + "doduv/mods/", r + "doduv/mods/1.7.10/", r + "doduv/bin/"}));
+  EXPECT_EQ(CheckedFolders("doreda"), (std::vector<std::string>{r + "doreda/mods/", r + "doreda/mods/1.7.10/",
+                                                                 r + "doreda/mods/ic2/", r + "doreda/bin/"}));
+  EXPECT_TRUE(CheckedFolders("other").empty());
+}
+
+TEST_F(StructureCheck, ForeignEntriesGoAllowedOnesAndTheirContentsStay) {
+  for (const char* kept : {"rudida/bin/minecraft.jar", "rudida/bin/natives/foreign.dll", "rudida/mods/ic2.jar",
+                           "rudida/mods/rei_minimap/anything", "rudida/options.txt", "rudida/brindle.txt"})
+    Put(kept);
+  for (const char* foreign : {"rudida/bin/Minecraft.jar", "rudida/bin/cheat.jar", "rudida/bin/.hidden",
+                              "rudida/mods/readonly.zip", "rudida/mods/pb.zip",  // pb.zip is rudida2019's only
+                              "rudida/brindlevale.exe", "rudida/BrindleVale_old.log", "rudida/brindlevale"})
+    Put(foreign);
+  chmod((Root() + "rudida/mods/readonly.zip").c_str(), 0444);
+  fs::create_symlink(Root() + "rudida/options.txt", Root() + "rudida/mods/link.jar");
+  ASSERT_EQ(mkfifo((Root() + "rudida/bin/pipe").c_str(), 0600), 0);
+  // coremods is missing: passed over.
+
+  CheckClient(host_, "rudida");
+  EXPECT_TRUE(host_.messages.empty());
+  for (const char* kept : {"rudida/bin/minecraft.jar", "rudida/bin/natives/foreign.dll", "rudida/mods/ic2.jar",
+                           "rudida/mods/rei_minimap/anything", "rudida/options.txt", "rudida/brindle.txt",
+                           "rudida/bin/pipe"})  // no attribute bits: left alone
+    EXPECT_TRUE(Exists(kept)) << kept;
+  for (const char* gone : {"rudida/bin/Minecraft.jar", "rudida/bin/cheat.jar", "rudida/bin/.hidden",
+                           "rudida/mods/readonly.zip", "rudida/mods/pb.zip", "rudida/mods/link.jar",
+                           "rudida/brindlevale.exe", "rudida/BrindleVale_old.log", "rudida/brindlevale"})
+    EXPECT_FALSE(Exists(gone)) << gone;
+}
+
+TEST_F(StructureCheck, OneListCoversEveryCheckedFolderOfTheClient) {
+  Put("doduv/mods/forge.jar");      // a bin name, allowed in mods too
+  Put("doduv/mods/1.7.10/nei.jar");
+  Put("doduv/mods/1.7.10/extra.jar");
+  Put("doduv/bin/natives/x");
+  Put("doduv/brindlevale.tmp");     // doduv gets no project file deletion
+  CheckClient(host_, "doduv");
+  EXPECT_TRUE(host_.messages.empty());
+  EXPECT_TRUE(Exists("doduv/mods/forge.jar"));
+  EXPECT_TRUE(Exists("doduv/mods/1.7.10/nei.jar"));
+  EXPECT_FALSE(Exists("doduv/mods/1.7.10/extra.jar"));
+  EXPECT_TRUE(Exists("doduv/bin/natives/x"));
+  EXPECT_TRUE(Exists("doduv/brindlevale.tmp"));
+}
+
+TEST_F(StructureCheck, AForeignSubFolderEndsTheLauncher) {
+  Put("doduv/mods/1.7.10/extra/inside.jar");
+  Put("doduv/bin/foreign.jar");
+  EXPECT_THROW(CheckClient(host_, "doduv"), ProgramEnd);
+  EXPECT_EQ(host_.messages, std::vector<std::string>{BrokenMessage("doduv")});
+  EXPECT_TRUE(Exists("doduv/mods/1.7.10/extra/inside.jar"));  // nothing inside is touched
+  EXPECT_TRUE(Exists("doduv/bin/foreign.jar"));              // the check stopped before bin
+}
+
+TEST_F(StructureCheck, DoredaChecksItsIc2FolderButNotRailcraft) {
+  Put("doreda/mods/ic2/foreign.jar");
+  Put("doreda/mods/railcraft/foreign.jar");
+  Put("doreda/mods/ic2/ic.jar");
+  CheckClient(host_, "doreda");
+  EXPECT_FALSE(Exists("doreda/mods/ic2/foreign.jar"));
+  EXPECT_TRUE(Exists("doreda/mods/railcraft/foreign.jar"));
+  EXPECT_TRUE(Exists("doreda/mods/ic2/ic.jar"));
+}
+
+TEST_F(StructureCheck, AnUndeletableEntryOrAnUnreadableFolderEndsTheLauncher) {
+  Put("rudida2019/mods/foreign.zip");
+  Put("rudida2019/bin/lwjgl.jar");
+  test::GiveToChildUser(Home());
+  chmod((Root() + "rudida2019/mods").c_str(), 0555);  // its entries cannot be deleted
+  const auto run = [] {
+    test::RecordingHost host;
+    try {
+      CheckClient(host, "rudida2019");
+      return std::string("went on");
+    } catch (const ProgramEnd&) {
+      return "ended|" + (host.messages.empty() ? std::string() : host.messages[0]);
+    }
+  };
+  EXPECT_EQ(test::InChild(test::Unprivileged(), run), "ended|" + BrokenMessage("rudida2019"));
+  EXPECT_TRUE(Exists("rudida2019/mods/foreign.zip"));
+
+  chmod((Root() + "rudida2019/mods").c_str(), 0755);
+  chmod((Root() + "rudida2019/bin").c_str(), 0);  // cannot be listed
+  EXPECT_EQ(test::InChild(test::Unprivileged(), run), "ended|" + BrokenMessage("rudida2019"));
+  EXPECT_TRUE(Exists("rudida2019/mods/foreign.zip"));
+}
+
+TEST_F(StructureCheck, ProjectFilesStopAtTheFirstThatCannotBeDeleted) {
+  Folder("rudida/brindlevale_folder");
+  for (const char* name : {"brindlevale1", "BRINDLEVALE.two", "brindlevale_3.txt", "Brindlevale4.log", "other.txt"})
+    Put(std::string("rudida/") + name);
+  // The listing order is the file system's: everything listed before the folder goes.
+  std::vector<std::string> order;
+  for (const auto& entry : FindEntries(Root() + "rudida/", "brindlevale*.*")) order.push_back(entry.name);
+  ASSERT_EQ(order.size(), 5u);
+  DeleteProjectFiles(Root() + "rudida/");
+  bool stopped = false;
+  for (const std::string& name : order) {
+    if (name == "brindlevale_folder") stopped = true;
+    EXPECT_EQ(Exists("rudida/" + name), stopped) << name;
+  }
+  EXPECT_TRUE(Exists("rudida/other.txt"));
+  DeleteProjectFiles(Root() + "missing/");  // nothing to report
+  EXPECT_TRUE(host_.messages.empty());
+}
+
+TEST(FileEntries, AttributesFollowTheKindOfEntry) {
+  test::TempDir dir;
+  const std::string folder = dir.path().string() + "/";
+  dir.Write("file", "x");
+  dir.Write(".hidden", "x");
+  dir.Write("readonly", "x");
+  chmod((folder + "readonly").c_str(), 0444);
+  fs::create_directory(folder + "sub");
+  fs::create_directory(folder + ".hiddensub");
+  fs::create_symlink(folder + "file", folder + "link");
+  fs::create_symlink(folder + "nowhere", folder + "dangling");
+  mkfifo((folder + "pipe").c_str(), 0600);
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = folder + "socket";
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  close(sock);
+
+  std::map<std::string, std::uint32_t> seen;
+  for (const auto& entry : FindEntries(folder, "*.*")) seen[entry.name] = entry.attributes;
+  const std::map<std::string, std::uint32_t> expected = {
+      {".", 0x12},        {"..", 0x12},      {"file", 0x20}, {".hidden", 0x22}, {"readonly", 0x21},
+      {"sub", 0x10},      {".hiddensub", 0x12}, {"link", 0x20}, {"dangling", 0}, {"pipe", 0},
+      {"socket", 0},
+  };
+  EXPECT_EQ(seen, expected);
+  EXPECT_TRUE(FindEntries(folder + "missing/", "*.*").empty());
+  EXPECT_TRUE(FindEntries(folder + "file/", "*.*").empty());  // a file where the folder should be
+  EXPECT_FALSE(platform::DeleteAsFile(folder + "sub"));
+  EXPECT_TRUE(platform::DeleteAsFile(folder + "readonly"));
+  EXPECT_TRUE(platform::DeleteAsFile(folder + "missing"));
+}
+
+TEST(FileEntries, WildcardsMatchAsTheWindowsFileSearchDoes) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {"*.*", "anything", true},          {"*.*", "a.b.c", true},           {"*.*", ".hidden", true},
+      {"brindlevale*.*", "brindlevale", true},         {"brindlevale*.*", "BrindleVale.cfg", true},
+      {"brindlevale*.*", "brindlevale_old.log.bak", true}, {"brindlevale*.*", "brindleval", false},
+      {"brindlevale*.*", "old_brindlevale", false},    {"brindlevale*.*", "brindlevale.", true},
+      {"?.txt", "a.txt", true},           {"?.txt", "ab.txt", false},       {"*.jar", "x.JAR", true},
+      {"*.jar", "x.jar.old", false},      {"a*b*c", "aXbYc", true},         {"a*b*c", "aXbY", false},
+  };
+  for (const auto& [pattern, name, matches] : cases)
+    EXPECT_EQ(platform::MatchesWildcard(pattern, name), matches) << pattern << " " << name;
+}
+
+}  // namespace
+}  // namespace brv::storage
