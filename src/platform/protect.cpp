@@ -80,7 +80,7 @@ void LoadOrMakeKey(Key& key) {
 }
 
 std::optional<std::vector<unsigned char>> HexDigits(std::string_view hex) {
-  if (hex.size() % 2 != 0) return std::nullopt;
+  if (hex.empty() || hex.size() % 2 != 0) return std::nullopt;
   std::vector<unsigned char> bytes(hex.size() / 2);
   std::size_t length = 0;
   const char* end = nullptr;
