@@ -2,7 +2,9 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <stdexcept>
 
 #include "server/account_store.h"
@@ -164,6 +166,7 @@ struct Service::Impl {
   Scripts scripts;
   httplib::Server server;
   std::mutex logMutex;
+  std::atomic<bool> runEntered{false}, runReturned{false}, stopRequested{false};
 };
 
 Service::Service(ServiceOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
@@ -183,9 +186,20 @@ int Service::Bind() {
   return port;
 }
 
-void Service::Run() { impl_->server.listen_after_bind(); }
+void Service::Run() {
+  impl_->runEntered = true;
+  if (!impl_->stopRequested) impl_->server.listen_after_bind();
+  impl_->runReturned = true;
+}
 
-void Service::Stop() { impl_->server.stop(); }
+void Service::Stop() {
+  impl_->stopRequested = true;
+  // The server can be stopped only once it listens; a Run that has not
+  // started yet sees the request and does not start.
+  while (impl_->runEntered && !impl_->runReturned && !impl_->server.is_running())
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  impl_->server.stop();
+}
 
 const ServiceSettings& Service::settings() const { return impl_->settings; }
 

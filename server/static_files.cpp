@@ -21,7 +21,8 @@ namespace {
 constexpr std::size_t kPiece = 64 * 1024;
 
 void CheckRelativePath(std::string_view relative) {
-  if (relative.empty()) throw RequestError(kNotFound, "not found");
+  // A folder is never listed.
+  if (relative.empty() || relative.back() == '/') throw RequestError(kNotFound, "not found");
   for (char c : relative) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 32 || u == 127 || c == '\\') throw Malformed("bad file path");

@@ -1,0 +1,74 @@
+#include "tests/server/launcher_side.h"
+
+#include <stdexcept>
+
+#include "codec/crypt.h"
+#include "tests/support/test_deployment.h"
+
+namespace brv::test {
+
+std::string LauncherFormValue(std::string_view value) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : value) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 32 || u >= 129 || std::string_view("#%*<>[]").find(c) != std::string_view::npos) {
+      out += '%';
+      out += kHex[u >> 4];
+      out += kHex[u & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+LauncherSide::LauncherSide(const std::string& base) : deployment_(DeploymentFor(base)) {}
+
+std::string LauncherSide::LoginRawdata(const std::string& name, const std::string& password,
+                                       const std::string& adapter) const {
+  const std::string packet = name + "|" + password + "|FINGERPRINT|DISK-1|Model X|1A2B-3C4D|" + adapter;
+  return codec::SubstituteText(codec::EncodePacket(packet), deployment_.outgoing);
+}
+
+HttpReply LauncherSide::Post(const std::string& encipheredAddress, const std::string& body) const {
+  return HttpPostForm(codec::DecodeText(encipheredAddress), body, options_);
+}
+
+HttpReply LauncherSide::PostLogin(const std::string& rawdata) const {
+  return Post(deployment_.loginUrl, "rawdata=" + LauncherFormValue(rawdata));
+}
+
+HttpReply LauncherSide::Login(const std::string& name, const std::string& password, const std::string& adapter) const {
+  return PostLogin(LoginRawdata(name, password, adapter));
+}
+
+std::pair<std::string, std::string> LauncherSide::ReadLoginReply(const std::string& body, const std::string& adapter) const {
+  const std::string plain = codec::DecodeKeyed(codec::UnsubstituteText(body, deployment_.incoming), adapter);
+  const auto bar = plain.find('|');
+  if (bar == std::string::npos || plain.find('|', bar + 1) != std::string::npos)
+    throw std::runtime_error("login reply without exactly two fields: " + plain);
+  return {plain.substr(0, bar), plain.substr(bar + 1)};
+}
+
+HttpReply LauncherSide::Balance(const std::string& name) const {
+  return Post(deployment_.balanceUrl, "name=" + LauncherFormValue(name));
+}
+
+HttpReply LauncherSide::Upload(const std::string& name, const std::string& type, const std::string& bytes) const {
+  std::string data;
+  for (char c : bytes) data += std::to_string(static_cast<unsigned char>(c)) + ":";
+  const std::string user = codec::SubstituteText(codec::EncodePacket(name), deployment_.outgoing);
+  return Post(deployment_.uploadUrl, "user=" + LauncherFormValue(user) + "&type=" + LauncherFormValue(type) +
+                                         "&data=" + LauncherFormValue(data));
+}
+
+HttpReply LauncherSide::Version() const {
+  return Post(deployment_.versionUrl, "rawdata=" + LauncherFormValue(codec::SubstituteText(deployment_.versionWord, deployment_.outgoing)));
+}
+
+std::string LauncherSide::ReadVersionReply(const std::string& body) const {
+  return codec::DecodeKeyed(codec::UnsubstituteText(body, deployment_.incoming), codec::DecodeText(deployment_.versionWord));
+}
+
+}  // namespace brv::test
