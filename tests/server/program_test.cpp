@@ -1,0 +1,121 @@
+// brindlevale-service as operators run it: a real process.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+#include <regex>
+
+#include "codec/md5.h"
+#include "server/account_store.h"
+#include "tests/server/background_process.h"
+#include "tests/server/launcher_side.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace brv::service {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class ServiceProgram : public ::testing::Test {
+ protected:
+  test::ProcessResult Run(std::vector<std::string> args, const std::string& input = "") {
+    args.insert(args.begin(), BRV_SERVICE);
+    test::ProcessOptions options;
+    options.input = input;
+    return test::RunProcess(args, options);
+  }
+
+  void SetUp() override { ASSERT_EQ(Run({"init", "--data", data}).exitCode, 0); }
+
+  test::TempDir dir;
+  std::string data = dir / "data";
+};
+
+TEST_F(ServiceProgram, ManagesAccountsWithThePasswordFromStandardInput) {
+  EXPECT_EQ(Run({"add-account", "--data", data, "player"}, "s3cret-пароль\n").exitCode, 0);
+  EXPECT_EQ(Run({"add-account", "--data", data, "Гость"}, "guest\n").exitCode, 0);
+  EXPECT_EQ(Run({"credit", "--data", data, "player", "150"}).out, "balance of player: 150\n");
+  EXPECT_EQ(Run({"credit", "--data", data, "player", "-50"}).out, "balance of player: 100\n");
+  EXPECT_EQ(Run({"ban", "--data", data, "Гость"}).exitCode, 0);
+
+  AccountStore store(data + "/accounts.sqlite", false);
+  const auto player = store.Find("player");
+  ASSERT_TRUE(player.has_value());
+  EXPECT_EQ(player->balance, 100);
+  EXPECT_FALSE(player->banned);
+  EXPECT_EQ(player->passwordHash.rfind("$argon2id$", 0), 0u);
+  const auto guest = store.Find("\xC3\xEE\xF1\xF2\xFC");  // "Гость" in Windows-1251
+  ASSERT_TRUE(guest.has_value());
+  EXPECT_TRUE(guest->banned);
+  EXPECT_EQ(Run({"unban", "--data", data, "Гость"}).exitCode, 0);
+  EXPECT_FALSE(store.Find("\xC3\xEE\xF1\xF2\xFC")->banned);
+
+  // The password is nowhere in the database, in either encoding.
+  const std::string database = test::ReadFileBytes(data + "/accounts.sqlite");
+  EXPECT_THAT(database, Not(HasSubstr("s3cret")));
+}
+
+TEST_F(ServiceProgram, RefusesWhatTheLauncherCouldNotUse) {
+  const std::pair<std::vector<std::string>, std::string> failures[] = {
+      {{"add-account", "--data", "", "two words"}, "pw\n"},
+      {{"add-account", "--data", "", "bar|name"}, "pw\n"},
+      {{"add-account", "--data", "", "名前"}, "pw\n"},
+      {{"add-account", "--data", "", std::string(33, 'a')}, "pw\n"},
+      {{"add-account", "--data", "", "player"}, "pass|word\n"},
+      {{"add-account", "--data", "", "player"}, "\n"},
+      {{"add-account", "--data", "", "player"}, "пароль名\n"},
+      {{"ban", "--data", "", "nobody"}, ""},
+      {{"credit", "--data", "", "nobody", "5"}, ""},
+      {{"credit", "--data", "", "taken", "-1"}, ""},
+      {{"add-account", "--data", "", "taken"}, "pw\n"},
+      {{"serve", "--data", "/nonexistent/folder"}, ""},
+  };
+  ASSERT_EQ(Run({"add-account", "--data", data, "taken"}, "pw\n").exitCode, 0);
+  for (auto [args, input] : failures) {
+    if (args[2].empty()) args[2] = data;
+    SCOPED_TRACE(args[0] + " " + args[3]);
+    const test::ProcessResult result = Run(args, input);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.err, HasSubstr("brindlevale-service: "));
+  }
+  AccountStore store(data + "/accounts.sqlite", false);
+  EXPECT_FALSE(store.Find("player").has_value());
+  EXPECT_EQ(store.Find("taken")->balance, 0);
+
+  for (const std::vector<std::string>& usage : std::vector<std::vector<std::string>>{
+           {}, {"nothing", "--data", data}, {"init"}, {"ban", "--data", data}, {"credit", "--data", data, "taken", "x"},
+           {"serve", "--data", data, "--listen", "nowhere"}, {"init", "--data", data, "--launcher", "x"}}) {
+    EXPECT_EQ(Run(usage).exitCode, 2);
+  }
+  EXPECT_THAT(Run({"--help"}).out, HasSubstr("add-account --data DIR NAME"));
+}
+
+TEST_F(ServiceProgram, ServesOnTheGivenAddressUntilTerminated) {
+  ASSERT_EQ(Run({"add-account", "--data", data, "player"}, "secret\n").exitCode, 0);
+  ASSERT_EQ(Run({"credit", "--data", data, "player", "150"}).exitCode, 0);
+  const std::string launcherProgram = dir.Write("launcher-program", "the launcher's bytes");
+  test::BackgroundProcess service({BRV_SERVICE, "serve", "--data", data, "--deployment", BRV_DEPLOYMENT_FILE, "--listen",
+                                   "127.0.0.1:0", "--launcher", launcherProgram},
+                                  dir.path().string());
+  const auto output = service.WaitForOutput("\n", std::chrono::seconds(10));
+  ASSERT_TRUE(output.has_value()) << service.Errors();
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(*output, match, std::regex("listening on (http://127\\.0\\.0\\.1:[0-9]+)")));
+
+  const test::LauncherSide launcher(match[1]);
+  EXPECT_EQ(launcher.ReadLoginReply(launcher.Login("player", "secret").body).second, "player");
+  EXPECT_EQ(launcher.Balance("player").body, "150");
+  EXPECT_EQ(launcher.ReadVersionReply(launcher.Version().body),
+            codec::Md5Hex(codec::Md5OfText("the launcher's bytes")));
+
+  EXPECT_EQ(service.Stop(SIGTERM), 0);
+  EXPECT_THAT(service.Errors(), HasSubstr("POST /launcher/auth.php 200"));
+  EXPECT_THAT(service.Errors(), HasSubstr("brindlevale-service: stopped"));
+  EXPECT_THAT(service.Errors(), Not(HasSubstr("secret")));
+}
+
+}  // namespace
+}  // namespace brv::service
