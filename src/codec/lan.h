@@ -1,0 +1,16 @@
+#pragma once
+// The network half of the machine identity: the first adapter's address.
+#include <string>
+
+#include "platform/network_adapter.h"
+
+namespace brv::codec {
+
+// The six bytes as 12 upper-case hex digits without separators.
+std::string AdapterAddressText(const platform::HardwareAddress& address);
+
+// The AdapterAddressText of the first network adapter under sysfs
+// (platform/network_adapter.h); empty when there is none.
+std::string ReadAdapterAddress(const std::string& sysfs);
+
+}  // namespace brv::codec
