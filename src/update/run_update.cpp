@@ -1,0 +1,98 @@
+#include "update/run_update.h"
+
+#include <sys/stat.h>
+
+#include <system_error>
+
+#include "codec/md5.h"
+
+namespace brv::update {
+namespace {
+
+// Forwards the download client's reports to the window with the name of the
+// file being fetched.
+class HostObserver : public TransferObserver {
+ public:
+  HostObserver(UpdateHost& host, const std::string& fileName) : host_(host), fileName_(fileName) {}
+  void WorkBegin(std::int64_t total) override { host_.TransferBegin(total); }
+  void Work(std::int64_t count) override { host_.TransferProgress(count, fileName_); }
+
+ private:
+  UpdateHost& host_;
+  const std::string& fileName_;
+};
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+enum class LocalState { Current, Stale, Unreadable };
+
+LocalState CheckLocal(const std::string& localPath, const std::string& digest) {
+  if (!IsRegularFile(localPath)) return LocalState::Stale;
+  try {
+    return codec::Md5Hex(codec::Md5OfFile(localPath, codec::kMd5Chunk)) == digest ? LocalState::Current
+                                                                                  : LocalState::Stale;
+  } catch (const std::system_error&) {
+    return LocalState::Unreadable;  // held open for writing elsewhere, or no access
+  }
+}
+
+}  // namespace
+
+std::string FileNamePart(const std::string& manifestPath) {
+  const std::size_t slash = manifestPath.rfind('\\');
+  return slash == std::string::npos ? manifestPath : manifestPath.substr(slash + 1);
+}
+
+bool IsHeldPath(const Deployment& deployment, const std::string& manifestPath) {
+  for (const std::string& marker : deployment.heldFileMarkers)
+    if (manifestPath.find(codec::DecodeText(marker)) != std::string::npos) return true;
+  return false;
+}
+
+bool RunUpdatePass(UpdateContext& context, const UpdaterSpec& spec) {
+  std::string& downloadFileName = context.state.downloadFileName;
+  HostObserver observer(context.host, downloadFileName);
+  bool success = true;
+  auto fail = [&] {
+    downloadFileName.clear();
+    context.host.FailureStep();
+    success = false;
+  };
+
+  if (!context.download.DownloadToFile(ManifestAddress(context.deployment, spec.manifestName),
+                                       ManifestCopyPath(spec.manifestName), &observer)) {
+    fail();
+    return false;
+  }
+  downloadFileName = codec::DecodeText(*spec.checkNotice);
+  context.host.CheckPhaseStep(downloadFileName);
+  const std::vector<std::string> lines = LoadManifest(context.deployment, spec.manifestName);
+
+  for (std::size_t pair = 0; pair + 1 < lines.size(); pair += 2) {
+    const std::string& path = lines[pair];
+    const std::string& digest = lines[pair + 1];
+    if (IsRefusedPath(path)) {
+      fail();
+      continue;
+    }
+    const std::string local = LocalPathOf(path);
+    const LocalState state = CheckLocal(local, digest);
+    if (state == LocalState::Unreadable) {
+      fail();
+      continue;
+    }
+    if (state == LocalState::Stale) {
+      downloadFileName = spec.fetchText(path);
+      if (!context.download.DownloadToFile(FileUrl(context.deployment, path, spec.variant, spec.is64Bit), local,
+                                           &observer))
+        fail();
+    }
+    if (IsHeldPath(context.deployment, path)) context.state.held.Hold(local);
+  }
+  return success;
+}
+
+}  // namespace brv::update

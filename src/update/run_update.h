@@ -1,0 +1,58 @@
+#pragma once
+// The update pass that every updater runs: fetch the manifest, check each listed
+// file against its digest, fetch what is missing or different, hold the marked
+// files.
+#include <functional>
+#include <string>
+
+#include "codec/deployment.h"
+#include "common/host.h"
+#include "update/download.h"
+#include "update/held_files.h"
+#include "update/manifest.h"
+#include "update/update_host.h"
+
+namespace brv::update {
+
+// State shared by the updaters of one run of the launcher. Written by the
+// running updater between transfers and read by the window inside the blocking
+// calls, so it needs no lock.
+struct UpdateState {
+  // What the download label shows while a file is fetched (Windows-1251).
+  std::string downloadFileName;
+  HeldFiles held;
+};
+
+// What the updaters share for the whole run of the launcher; the window owns
+// every part of it.
+struct UpdateContext {
+  const Deployment& deployment;
+  UpdateHost& host;
+  Host& messages;
+  DownloadClient& download;
+  UpdateState& state;
+};
+
+// The constants of one updater.
+struct UpdaterSpec {
+  std::string manifestName;  // "rudida", ..., "runtime_x64"
+  UrlVariant variant = UrlVariant::Plain;
+  bool is64Bit = true;             // for the runtime variant
+  const std::string* checkNotice;  // an EncipheredText of the deployment
+  // The DownloadFileName set before a file of manifest path P is fetched.
+  std::function<std::string(const std::string& manifestPath)> fetchText;
+};
+
+// Steps 3 to 6 of an update: the manifest, the check phase and the pass over
+// the pairs. Gives true when every transfer succeeded. Failures run the
+// window's FailureStep; the pass goes on. Throws ProgramEnd when the manifest
+// copy cannot be read and PacketError when its envelope is damaged.
+bool RunUpdatePass(UpdateContext& context, const UpdaterSpec& spec);
+
+// The text after the last "\" of a manifest path.
+std::string FileNamePart(const std::string& manifestPath);
+
+// True when manifestPath contains one of the deployment's held-file markers.
+bool IsHeldPath(const Deployment& deployment, const std::string& manifestPath);
+
+}  // namespace brv::update

@@ -1,0 +1,38 @@
+#pragma once
+// What an updater asks of the window. Every call runs on the window's thread
+// while the updater waits for it (a blocking hand-over), so the window changes
+// only there.
+#include <cstdint>
+#include <string>
+
+namespace brv::update {
+
+class UpdateHost {
+ public:
+  virtual ~UpdateHost() = default;
+
+  // ShowScreen(ScreenLoading).
+  virtual void LoadingStep() = 0;
+  // The check notice (DownloadFileName, already set to it) on the label through
+  // the progress handler as for a read of zero bytes; the progress bar to
+  // maximum 100, position 100. notice is Windows-1251.
+  virtual void CheckPhaseStep(const std::string& notice) = 0;
+  // (DownloadFileName has been emptied.) Disconnects the download client, hides
+  // the information panel and shows ScreenNoConnection.
+  virtual void FailureStep() = 0;
+  // A client is current: runs the game start for it (the window's StartGame).
+  virtual void LaunchStep(const std::string& client) = 0;
+  // The runtime is current: the window starts the chosen client's updater.
+  virtual void DoneStep() = 0;
+
+  // Transfer reports of the download client, with the DownloadFileName that the
+  // updater set for this transfer (Windows-1251).
+  virtual void TransferBegin(std::int64_t total) = 0;
+  virtual void TransferProgress(std::int64_t count, const std::string& downloadFileName) = 0;
+
+  // The updater must end the program (after the message "Ошибка формирования
+  // пакета!" when packetError is true). Does not return.
+  [[noreturn]] virtual void EndProgram(bool packetError) = 0;
+};
+
+}  // namespace brv::update
