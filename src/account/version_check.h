@@ -1,0 +1,31 @@
+#pragma once
+// The launcher version exchange and comparison.
+#include <chrono>
+#include <string>
+
+#include "account/service_request.h"
+#include "account/window_calls.h"
+#include "codec/deployment.h"
+
+namespace brv::account {
+
+// The running program file.
+inline constexpr const char* kRunningProgram = "/proc/self/exe";
+
+// Sends the version request word as stored (enciphered), substituted, in the
+// field "rawdata" to the version script. On success publishedDigest becomes the
+// reply after UnsubstituteText (a KeyedText) and the result is true. On failure
+// it shows ScreenNoConnection, publishedDigest becomes the deployment's fallback
+// text and the result is false. Throws codec::PacketError when a constant does
+// not decipher.
+bool RequestLauncherDigest(const Deployment& deployment, ScreenSwitch& screens, std::string& publishedDigest,
+                           std::chrono::milliseconds readTimeout = kVersionReadTimeout);
+
+// True when publishedDigest, decoded with the deciphered request word as key,
+// equals the MD5 text of the program file, character for character. Throws
+// codec::PacketError when the digest does not decode and std::system_error when
+// the program file cannot be read (missing, unreadable, open for writing).
+bool LauncherIsCurrent(const Deployment& deployment, const std::string& publishedDigest,
+                       const std::string& programPath = kRunningProgram);
+
+}  // namespace brv::account

@@ -1,0 +1,342 @@
+#include "tests/support/fault_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstring>
+#include <stdexcept>
+
+namespace brv::test {
+
+namespace {
+
+constexpr int kPollMs = 20;
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  return text;
+}
+
+const char* Reason(int status) {
+  switch (status) {
+    case 100: return "Continue";
+    case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+  }
+}
+
+// One connection's socket with the stop flag in view: every wait is bounded
+// and gives up when the server stops or the client goes.
+class Peer {
+ public:
+  Peer(int fd, const std::atomic<bool>& stopping) : fd_(fd), stopping_(stopping) {}
+
+  // Reads more bytes into buffer_; false when the client closed or the server stops.
+  bool ReadMore() {
+    for (;;) {
+      if (stopping_) return false;
+      pollfd p{fd_, POLLIN, 0};
+      const int ready = ::poll(&p, 1, kPollMs);
+      if (ready < 0 && errno != EINTR) return false;
+      if (ready <= 0) continue;
+      char chunk[8192];
+      const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+      if (n <= 0) return false;
+      buffer_.append(chunk, static_cast<std::size_t>(n));
+      return true;
+    }
+  }
+
+  // Takes the first n buffered bytes, reading until there are enough.
+  std::optional<std::string> Take(std::size_t n) {
+    while (buffer_.size() < n)
+      if (!ReadMore()) return std::nullopt;
+    std::string taken = buffer_.substr(0, n);
+    buffer_.erase(0, n);
+    return taken;
+  }
+
+  // Takes everything up to and including the blank line that ends a head.
+  std::optional<std::string> TakeHead() {
+    std::size_t end;
+    while ((end = buffer_.find("\r\n\r\n")) == std::string::npos)
+      if (!ReadMore()) return std::nullopt;
+    return Take(end + 4);
+  }
+
+  bool Send(std::string_view bytes) {
+    while (!bytes.empty()) {
+      if (stopping_) return false;
+      const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+
+  // Holds the connection silent until the client goes or the server stops.
+  void Hold() {
+    while (ReadMore()) buffer_.clear();
+  }
+
+  bool Sleep(std::chrono::milliseconds delay) {
+    const auto until = std::chrono::steady_clock::now() + delay;
+    while (std::chrono::steady_clock::now() < until) {
+      if (stopping_) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long>(kPollMs, delay.count())));
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+  const std::atomic<bool>& stopping_;
+  std::string buffer_;
+};
+
+std::string ResponseHead(const FaultReply& reply, bool close) {
+  std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) + "\r\n";
+  if (reply.chunked)
+    head += "Transfer-Encoding: chunked\r\n";
+  else
+    head += "Content-Length: " + std::to_string(reply.declaredLength.value_or(reply.body.size())) + "\r\n";
+  for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
+  if (close) head += "Connection: close\r\n";
+  return head + "\r\n";
+}
+
+// Sends the body as the reply says; false when the connection is to end here.
+bool SendBody(Peer& peer, const FaultReply& reply) {
+  const std::size_t limit = std::min(reply.stopAfter.value_or(reply.body.size()), reply.body.size());
+  const std::size_t piece = reply.pieceSize == 0 ? std::max<std::size_t>(limit, 1) : reply.pieceSize;
+  for (std::size_t at = 0; at < limit; at += piece) {
+    if (reply.pieceDelay.count() > 0 && !peer.Sleep(reply.pieceDelay)) return false;
+    const std::string_view part = std::string_view(reply.body).substr(at, std::min(piece, limit - at));
+    if (reply.chunked) {
+      char size[32];
+      std::snprintf(size, sizeof size, "%zx\r\n", part.size());
+      if (!peer.Send(size) || !peer.Send(part) || !peer.Send("\r\n")) return false;
+    } else if (!peer.Send(part)) {
+      return false;
+    }
+  }
+  if (reply.stopAfter && *reply.stopAfter < reply.body.size()) {
+    if (!reply.closeAtStop) peer.Hold();
+    return false;
+  }
+  if (reply.chunked && !peer.Send("0\r\n\r\n")) return false;
+  return true;
+}
+
+}  // namespace
+
+FaultReply FaultReply::Body(std::string body, int status) {
+  FaultReply reply;
+  reply.status = status;
+  reply.body = std::move(body);
+  return reply;
+}
+
+FaultReply FaultReply::Status(int status, std::string body) { return Body(std::move(body), status); }
+
+FaultReply FaultReply::Redirect(std::string location, int status) {
+  FaultReply reply = Status(status);
+  reply.headers.emplace_back("Location", std::move(location));
+  return reply;
+}
+
+FaultReply FaultReply::Silent() {
+  FaultReply reply;
+  reply.kind = Kind::Silent;
+  return reply;
+}
+
+FaultReply FaultReply::Close() {
+  FaultReply reply;
+  reply.kind = Kind::Close;
+  return reply;
+}
+
+FaultReply FaultReply::Trickle(std::string body, std::size_t bytes, std::chrono::milliseconds delay) {
+  FaultReply reply = Body(std::move(body));
+  reply.pieceSize = bytes;
+  reply.pieceDelay = delay;
+  return reply;
+}
+
+FaultReply FaultReply::CloseMidBody(std::string body, std::size_t sent) {
+  FaultReply reply = Body(std::move(body));
+  reply.stopAfter = sent;
+  reply.closeAtStop = true;
+  return reply;
+}
+
+FaultReply FaultReply::StallAfter(std::string body, std::size_t sent) {
+  FaultReply reply = Body(std::move(body));
+  reply.stopAfter = sent;
+  return reply;
+}
+
+FaultReply FaultReply::Chunked(std::string body, std::size_t bytes) {
+  FaultReply reply = Body(std::move(body));
+  reply.chunked = true;
+  reply.pieceSize = bytes;
+  return reply;
+}
+
+std::string RecordedRequest::Header(std::string_view name) const {
+  const std::string wanted = Lower(name);
+  std::size_t at = head.find("\r\n");
+  while (at != std::string::npos && at + 2 < head.size()) {
+    const std::size_t end = head.find("\r\n", at + 2);
+    const std::string_view line = std::string_view(head).substr(at + 2, end - at - 2);
+    const std::size_t colon = line.find(':');
+    if (colon != std::string_view::npos && Lower(line.substr(0, colon)) == wanted)
+      return std::string(Trim(line.substr(colon + 1)));
+    at = end;
+  }
+  return "";
+}
+
+FaultServer::FaultServer() {
+  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listener_ < 0) throw std::runtime_error("fault server: no socket");
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(listener_, 64) != 0 ||
+      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    ::close(listener_);
+    throw std::runtime_error("fault server: cannot listen");
+  }
+  port_ = ntohs(address.sin_port);
+  handler_ = [](const RecordedRequest&) { return FaultReply::Status(404, "not scripted"); };
+  acceptor_ = std::thread([this] { AcceptLoop(); });
+}
+
+FaultServer::~FaultServer() {
+  stopping_ = true;
+  acceptor_.join();
+  for (auto& worker : workers_) worker.join();
+  ::close(listener_);
+}
+
+std::string FaultServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+void FaultServer::Script(FaultReply reply) {
+  std::lock_guard lock(mutex_);
+  script_.push_back(std::move(reply));
+}
+
+void FaultServer::SetHandler(std::function<FaultReply(const RecordedRequest&)> handler) {
+  std::lock_guard lock(mutex_);
+  handler_ = std::move(handler);
+}
+
+std::vector<RecordedRequest> FaultServer::Requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+std::size_t FaultServer::RequestCount() const {
+  std::lock_guard lock(mutex_);
+  return requests_.size();
+}
+
+std::size_t FaultServer::ConnectionCount() const {
+  std::lock_guard lock(mutex_);
+  return connections_;
+}
+
+bool FaultServer::WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return arrived_.wait_for(lock, timeout, [&] { return requests_.size() >= count; });
+}
+
+void FaultServer::AcceptLoop() {
+  while (!stopping_) {
+    pollfd p{listener_, POLLIN, 0};
+    if (::poll(&p, 1, kPollMs) <= 0) continue;
+    const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    std::size_t connection;
+    {
+      std::lock_guard lock(mutex_);
+      connection = ++connections_;
+    }
+    workers_.emplace_back([this, fd, connection] {
+      Serve(fd, connection);
+      ::close(fd);
+    });
+  }
+}
+
+FaultReply FaultServer::NextReply(const RecordedRequest& request) {
+  std::unique_lock lock(mutex_);
+  requests_.push_back(request);
+  arrived_.notify_all();
+  if (!script_.empty()) {
+    FaultReply reply = std::move(script_.front());
+    script_.pop_front();
+    return reply;
+  }
+  const auto handler = handler_;
+  lock.unlock();
+  return handler(request);
+}
+
+void FaultServer::Serve(int fd, std::size_t connection) {
+  Peer peer(fd, stopping_);
+  for (;;) {
+    RecordedRequest request;
+    request.connection = connection;
+    const auto head = peer.TakeHead();
+    if (!head) return;
+    request.head = *head;
+    const std::size_t lineEnd = head->find("\r\n");
+    const std::string line = head->substr(0, lineEnd);
+    const std::size_t space = line.find(' ');
+    request.method = line.substr(0, space);
+    request.target = line.substr(space + 1, line.rfind(' ') - space - 1);
+    if (Lower(request.Header("Expect")) == "100-continue" && !peer.Send("HTTP/1.1 100 Continue\r\n\r\n")) return;
+    const std::string length = request.Header("Content-Length");
+    if (!length.empty()) {
+      const auto body = peer.Take(std::stoul(length));
+      if (!body) return;
+      request.body = *body;
+    }
+    request.raw = request.head + request.body;
+    const bool clientCloses = Lower(request.Header("Connection")) == "close";
+
+    const FaultReply reply = NextReply(request);
+    if (reply.kind == FaultReply::Kind::Close) return;
+    if (reply.kind == FaultReply::Kind::Silent) {
+      peer.Hold();
+      return;
+    }
+    const bool close = reply.closeAfter || clientCloses;
+    if (!peer.Send(ResponseHead(reply, close)) || !SendBody(peer, reply) || close) return;
+  }
+}
+
+}  // namespace brv::test
