@@ -1,0 +1,73 @@
+#include "update/game_start.h"
+
+#include <sys/stat.h>
+
+#include <exception>
+
+#include "platform/spawn.h"
+#include "storage/options_patch.h"
+#include "storage/paths.h"
+#include "storage/structure_check.h"
+
+namespace brv::update {
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0;
+}
+
+// Fetches one option file when it is missing. A failed transfer leaves it
+// missing; the start goes on.
+void FetchWhenMissing(GameStartContext& context, const std::string& client, const std::string& localName,
+                      const std::string& serverPath) {
+  const std::string local = storage::ClientFolder(client) + localName;
+  if (Exists(local)) return;
+  context.download.DownloadToFile(context.deployment.mirrorBaseUrl + client + serverPath, local,
+                                  &context.window.Progress());
+}
+
+}  // namespace
+
+std::string ClientNameOf(ClientKind kind) {
+  switch (kind) {
+    case ClientKind::Rudida: return "rudida";
+    case ClientKind::Rudida2019: return "rudida2019";
+    case ClientKind::Doduv: return "doduv";
+    case ClientKind::Doreda: return "doreda";
+  }
+  return {};
+}
+
+std::vector<std::string> GameArguments(const Deployment& deployment, ClientKind kind, const GameValues& values) {
+  return SplitArguments(BuildCommandLine(deployment, kind, ClientNameOf(kind), values));
+}
+
+bool StartGame(GameStartContext& context, ClientKind kind, const GameValues& values) {
+  const std::string client = ClientNameOf(kind);
+  context.window.HideInfoPanel();
+  storage::CheckClient(context.messages, client);
+
+  try {
+    FetchWhenMissing(context, client, "options.txt", "/options.txt");
+    FetchWhenMissing(context, client, "optionsof.txt", "/optionsof.txt");
+    if (kind == ClientKind::Doreda) FetchWhenMissing(context, client, "config/IC2.ini", "/config/IC2.ini");
+  } catch (const std::exception&) {
+    throw ProgramEnd();  // anything that escapes the fetch step ends the launcher silently
+  }
+
+  try {
+    storage::PatchOptionsFile(client);
+  } catch (const std::exception&) {
+    return false;
+  }
+
+  const std::vector<std::string> arguments = GameArguments(context.deployment, kind, values);
+  platform::MakeExecutable(arguments.front());
+  platform::SpawnDetached(arguments);  // its result is not looked at
+  context.window.HideWindow();
+  context.window.EnableHandOffTimer();
+  return true;
+}
+
+}  // namespace brv::update

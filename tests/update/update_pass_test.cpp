@@ -1,0 +1,298 @@
+// The update pass against a real server on the loopback address and real files.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <map>
+
+#include "codec/cp1251.h"
+#include "codec/crypt.h"
+#include "codec/md5.h"
+#include "tests/support/fault_server.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_deployment.h"
+#include "tests/update/recording_host.h"
+#include "update/update_threads.h"
+
+namespace brv::update {
+namespace {
+
+using ::testing::ElementsAre;
+using brv::test::FaultReply;
+using brv::test::FaultServer;
+using brv::test::ReadFileBytes;
+using test::RecordingHost;
+
+std::string Md5(const std::string& bytes) { return codec::Md5Hex(codec::Md5OfText(bytes)); }
+
+class NoMessages : public Host {
+ public:
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  std::vector<std::string> messages;
+};
+
+// A mirror on a fault server: manifests and files by URL path; anything else 404.
+class UpdatePassTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("HOME", home_.path().c_str(), 1);
+    std::filesystem::create_directories(home_.path() / ".brindlevale/cache");
+    server_.SetHandler([this](const brv::test::RecordedRequest& request) {
+      std::lock_guard lock(mutex_);
+      const auto it = replies_.find(request.target);
+      return it == replies_.end() ? FaultReply::Status(404, "missing") : it->second;
+    });
+  }
+
+  void Serve(const std::string& path, FaultReply reply) {
+    std::lock_guard lock(mutex_);
+    replies_[path] = std::move(reply);
+  }
+  void ServeFile(const std::string& urlPath, const std::string& bytes) { Serve(urlPath, FaultReply::Body(bytes)); }
+
+  // Publishes a manifest of (path, digest) lines under name.
+  void ServeManifest(const std::string& name, const std::vector<std::pair<std::string, std::string>>& pairs,
+                     const std::string& tail = "") {
+    std::string plain;
+    for (const auto& [path, digest] : pairs) plain += path + "\r\n" + digest + "\r\n";
+    plain += tail;
+    ServeFile("/launcher/manifests/" + name + ".md5",
+              codec::EncodeKeyed(plain, codec::DecodeText(deployment_.manifestKey)));
+  }
+
+  std::string Local(const std::string& relative) const { return (home_.path() / ".brindlevale" / relative).string(); }
+  std::string WriteLocal(const std::string& relative, const std::string& bytes) {
+    return home_.Write(".brindlevale/" + relative, bytes);
+  }
+
+  bool Pass(const std::string& name, ClientKind kind = ClientKind::Rudida) {
+    UpdaterSpec spec;
+    spec.manifestName = name;
+    spec.variant = kind == ClientKind::Doduv || kind == ClientKind::Doreda ? UrlVariant::HashEscaping : UrlVariant::Plain;
+    spec.checkNotice = &deployment_.clientCheckNotice;
+    spec.fetchText = [kind](const std::string& p) { return ClientFetchText(kind, p); };
+    return RunUpdatePass(context_, spec);
+  }
+
+  brv::test::TempDir home_;
+  FaultServer server_;
+  Deployment deployment_ = brv::test::DeploymentFor(server_.base());
+  RecordingHost host_;
+  NoMessages messages_;
+  DownloadClient download_{DownloadOptions{std::chrono::milliseconds(2000), std::chrono::milliseconds(600)}};
+  UpdateState state_;
+  UpdateContext context_{deployment_, host_, messages_, download_, state_};
+  std::mutex mutex_;
+  std::map<std::string, FaultReply> replies_;
+};
+
+TEST_F(UpdatePassTest, EmptyManifestChecksNothingAndSucceeds) {
+  ServeManifest("rudida", {});
+  EXPECT_TRUE(Pass("rudida"));
+  const std::string notice = codec::DecodeText(deployment_.clientCheckNotice);
+  EXPECT_EQ(host_.Count("check:" + notice), 1);
+  EXPECT_EQ(host_.Count("failure"), 0);
+  EXPECT_EQ(server_.RequestCount(), 1u);
+}
+
+TEST_F(UpdatePassTest, FetchesMissingAndChangedFilesAndLeavesCurrentOnesAlone) {
+  std::filesystem::create_directories(Local("rudida/bin"));
+  WriteLocal("rudida/bin/current.jar", "same");
+  WriteLocal("rudida/bin/changed.jar", "old");
+  WriteLocal("rudida/bin/extra.jar", "not in the manifest");
+  ServeManifest("rudida", {{"rudida\\bin\\current.jar", Md5("same")},
+                           {"rudida\\bin\\changed.jar", Md5("new")},
+                           {"rudida\\bin\\missing file.jar", Md5("fresh")}},
+                "odd last line");
+  ServeFile("/launcher/files/rudida/bin/changed.jar", "new");
+  ServeFile("/launcher/files/rudida/bin/missing%20file.jar", "fresh");
+  ServeFile("/launcher/files/rudida/bin/current.jar", "must not be fetched");
+  EXPECT_TRUE(Pass("rudida"));
+  EXPECT_EQ(ReadFileBytes(Local("rudida/bin/current.jar")), "same");
+  EXPECT_EQ(ReadFileBytes(Local("rudida/bin/changed.jar")), "new");
+  EXPECT_EQ(ReadFileBytes(Local("rudida/bin/missing file.jar")), "fresh");
+  EXPECT_EQ(ReadFileBytes(Local("rudida/bin/extra.jar")), "not in the manifest");
+  EXPECT_EQ(server_.RequestCount(), 3u);  // the manifest and two files
+  EXPECT_EQ(server_.ConnectionCount(), 1u);  // one kept connection
+  EXPECT_EQ(ReadFileBytes(Local("cache/rudida.md5")).front(), '{');
+  // The label names each fetched file.
+  EXPECT_THAT(host_.names, ::testing::Contains("missing file.jar"));
+  for (const auto& request : server_.Requests()) {
+    EXPECT_EQ(request.Header("Accept"), "text/html, */*");
+    EXPECT_EQ(request.Header("User-Agent"), "Mozilla/3.0 (compatible; Indy Library)");
+  }
+}
+
+TEST_F(UpdatePassTest, AFailedFileDoesNotStopThePassButFailsTheUpdate) {
+  std::filesystem::create_directories(Local("rudida/mods"));
+  WriteLocal("rudida/mods/b.zip", "old b");
+  const std::string big(300000, 'x');
+  struct Case {
+    std::string name;
+    FaultReply reply;
+  };
+  std::vector<Case> failures = {
+      {"a.zip", FaultReply::Status(404)},
+      {"b.zip", FaultReply::Status(500, "error page")},
+      {"c.zip", FaultReply::CloseMidBody(big, 1000)},
+      {"d.zip", FaultReply::StallAfter(big, 1000)},  // past the 600 ms read limit
+      {"e.zip", FaultReply::Redirect("/launcher/files/rudida/mods/ok.zip")},
+  };
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (auto& f : failures) {
+    Serve("/launcher/files/rudida/mods/" + f.name, f.reply);
+    pairs.push_back({"rudida\\mods\\" + f.name, Md5(big)});
+  }
+  pairs.push_back({"rudida\\mods\\ok.zip", Md5("ok")});
+  ServeFile("/launcher/files/rudida/mods/ok.zip", "ok");
+  ServeManifest("rudida", pairs);
+  EXPECT_FALSE(Pass("rudida"));
+  EXPECT_EQ(host_.Count("failure"), 5);
+  EXPECT_EQ(ReadFileBytes(Local("rudida/mods/ok.zip")), "ok");      // later files still fetched
+  EXPECT_EQ(ReadFileBytes(Local("rudida/mods/b.zip")), "old b");    // the old file survives
+  EXPECT_FALSE(std::filesystem::exists(Local("rudida/mods/a.zip")));
+  std::size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(Local("rudida/mods"))) {
+    ++entries;
+    EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();  // no temporary left
+  }
+  EXPECT_EQ(entries, 2u);
+  EXPECT_TRUE(state_.downloadFileName.empty() || state_.downloadFileName == "ok.zip");
+}
+
+TEST_F(UpdatePassTest, UnreachableManifestFailsBeforeAnyCheck) {
+  ServeManifest("other", {});
+  EXPECT_FALSE(Pass("rudida"));
+  EXPECT_THAT(host_.Steps(), ElementsAre("failure"));
+}
+
+TEST_F(UpdatePassTest, DamagedEnvelopeIsAPacketError) {
+  ServeFile("/launcher/manifests/rudida.md5", "{12--3}");
+  EXPECT_THROW(Pass("rudida"), codec::PacketError);
+}
+
+TEST_F(UpdatePassTest, RefusedPathsAndLowerCaseDigests) {
+  std::filesystem::create_directories(Local("rudida/bin"));
+  WriteLocal("rudida/bin/a.jar", "a");
+  ServeFile("/launcher/files/rudida/bin/a.jar", "a");
+  ServeFile("/launcher/files/escape.txt", "outside");
+  ServeManifest("rudida", {{"rudida\\..\\..\\escape.txt", Md5("outside")},
+                           {"/tmp/escape.txt", Md5("outside")},
+                           {"C:\\escape.txt", Md5("outside")},
+                           {"rudida\\bin\\a.jar", "0cc175b9c0f1b6a831c399e269772661"}});
+  EXPECT_FALSE(Pass("rudida"));
+  EXPECT_EQ(host_.Count("failure"), 3);
+  EXPECT_FALSE(std::filesystem::exists(home_.path() / "escape.txt"));
+  EXPECT_FALSE(std::filesystem::exists("/tmp/escape.txt"));
+  EXPECT_EQ(server_.RequestCount(), 2u);  // the lower-case digest never matches: fetched again
+}
+
+TEST_F(UpdatePassTest, AMissingFolderOrAFailingWriteFailsTheFileAndKeepsTheOldOne) {
+  std::filesystem::create_directories(Local("rudida/bin"));
+  WriteLocal("rudida/bin/big.jar", "old content");
+  const std::string big(2 * 1024 * 1024, 'b');
+  ServeFile("/launcher/files/rudida/bin/big.jar", big);
+  ServeFile("/launcher/files/rudida/nofolder/x.jar", "x");
+  ServeManifest("rudida", {{"rudida\\nofolder\\x.jar", Md5("x")}, {"rudida\\bin\\big.jar", Md5(big)}});
+  // Files may grow to 1 MiB only: the write fails part-way.
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &previous);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 1024 * 1024;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const bool ok = Pass("rudida");
+  setrlimit(RLIMIT_FSIZE, &old);
+  sigaction(SIGXFSZ, &previous, nullptr);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(host_.Count("failure"), 2);
+  EXPECT_FALSE(std::filesystem::exists(Local("rudida/nofolder")));  // no folder created
+  EXPECT_EQ(ReadFileBytes(Local("rudida/bin/big.jar")), "old content");
+  for (const auto& entry : std::filesystem::directory_iterator(Local("rudida/bin")))
+    EXPECT_EQ(entry.path().filename(), "big.jar");
+}
+
+TEST_F(UpdatePassTest, MarkedFilesAreHeldWhetherCurrentFetchedOrFailed) {
+  std::filesystem::create_directories(Local("rudida/bin"));
+  WriteLocal("rudida/bin/minecraft.jar", "game");
+  ServeFile("/launcher/files/rudida/bin/forge.jar", "forge");
+  ServeManifest("rudida", {{"rudida\\bin\\minecraft.jar", Md5("game")},
+                           {"rudida\\bin\\forge.jar", Md5("forge")},
+                           {"rudida\\bin\\optifine.jar", Md5("missing on the server")},
+                           {"rudida\\bin\\plain.jar", Md5("p")}});
+  ServeFile("/launcher/files/rudida/bin/plain.jar", "p");
+  state_.held.ResetCount();
+  EXPECT_FALSE(Pass("rudida"));
+  EXPECT_EQ(state_.held.Count(), 3);   // the failed marker still counts
+  EXPECT_GE(state_.held.Slot(1), 0);   // current and held
+  EXPECT_GE(state_.held.Slot(2), 0);   // fetched and held
+  EXPECT_EQ(state_.held.Slot(3), -1);  // could not be opened
+  // Holding keeps out writers, not readers.
+  EXPECT_NO_THROW(codec::Md5OfFile(Local("rudida/bin/minecraft.jar"), codec::kMd5Chunk));
+}
+
+TEST_F(UpdatePassTest, DoredaLabelsSummariseAssetsAndRecipes) {
+  for (const char* folder : {"doreda/resources/objects/AB", "doreda/config/AppliedEnergistics2/recipes", "doreda/mods"})
+    std::filesystem::create_directories(Local(folder));
+  ServeFile("/launcher/files/doreda/resources/objects/AB/AB12", "sound");
+  ServeFile("/launcher/files/doreda/config/AppliedEnergistics2/recipes/x.recipe", "r");
+  ServeFile("/launcher/files/doreda/mods/a%23b.jar", "mod");
+  ServeManifest("doreda", {{"doreda\\resources\\objects\\AB\\AB12", Md5("sound")},
+                           {"doreda\\config\\AppliedEnergistics2\\recipes\\x.recipe", Md5("r")},
+                           {"doreda\\mods\\a#b.jar", Md5("mod")}});
+  EXPECT_TRUE(Pass("doreda", ClientKind::Doreda));
+  EXPECT_THAT(host_.names, ::testing::Contains(codec::Utf8ToCp1251("Загрузка ресурсов и звуков..")));
+  EXPECT_THAT(host_.names, ::testing::Contains(codec::Utf8ToCp1251("Обновление кэша рецептов AE2..")));
+  EXPECT_THAT(host_.names, ::testing::Contains("a#b.jar"));
+  EXPECT_EQ(ReadFileBytes(Local("doreda/mods/a#b.jar")), "mod");
+}
+
+TEST_F(UpdatePassTest, ClientAndRuntimeUpdatersRunTheirWholeSequence) {
+  ServeManifest("rudida", {{"rudida\\bin\\minecraft.jar", Md5("game")}});
+  ServeFile("/launcher/files/rudida/bin/minecraft.jar", "game");
+  std::filesystem::create_directories(home_.path() / ".brindlevale");
+  ExecuteClientUpdate(context_, ClientKind::Rudida);
+  const std::string notice = codec::DecodeText(deployment_.clientCheckNotice);
+  EXPECT_THAT(host_.Steps(), ElementsAre("loading", "begin:" + std::to_string(ReadFileBytes(Local("cache/rudida.md5")).size()),
+                                         "check:" + notice, "begin:4", "launch:rudida"));
+  // The folder tree: 68 resource folders, the bin sub-folder.
+  EXPECT_TRUE(std::filesystem::is_directory(Local("rudida/bin/natives")));
+  EXPECT_TRUE(std::filesystem::is_directory(Local("rudida/resources/sound3/mob/zombie")));
+  EXPECT_TRUE(std::filesystem::is_directory(Local("rudida/coremods")));
+
+  // The runtime: its own manifest name by architecture, files under runtime/x64 or x86.
+  setenv("ProgramFiles(x86)", "C:\\Program Files (x86)", 1);
+  ServeManifest("runtime_x64", {{"runtime\\bin\\java", Md5("#!java")}});
+  ServeFile("/launcher/files/runtime/x64/bin/java", "#!java");
+  RecordingHost runtimeHost;
+  UpdateContext runtime{deployment_, runtimeHost, messages_, download_, state_};
+  ExecuteRuntimeUpdate(runtime);
+  unsetenv("ProgramFiles(x86)");
+  EXPECT_EQ(runtimeHost.Steps().back(), "done");
+  EXPECT_EQ(ReadFileBytes(Local("runtime/bin/java")), "#!java");
+  EXPECT_TRUE(std::filesystem::is_directory(Local("runtime/lib/amd64/server")));
+
+  setenv("ProgramFiles(x86)", "  ", 1);  // blanks only: 32-bit
+  ServeManifest("runtime_x86", {});
+  RecordingHost x86Host;
+  UpdateContext x86{deployment_, x86Host, messages_, download_, state_};
+  ExecuteRuntimeUpdate(x86);
+  unsetenv("ProgramFiles(x86)");
+  EXPECT_EQ(x86Host.Steps().back(), "done");
+  EXPECT_EQ(server_.Requests().back().target, "/launcher/manifests/runtime_x86.md5");
+}
+
+TEST_F(UpdatePassTest, AClientFolderThatCannotBeMadeEndsTheLauncherAfterItsMessage) {
+  WriteLocal("doduv", "a file where the client folder must be");
+  EXPECT_THROW(ExecuteClientUpdate(context_, ClientKind::Doduv), test::Ended);
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  EXPECT_EQ(messages_.messages[0], "Невозможно создать папку: \r" + Local("doduv/"));
+}
+
+}  // namespace
+}  // namespace brv::update
