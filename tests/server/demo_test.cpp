@@ -1,20 +1,16 @@
 // The demo data that scripts/make-demo-data builds, served by the service
-// and by nginx, and the tiny game started the way the launcher starts it.
+// and by nginx (launcher_core_test.cpp starts its tiny game).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
-#include <thread>
 
 #include "codec/cp1251.h"
 #include "codec/crypt.h"
-#include "codec/deployment_file.h"
 #include "codec/md5.h"
 #include "storage/structure_check.h"
 #include "tests/server/background_process.h"
@@ -22,7 +18,6 @@
 #include "tests/server/launcher_side.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/test_deployment.h"
 
 namespace brv::service {
 namespace {
@@ -146,89 +141,6 @@ TEST_F(Demo, TheServiceServesTheDemoAsTheDocsRunIt) {
   EXPECT_EQ(test::HttpGet(base + "/mirror/doreda/config/IC2.ini").status, 200);
   EXPECT_EQ(service.Stop(SIGTERM), 0);
 }
-
-// The game's arguments as the launcher makes them from the deployment's
-// pieces: blanks in fixed pieces separate arguments, values stay whole.
-std::vector<std::string> GameArguments(const std::string& root, const std::string& client, const std::string& account,
-                                       const std::string& session) {
-  const DeploymentFile deployment = DeploymentFile::Load(BRV_DEPLOYMENT_FILE);
-  const auto fixed = [&](const char* key) { return std::make_pair(codec::Cp1251ToUtf8(deployment.Value(key)), false); };
-  const auto value = [](const std::string& text) { return std::make_pair(text, true); };
-  const std::string bin = root + client + "/bin/";
-  std::vector<std::pair<std::string, bool>> pieces;
-  if (client == "rudida" || client == "rudida2019") {
-    pieces = {value(root + "runtime/"), fixed("command.H2"), value("256"), fixed("command.C4"), value("512"),
-              fixed("command.H6"), value(bin), fixed("command.H8"), value(bin), fixed("command.H10"), value(bin),
-              fixed("command.H12"), value(bin), fixed("command.H14"), fixed("command.H15"), value(bin),
-              fixed("command.H17"), fixed("command.H18"), value(account), {" ", false}, value(session), {" ", false},
-              fixed("command.H23"), value("0")};
-  } else {
-    pieces = {value(root + "runtime/"), fixed(client == "doduv" ? "command.M2" : "command.T2"), value("256"),
-              fixed("command.C4"), value("512"), fixed("command.M6"), value(bin), fixed("command.M8"), value(bin),
-              fixed("command.M10"), value(bin), fixed("command.M12"), value(bin), fixed("command.M14"), value(bin),
-              fixed("command.M16"), value(account), fixed("command.M18"), value(root), value(client),
-              fixed("command.M21"), value(root + client + "/"), value("resources"), fixed("command.M24"),
-              value(session), fixed("command.M26")};
-  }
-  std::vector<std::string> arguments;
-  bool open = false;
-  for (const auto& [text, isValue] : pieces) {
-    for (char c : text) {
-      if (c == ' ' && !isValue) {
-        open = false;
-        continue;
-      }
-      if (!open) arguments.emplace_back();
-      open = true;
-      arguments.back() += c;
-    }
-    if (isValue && !open) {
-      arguments.emplace_back();
-      open = true;
-    }
-  }
-  return arguments;
-}
-
-class TinyGame : public Demo, public ::testing::WithParamInterface<const char*> {};
-
-TEST_P(TinyGame, ReportsTheSessionHandedOverByTheLauncher) {
-  const std::string client = GetParam();
-  test::TempDir home;
-  const fs::path root = home.path() / ".brindlevale";
-  fs::create_directories(root / "cache");
-  fs::copy(Data() / "files" / client, root / client, fs::copy_options::recursive);
-  fs::copy(Data() / "files/runtime/x64", root / "runtime", fs::copy_options::recursive);
-  fs::permissions(root / "runtime/bin/java", fs::perms::owner_exec, fs::perm_options::add);
-
-  const std::string session = "0123456789abcdef0123456789abcdef";
-  test::BackgroundProcess game(GameArguments(root.string() + "/", client, "player", session), home.path().string());
-  // The launcher hands the session over a while after the start.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  const Deployment deployment = test::DefaultDeployment();
-  const std::u16string handOff =
-      codec::WideSubstituteText(codec::Cp1251ToUtf16(codec::EncodePacket(session)), deployment.handOff);
-  std::ofstream(root / "cache" / codec::DecodeText(deployment.handOffFileName), std::ios::binary)
-      << codec::Utf16ToCp1251(handOff) << "\r\n";
-  ASSERT_EQ(game.Wait(std::chrono::seconds(60)), 0) << game.Errors();
-
-  const std::string report = test::ReadFileBytes(root / client / "tinygame-report.txt");
-  EXPECT_THAT(report, HasSubstr("client=" + client + "\n"));
-  EXPECT_THAT(report, HasSubstr("account=player\n"));
-  EXPECT_THAT(report, HasSubstr("session.commandline=" + session + "\n"));
-  EXPECT_THAT(report, HasSubstr("session.handoff=" + session + "\n"));
-  EXPECT_THAT(report, HasSubstr("sessions.match=yes\n"));
-  EXPECT_THAT(report, HasSubstr("memory=-Xms256m -Xmx512m\n"));
-  EXPECT_THAT(report, HasSubstr("status=complete\n"));
-  if (client.rfind("rudida", 0) == 0) {
-    EXPECT_THAT(report, HasSubstr("main=net.minecraft.client.Minecraft\narg=player\narg=" + session + "\narg=--group\narg=0\n"));
-  } else {
-    EXPECT_THAT(report, HasSubstr("main=net.minecraft.launchwrapper.Launch\narg=--username\narg=player\n"));
-    EXPECT_THAT(report, HasSubstr("arg=--gameDir\narg=" + root.string() + "/" + client + "\n"));
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Clients, TinyGame, ::testing::Values("rudida", "doreda"));
 
 TEST_F(Demo, NginxServesTheStaticPartWithTheShippedConfiguration) {
   if (!Installed("nginx")) GTEST_SKIP() << "nginx is not installed (nginx-light)";

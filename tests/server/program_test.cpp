@@ -76,7 +76,7 @@ TEST_F(ServiceProgram, RefusesWhatTheLauncherCouldNotUse) {
   ASSERT_EQ(Run({"add-account", "--data", data, "taken"}, "pw\n").exitCode, 0);
   for (auto [args, input] : failures) {
     if (args[2].empty()) args[2] = data;
-    SCOPED_TRACE(args[0] + " " + args[3]);
+    SCOPED_TRACE(args.back() + " " + input);
     const test::ProcessResult result = Run(args, input);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_THAT(result.err, HasSubstr("brindlevale-service: "));

@@ -5,7 +5,8 @@
 
 namespace brv::test {
 
-RunningService::RunningService() : data_(dir_.path() / "data") {
+RunningService::RunningService(const std::filesystem::path& seed) : data_(dir_.path() / "data") {
+  if (!seed.empty()) std::filesystem::copy(seed, data_.root(), std::filesystem::copy_options::recursive);
   data_.Create();
   store_ = std::make_unique<service::AccountStore>(data_.Database(), true);
   service::ServiceOptions options;

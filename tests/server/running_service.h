@@ -17,7 +17,9 @@ namespace brv::test {
 
 class RunningService {
  public:
-  RunningService();
+  // seed: a data folder whose content the service starts with (copied);
+  // empty: a new one.
+  explicit RunningService(const std::filesystem::path& seed = {});
   ~RunningService();
 
   // "http://127.0.0.1:PORT"

@@ -1,0 +1,201 @@
+// The launcher's own core operations (the account requests, the update pass,
+// the game's command line and the hand-off) against the reference service
+// and the demo data: the two sides of the exchange meet.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "account/balance.h"
+#include "account/hand_off.h"
+#include "account/login.h"
+#include "account/upload.h"
+#include "account/version_check.h"
+#include "codec/cp1251.h"
+#include "codec/crypt.h"
+#include "codec/md5.h"
+#include "storage/options_patch.h"
+#include "storage/paths.h"
+#include "storage/structure_check.h"
+#include "tests/server/background_process.h"
+#include "tests/server/png_maker.h"
+#include "tests/server/running_service.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_deployment.h"
+#include "update/command_line.h"
+#include "update/download.h"
+#include "update/folders.h"
+#include "update/run_update.h"
+
+namespace brv::service {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// Records what the operations show; a test reads it afterwards.
+class Recorder : public account::AuthWindow, public Host, public update::UpdateHost {
+ public:
+  void ShowScreen(LauncherScreen state) override { Record("screen " + std::to_string(static_cast<int>(state))); }
+  void ShowBalanceAndMenu(const std::string& utf8Balance) override { Record("menu " + utf8Balance); }
+  void StartIconsTimer() override { Record("icons"); }
+  void EndProgram(bool packetError) override {
+    Record(packetError ? "end with packet error" : "end");
+    throw ProgramEnd();
+  }
+  void ShowMessage(const std::string& utf8Text) override { Record("message " + utf8Text); }
+  void LoadingStep() override {}
+  void CheckPhaseStep(const std::string&) override {}
+  void FailureStep() override { Record("failure"); }
+  void LaunchStep(const std::string&) override {}
+  void DoneStep() override {}
+  void TransferBegin(std::int64_t) override {}
+  void TransferProgress(std::int64_t, const std::string&) override {}
+
+  std::vector<std::string> calls;
+
+ private:
+  void Record(std::string call) {
+    std::lock_guard lock(mutex_);
+    calls.push_back(std::move(call));
+  }
+  std::mutex mutex_;
+};
+
+// HOME pointed at a test folder for the launcher's data folder.
+class ScopedHome {
+ public:
+  explicit ScopedHome(const std::string& home) {
+    if (const char* old = std::getenv("HOME")) old_ = old;
+    setenv("HOME", home.c_str(), 1);
+  }
+  ~ScopedHome() {
+    if (old_) setenv("HOME", old_->c_str(), 1);
+    else unsetenv("HOME");
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+codec::MachineIdentity TestIdentity() {
+  return {"0123456789ABCDEF0123456789ABCDEF", "WD-123456", "Disk Model", "1A2B-3C4D", "00:11:22:33:44:55"};
+}
+
+TEST(LauncherCore, AccountOperationsAgainstTheService) {
+  test::RunningService service;
+  service.AddAccount("player", "secret", 150);
+  service.AddAccount("cheater", "secret", 0, true);
+  const Deployment deployment = test::DeploymentFor(service.base());
+  Recorder window;
+  account::Session session;
+
+  EXPECT_EQ(account::RequestLogin(deployment, TestIdentity(), session, "player", "wrong"), account::LoginResult::Rejected);
+  EXPECT_EQ(account::RequestLogin(deployment, TestIdentity(), session, "cheater", "secret"), account::LoginResult::Banned);
+  ASSERT_EQ(account::RequestLogin(deployment, TestIdentity(), session, "player", "secret"), account::LoginResult::Accepted);
+  EXPECT_EQ(codec::DecodeText(session.accountName), "player");
+  const auto stored = service.store().FindSession(codec::DecodeText(session.sessionId));
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->machine.fingerprint, TestIdentity().fingerprint);
+  EXPECT_EQ(stored->machine.volumeSerial, "1A2B-3C4D");
+  EXPECT_EQ(stored->machine.adapterAddress, "00:11:22:33:44:55");
+
+  EXPECT_EQ(account::RequestBalance(deployment, window, "player"), codec::Utf8ToCp1251("Ваш баланс: 150 руб."));
+
+  test::TempDir files;
+  const std::string skin = test::MakePng({64, 32});
+  account::UploadImage(deployment, window, window, session, files.Write("skin.png", skin), account::ImageKind::Skin);
+  EXPECT_EQ(test::ReadFileBytes(service.data().Skins() / "player.png"), skin);
+  EXPECT_THAT(window.calls, ElementsAre("icons", "message Скин успешно загружен!"));
+
+  const std::string program = files.Write("launcher", "the current launcher");
+  fs::copy_file(program, service.data().LauncherProgram());
+  std::string published;
+  ASSERT_TRUE(account::RequestLauncherDigest(deployment, window, published));
+  EXPECT_TRUE(account::LauncherIsCurrent(deployment, published, program));
+  EXPECT_FALSE(account::LauncherIsCurrent(deployment, published, files.Write("old", "an older launcher")));
+}
+
+// A runtime and a client brought up to date from the demo data by the
+// launcher's update pass, then the tiny game started with the launcher's
+// command line and handed the session.
+class LauncherCoreOnDemo : public ::testing::TestWithParam<update::ClientKind> {};
+
+TEST_P(LauncherCoreOnDemo, UpdatesStartsTheGameAndHandsTheSessionOver) {
+  if (std::string(BRV_DEMO_DATA).empty()) GTEST_SKIP() << "no demo data (javac and jar are needed)";
+  const update::ClientKind kind = GetParam();
+  const std::string client = kind == update::ClientKind::Rudida ? "rudida" : "doreda";
+  test::RunningService service(BRV_DEMO_DATA);
+  const Deployment deployment = test::DeploymentFor(service.base());
+  test::TempDir home;
+  ScopedHome scopedHome(home.path().string());
+  Recorder window;
+
+  account::Session session;
+  ASSERT_EQ(account::RequestLogin(deployment, TestIdentity(), session, "player", "demo-password"),
+            account::LoginResult::Accepted);
+
+  ASSERT_TRUE(storage::CreateClientRoot(window));
+  update::CreateRuntimeFolders(deployment);
+  ASSERT_TRUE(storage::CreateClientFolder(window, client));
+  update::CreateClientFolders(deployment, kind, client);
+  update::DownloadClient download;
+  update::UpdateState state;
+  update::UpdateContext context{deployment, window, window, download, state};
+  const auto fileName = [](const std::string& path) { return update::FileNamePart(path); };
+  ASSERT_TRUE(update::RunUpdatePass(context, {"runtime_x64", update::UrlVariant::Runtime, true,
+                                              &deployment.runtimeCheckNotice, fileName}));
+  const update::UrlVariant variant = kind == update::ClientKind::Rudida ? update::UrlVariant::Plain
+                                                                         : update::UrlVariant::HashEscaping;
+  ASSERT_TRUE(update::RunUpdatePass(context, {client, variant, true, &deployment.clientCheckNotice, fileName}));
+  EXPECT_THAT(window.calls, ::testing::Not(::testing::Contains("failure")));
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(BRV_DEMO_DATA) / "files" / client)) {
+    if (!entry.is_regular_file()) continue;
+    const fs::path local = fs::path(storage::ClientRoot()) / entry.path().lexically_relative(fs::path(BRV_DEMO_DATA) / "files");
+    EXPECT_EQ(test::ReadFileBytes(local), test::ReadFileBytes(entry.path())) << local;
+  }
+
+  // The game start: structure check, option files from the mirror, patch.
+  storage::CheckClient(window, client);
+  for (const char* name : {"options.txt", "optionsof.txt"})
+    ASSERT_TRUE(download.DownloadToFile(deployment.mirrorBaseUrl + client + "/" + name,
+                                        storage::ClientFolder(client) + name, nullptr));
+  storage::PatchOptionsFile(client);
+  const std::string options = test::ReadFileBytes(storage::ClientFolder(client) + "options.txt");
+  EXPECT_THAT(options, HasSubstr(kind == update::ClientKind::Rudida ? "skin:brindlevale_combined.zip\r\n"
+                                                                   : "resourcePacks:[\"brindlevale_combined.zip\"]\r\n"));
+
+  update::GameValues values;
+  values.accountNamePacket = session.accountName;
+  values.sessionIdPacket = session.sessionId;
+  values.maximumMemoryMb = 512;
+  const std::vector<std::string> arguments =
+      update::SplitArguments(update::BuildCommandLine(deployment, kind, client, values));
+  ASSERT_FALSE(arguments.empty());
+  chmod(arguments[0].c_str(), 0755);  // fetched files carry no execute bit
+  test::BackgroundProcess game(arguments, home.path().string());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  account::WriteHandOffFile(deployment, session);
+  ASSERT_EQ(game.Wait(std::chrono::seconds(60)), 0) << game.Errors();
+
+  const std::string sessionId = codec::DecodeText(session.sessionId);
+  const std::string report = test::ReadFileBytes(storage::ClientFolder(client) + "tinygame-report.txt");
+  EXPECT_THAT(report, HasSubstr("account=player\n"));
+  EXPECT_THAT(report, HasSubstr("session.commandline=" + sessionId + "\n"));
+  EXPECT_THAT(report, HasSubstr("session.handoff=" + sessionId + "\n"));
+  EXPECT_THAT(report, HasSubstr("sessions.match=yes\n"));
+  EXPECT_THAT(report, HasSubstr("memory=-Xms256m -Xmx512m\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Clients, LauncherCoreOnDemo,
+                         ::testing::Values(update::ClientKind::Rudida, update::ClientKind::Doreda));
+
+}  // namespace
+}  // namespace brv::service
