@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "account/transfer_runner.h"
+#include "platform/curl_transfer.h"
 #include "codec/crypt.h"
 
 namespace brv::account {
@@ -20,7 +20,7 @@ bool IsSuccessStatus(long status) { return status >= 200 && status <= 299; }
 
 std::optional<std::string> ServiceRequest(const std::string& scriptAddress, const std::vector<FormField>& fields,
                                           std::chrono::milliseconds readTimeout) {
-  TransferRunner runner;
+  platform::TransferRunner runner;
   const EasyHandle handle(curl_easy_init());
   if (!handle) return std::nullopt;
   const std::string body = EncodeFormBody(fields);

@@ -6,18 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <mutex>
 #include <vector>
+
+#include "platform/curl_transfer.h"
 
 namespace brv::update {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 mode_t FileModeFromUmask() {
   const mode_t mask = umask(0);
@@ -25,105 +19,71 @@ mode_t FileModeFromUmask() {
   return 0666 & ~mask;
 }
 
-// One transfer in progress: the temporary file and what the callbacks track.
-struct Transfer {
-  int fd = -1;
-  TransferObserver* observer = nullptr;
-  CURL* handle = nullptr;
-  bool begun = false;
-  bool writeFailed = false;
-  std::int64_t received = 0;
-  Clock::time_point lastActivity = Clock::now();
-  std::chrono::milliseconds readTimeout{};
-
-  long Status() const {
-    long status = 0;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-    return status;
-  }
-
-  void Begin() {
-    begun = true;
-    curl_off_t length = -1;
-    curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    if (observer) observer->WorkBegin(length > 0 ? length : 0);
-  }
-};
-
-size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
-  t->lastActivity = Clock::now();
-  const std::size_t bytes = size * count;
-  // The blank line after the headers of a final 2xx answer: the body begins.
-  const bool endOfHeaders = bytes <= 2 && (bytes == 0 || data[0] == '\r' || data[0] == '\n');
-  const long status = t->Status();
-  if (endOfHeaders && status >= 200 && status < 300 && !t->begun) t->Begin();
-  return bytes;
+long StatusOf(CURL* handle) {
+  long status = 0;
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  return status;
 }
 
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
-  const std::size_t bytes = size * count;
-  const long status = t->Status();
-  if (status < 200 || status >= 300) return 0;  // an error page is never written
-  if (!t->begun) t->Begin();
-  for (std::size_t done = 0; done < bytes;) {
-    const ssize_t n = write(t->fd, data + done, bytes - done);
+bool IsSuccess(long status) { return status >= 200 && status <= 299; }
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      t->writeFailed = true;
-      return 0;
-    }
-    done += static_cast<std::size_t>(n);
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-  t->received += static_cast<std::int64_t>(bytes);
-  t->lastActivity = Clock::now();
-  if (t->observer) t->observer->Work(t->received);
-  return bytes;
+  return true;
 }
 
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  auto* t = static_cast<Transfer*>(user);
-  return Clock::now() - t->lastActivity > t->readTimeout ? 1 : 0;
-}
+// The temporary file beside the target that receives one body. Removed unless
+// it was renamed over the target.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const std::string& target) {
+    std::string pattern = target + ".part.XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    fd_ = mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ >= 0) path_ = name.data();
+  }
+  ~TemporaryFile() {
+    if (fd_ >= 0) close(fd_);
+    if (!path_.empty()) unlink(path_.c_str());
+  }
+  bool valid() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  // Sets the mode, closes and renames over target; false on any failure.
+  bool CommitTo(const std::string& target, mode_t mode) {
+    const bool modeSet = fchmod(fd_, mode) == 0;
+    const bool closed = close(fd_) == 0;
+    fd_ = -1;
+    if (!modeSet || !closed || rename(path_.c_str(), target.c_str()) != 0) return false;
+    path_.clear();
+    return true;
+  }
 
-std::string TemporaryPattern(const std::string& localPath) { return localPath + ".part.XXXXXX"; }
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
 
 }  // namespace
 
 struct DownloadClient::Impl {
   DownloadOptions options;
+  std::unique_ptr<platform::TransferRunner> runner;  // keeps the connection between files
   CURL* handle = nullptr;
   mode_t fileMode = FileModeFromUmask();
 
-  CURL* Handle() {
+  void Open() {
+    if (!runner) runner = std::make_unique<platform::TransferRunner>();
     if (!handle) handle = curl_easy_init();
-    return handle;
-  }
-
-  void Configure(CURL* h, const std::string& url, Transfer& transfer, curl_slist* headers) {
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_PROXY, "");
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
-    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 128L * 1024L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
   }
 };
 
 DownloadClient::DownloadClient(DownloadOptions options) : impl_(std::make_unique<Impl>()) {
-  InitCurlOnce();
   impl_->options = options;
 }
 
@@ -132,40 +92,54 @@ DownloadClient::~DownloadClient() { Disconnect(); }
 void DownloadClient::Disconnect() {
   if (impl_->handle) curl_easy_cleanup(impl_->handle);
   impl_->handle = nullptr;
+  impl_->runner.reset();
 }
 
 bool DownloadClient::DownloadToFile(const std::string& url, const std::string& localPath,
                                     TransferObserver* observer) {
-  std::string temporary = TemporaryPattern(localPath);
-  std::vector<char> name(temporary.begin(), temporary.end());
-  name.push_back('\0');
-  Transfer transfer;
-  transfer.fd = mkostemp(name.data(), O_CLOEXEC);
-  if (transfer.fd < 0) return false;  // the folder is missing or not writable
-  temporary = name.data();
-  transfer.observer = observer;
-  transfer.readTimeout = impl_->options.readTimeout;
+  TemporaryFile temporary(localPath);
+  if (!temporary.valid()) return false;  // the folder is missing or not writable
+  impl_->Open();
+  CURL* handle = impl_->handle;
+  if (handle == nullptr) return false;
 
-  CURL* handle = impl_->Handle();
-  if (handle == nullptr) {
-    close(transfer.fd);
-    unlink(temporary.c_str());
-    return false;
-  }
-  transfer.handle = handle;
+  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_PROXY, "");
+  curl_easy_setopt(handle, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
+  curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, 128L * 1024L);
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(impl_->options.connectTimeout.count()));
   curl_slist* headers = curl_slist_append(nullptr, "Accept: text/html, */*");
-  impl_->Configure(handle, url, transfer, headers);
-  const CURLcode result = curl_easy_perform(handle);
-  curl_slist_free_all(headers);
-  const long status = transfer.Status();
+  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
 
-  bool ok = result == CURLE_OK && status >= 200 && status < 300 && !transfer.writeFailed;
-  if (ok && !transfer.begun) transfer.Begin();  // an empty body is a complete one
-  ok = ok && fchmod(transfer.fd, impl_->fileMode) == 0;
-  ok = (close(transfer.fd) == 0) && ok;
-  ok = ok && rename(temporary.c_str(), localPath.c_str()) == 0;
-  if (!ok) unlink(temporary.c_str());
-  return ok;
+  bool begun = false;
+  bool writeFailed = false;
+  std::int64_t received = 0;
+  auto begin = [&] {
+    begun = true;
+    curl_off_t length = -1;
+    curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (observer) observer->WorkBegin(length > 0 ? length : 0);
+  };
+  const CURLcode result = impl_->runner->Run(handle, impl_->options.readTimeout, [&](std::string_view bytes) {
+    if (!IsSuccess(StatusOf(handle))) return false;  // an error page is never written
+    if (!begun) begin();
+    if (!WriteAll(temporary.fd(), bytes)) {
+      writeFailed = true;
+      return false;
+    }
+    received += static_cast<std::int64_t>(bytes.size());
+    if (observer) observer->Work(received);
+    return true;
+  });
+  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
+  curl_slist_free_all(headers);
+
+  if (result != CURLE_OK || writeFailed || !IsSuccess(StatusOf(handle))) return false;
+  if (!begun) begin();  // an empty body is a complete one
+  return temporary.CommitTo(localPath, impl_->fileMode);
 }
 
 }  // namespace brv::update

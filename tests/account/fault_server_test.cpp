@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "account/transfer_runner.h"
+#include "platform/curl_transfer.h"
 
 namespace brv::test {
 namespace {
@@ -19,7 +19,7 @@ struct Fetched {
   std::string body;
 };
 
-Fetched Get(account::TransferRunner& runner, CURL* handle, const std::string& url) {
+Fetched Get(platform::TransferRunner& runner, CURL* handle, const std::string& url) {
   Fetched fetched{CURLE_OK, 0, ""};
   curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
   curl_easy_setopt(handle, CURLOPT_PROXY, "");
@@ -40,7 +40,7 @@ TEST(FaultServer, KeepsTheConnectionBetweenRequestsUnlessToldToClose) {
   server.Script(closing);
   server.Script(FaultReply::Trickle("fourth", 2, 10ms));
 
-  account::TransferRunner runner;
+  platform::TransferRunner runner;
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), curl_easy_cleanup);
   const std::string names[] = {"first", "second, in chunks", "third", "fourth"};
   for (int i = 0; i < 4; ++i) {
@@ -64,7 +64,7 @@ TEST(FaultServer, CutsAndStallsBodiesAfterTheirAnnouncedLength) {
   server.Script(FaultReply::CloseMidBody(std::string(1000, 'x'), 100));
   server.Script(FaultReply::StallAfter(std::string(1000, 'y'), 200));
   server.SetHandler([](const RecordedRequest& request) { return FaultReply::Body("handled " + request.target); });
-  account::TransferRunner runner;
+  platform::TransferRunner runner;
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), curl_easy_cleanup);
 
   Fetched cut = Get(runner, handle.get(), server.base() + "/a");

@@ -1,4 +1,4 @@
-#include "account/transfer_runner.h"
+#include "platform/curl_transfer.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <set>
 #include <stdexcept>
 
-namespace brv::account {
+namespace brv::platform {
 
 namespace {
 
@@ -147,4 +147,4 @@ CURLcode TransferRunner::Run(CURL* handle, std::chrono::milliseconds inactivity,
   return watch.timedOut ? CURLE_OPERATION_TIMEDOUT : result;
 }
 
-}  // namespace brv::account
+}  // namespace brv::platform

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string_view>
 
-namespace brv::account {
+namespace brv::platform {
 
 // Receives the body bytes as they come; false aborts the transfer.
 using BodySink = std::function<bool(std::string_view bytes)>;
@@ -41,4 +41,4 @@ class TransferRunner {
   CURLM* multi_ = nullptr;
 };
 
-}  // namespace brv::account
+}  // namespace brv::platform
