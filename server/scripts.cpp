@@ -57,12 +57,25 @@ void WriteWhole(const std::filesystem::path& target, const std::string& bytes) {
   }
 }
 
+// A hash that no password matches, checked for unknown names so that a wrong
+// name takes as long as a wrong password and does not reveal which names exist.
+const std::string& UnknownAccountHash() {
+  static const std::string hash = [] {
+    StartSodium();
+    unsigned char secret[32];
+    randombytes_buf(secret, sizeof secret);
+    return HashPassword(std::string_view(reinterpret_cast<const char*>(secret), sizeof secret));
+  }();
+  return hash;
+}
+
 }  // namespace
 
 std::string Scripts::Login(const FormFields& form, const std::string& clientAddress) {
   const LoginPacket packet = SplitLoginPacket(UnpackFromLauncher(RequireField(form, "rawdata"), settings_.substitutions));
   const auto account = accounts_.Find(packet.name);
-  if (!account || !PasswordMatches(account->passwordHash, packet.password)) return "Bad";
+  const bool passwordMatches = PasswordMatches(account ? account->passwordHash : UnknownAccountHash(), packet.password);
+  if (!account || !passwordMatches) return "Bad";
   if (account->banned) return "BANNED";
   // The launcher decodes the reply with its adapter address; with none it
   // could read no reply, so none is made.
