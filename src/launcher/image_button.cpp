@@ -1,0 +1,65 @@
+#include "launcher/image_button.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace brv::launcher {
+
+ImageButton::ImageButton(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_Hover);
+}
+
+void ImageButton::SetImages(const QImage& normal, const QImage& hover, const QImage& pressed) {
+  normal_ = normal;
+  hover_ = hover;
+  pressed_ = pressed;
+  update();
+}
+
+const QImage& ImageButton::ShownImage() const {
+  if (held_ && !pressed_.isNull()) return pressed_;
+  if (hovered_ && !hover_.isNull()) return hover_;
+  return normal_;
+}
+
+void ImageButton::paintEvent(QPaintEvent*) {
+  const QImage& image = ShownImage();
+  if (image.isNull()) return;
+  QPainter painter(this);
+  painter.drawImage(0, 0, image);
+}
+
+void ImageButton::enterEvent(QEnterEvent*) {
+  hovered_ = true;
+  update();
+}
+
+void ImageButton::leaveEvent(QEvent*) {
+  hovered_ = false;
+  update();
+}
+
+void ImageButton::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  held_ = true;
+  update();
+  emit mouseDown();
+}
+
+void ImageButton::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+  const bool wasHeld = held_;
+  held_ = false;
+  update();
+  // A handler of mouseDown may have hidden the button; a click needs both ends.
+  if (wasHeld && event->button() == Qt::LeftButton && isVisible() && rect().contains(event->position().toPoint()))
+    emit clicked();
+}
+
+void ImageButton::hideEvent(QHideEvent*) {
+  hovered_ = false;
+  held_ = false;
+}
+
+}  // namespace brv::launcher

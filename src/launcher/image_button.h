@@ -1,0 +1,42 @@
+#pragma once
+// A picture that acts as a button: it shows its hover picture while the
+// pointer is over it and, when it has one, its pressed picture while a mouse
+// button is held on it. It never takes the keyboard focus.
+#include <QImage>
+#include <QWidget>
+
+namespace brv::launcher {
+
+class ImageButton : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ImageButton(QWidget* parent);
+
+  void SetImages(const QImage& normal, const QImage& hover, const QImage& pressed = QImage());
+  // The picture shown now (for tests and screenshots).
+  const QImage& ShownImage() const;
+
+  // Simulates a full click, as a press and release inside the button would.
+  void Click() { emit clicked(); }
+
+ signals:
+  // A mouse button went down on the button (any button).
+  void mouseDown();
+  // The left button was pressed and released on the button.
+  void clicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  QImage normal_, hover_, pressed_;
+  bool hovered_ = false;
+  bool held_ = false;
+};
+
+}  // namespace brv::launcher

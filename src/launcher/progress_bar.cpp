@@ -1,0 +1,35 @@
+#include "launcher/progress_bar.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "launcher/skin_style.h"
+
+namespace brv::launcher {
+
+ProgressBar::ProgressBar(QWidget* parent) : QWidget(parent) {}
+
+void ProgressBar::SetMaximum(std::int64_t maximum) {
+  maximum_ = std::max<std::int64_t>(maximum, 0);
+  update();
+}
+
+void ProgressBar::SetPosition(std::int64_t position) {
+  position_ = std::max<std::int64_t>(position, 0);
+  update();
+}
+
+int ProgressBar::BarWidth() const {
+  if (maximum_ <= 0) return 0;
+  const std::int64_t shown = std::min(position_, maximum_);
+  // Done in floating point: byte counts of large files overflow a product.
+  return static_cast<int>(static_cast<double>(width()) * static_cast<double>(shown) / static_cast<double>(maximum_));
+}
+
+void ProgressBar::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), kProgressTrackColour);
+  painter.fillRect(QRect(0, 0, BarWidth(), height()), kProgressColour);
+}
+
+}  // namespace brv::launcher

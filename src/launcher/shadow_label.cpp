@@ -1,0 +1,27 @@
+#include "launcher/shadow_label.h"
+
+#include <QPainter>
+
+namespace brv::launcher {
+
+ShadowLabel::ShadowLabel(QWidget* parent, const QString& text, QColor colour, bool wordWrap,
+                         Qt::Alignment alignment)
+    : QWidget(parent), text_(text), colour_(colour),
+      flags_(static_cast<int>(alignment) | Qt::AlignTop | (wordWrap ? Qt::TextWordWrap : 0)) {}
+
+void ShadowLabel::SetText(const QString& text) {
+  if (text == text_) return;
+  text_ = text;
+  update();
+}
+
+void ShadowLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setFont(font());
+  painter.setPen(ShadowColour());
+  painter.drawText(rect().translated(1, 1), flags_, text_);
+  painter.setPen(colour_);
+  painter.drawText(rect(), flags_, text_);
+}
+
+}  // namespace brv::launcher

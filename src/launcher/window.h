@@ -1,0 +1,250 @@
+#pragma once
+// The launcher's one window, TfrmBrindlevaleLauncher: a borderless, skinned
+// 854 x 480 window with four panels (login, game menu, memory options,
+// information) shown in turn. It owns every control under the name the
+// launcher gives it (objectName), the screen switch, the start-up sequence,
+// the timers and the login panel's handlers, and it is the window through
+// which the core reaches the user (message boxes, screens, the login thread).
+#include <QImage>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "account/session.h"
+#include "account/window_calls.h"
+#include "codec/identity.h"
+#include "common/host.h"
+#include "common/screen.h"
+#include "launcher/window_setup.h"
+#include "update/download.h"
+#include "update/run_update.h"
+
+class QLineEdit;
+class QTimer;
+class QFileDialog;
+
+namespace brv::launcher {
+
+class ClickArea;
+class FrameAnimation;
+class FrameShape;
+class ImageButton;
+class OwnerDrawnList;
+class Picture;
+class PlainPanel;
+class ProgressBar;
+class ShadowLabel;
+class WindowDrag;
+
+class TfrmBrindlevaleLauncher : public QWidget, public Host, public account::AuthWindow {
+  Q_OBJECT
+ public:
+  explicit TfrmBrindlevaleLauncher(WindowSetup setup = {});
+  ~TfrmBrindlevaleLauncher() override;
+
+  // "Лаунчер игрового проекта " + the project's domain: the title of every
+  // message box. (The window's own title, shown by the task bar, is the domain.)
+  QString Caption() const { return caption_; }
+
+  // Host: a modal message box over the window; from a worker it blocks the
+  // worker until the user has closed it.
+  void ShowMessage(const std::string& utf8Text) override;
+
+  // The screen switch: shows the information panel in state (1 to 6); any
+  // other number ends the program. From a worker it runs on the window's
+  // thread while the worker waits.
+  void ShowScreen(LauncherScreen state) override;
+
+  // The login thread's calls (each blocks the login thread until done).
+  void ShowBalanceAndMenu(const std::string& utf8Balance) override;
+  void StartIconsTimer() override;
+  void EndProgram(bool withPacketErrorMessage) override;
+
+  // The end of the start-up sequence when the launcher is current: the login
+  // panel at 247,84, the four icons and the waiting indicator.
+  void ShowLoginPanel();
+
+  // Progress of a transfer of the download client (on the window's thread).
+  void IdHTTPDownloadFileWorkBegin(std::int64_t total);
+  void IdHTTPDownloadFileWork(std::int64_t count);
+  // DownloadFileName: what the download label names (Windows-1251); the
+  // updaters set it before each transfer.
+  std::string& DownloadFileName() { return updateState_.downloadFileName; }
+  // What the updaters of this run share (DownloadFileName, the held files).
+  update::UpdateState& UpdateState() { return updateState_; }
+  // The download client of the updaters.
+  update::DownloadClient& IdHTTPDownloadFile() { return downloadClient_; }
+
+  // Window state that other parts read.
+  bool OutdatedQuestionShown() const { return outdatedQuestionShown_; }
+  bool SettingsLoading() const { return settingsLoading_; }
+  const codec::MachineIdentity& Identity() const { return identity_; }
+  const account::Session& Session() const { return session_; }
+  int SelectedGroup() const { return selectedGroup_; }
+  int MemoryChoice() const { return memoryChoice_; }
+  int InitialMemoryMb() const { return initialMemoryMb_; }
+  int MaximumMemoryMb() const { return maximumMemoryMb_; }
+  const WindowDrag& Dragging() const { return *drag_; }
+
+  // Brings the window forward for a second start of the launcher: restored,
+  // shown, raised and activated; a hidden window (the game has been started)
+  // stays hidden.
+  void ComeForward();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Building the controls (window_build.cpp).
+  void BuildWindow();
+  void BuildLoginPanel();
+  void BuildMenuPanel();
+  void BuildInfoPanel();
+  void BuildOptionsPanel();
+  void BuildTimers();
+  void ConnectHandlers();
+  Picture* AddPicture(QWidget* parent, const char* name, QRect place, bool drags, bool centred = false);
+  ImageButton* AddImageButton(QWidget* parent, const char* name, QRect place, bool pressedPicture = false);
+  ShadowLabel* AddLabel(QWidget* parent, const char* name, QRect place, const QString& text, QColor colour,
+                        bool wordWrap, bool drags, Qt::Alignment alignment = Qt::AlignLeft);
+  ClickArea* AddClickArea(QWidget* parent, const char* name, QRect place);
+  QWidget* AddPanel(const char* name, QRect place);
+  QLineEdit* AddEdit(QWidget* parent, const char* name, QRect place, int maxLength);
+  void SetSkinCursor(QWidget* control, int number);
+
+  // Creation and first showing (window_startup.cpp).
+  void FormCreate();
+  void FormShow();
+  bool LoadSettings();
+  void UpdateArchitectWarning(bool is64Bit);
+
+  // Timers (window_startup.cpp).
+  void tAnimationTimer();
+  void tBalanceTimer();
+  void tIconsTimer();
+  void ttPCTimer();
+
+  // Login panel and title buttons (window_login.cpp).
+  void jiConnectClick();
+  void jiRegisterClick();
+  void lSavePasswordPlaceHolderClick();
+  void jeUserChange();
+  void jiBadLoginYesClick();
+  void jiBadLoginNoClick();
+  void jiCloseTopClick();
+  void jiMinimizeClick();
+  bool SaveSettings();
+  void OpenLink(const std::string& encipheredLink);
+  void PlayClickSound();
+
+  // The screen switch's steps (window_screens.cpp).
+  void ShowScreenNumber(int state);
+  void RepaintNow();
+
+  // Calls and errors (window_calls.cpp).
+  bool LauncherIsCurrent();
+  void NetworkIntegrityCheck();
+  // Runs action; turns the launcher's ends (ProgramEnd, PacketError) and any
+  // other error into what the launcher does with them. Gives false when the
+  // action did not complete.
+  bool Guarded(const std::function<void()>& action);
+  void EndNow();
+  void OnWindowThread(const std::function<void()>& action);
+
+ public:
+  // The controls, under the names the launcher gives them.
+  // On the window.
+  Picture* iCanvas = nullptr;
+  ClickArea* lDragFormPlace = nullptr;
+  ImageButton* jiCloseTop = nullptr;
+  ImageButton* jiMinimize = nullptr;
+  ImageButton* jiSiteIcon = nullptr;
+  ImageButton* jiVKIcon = nullptr;
+  ImageButton* jiOptionsIcon = nullptr;
+  ImageButton* jiScreenshotsIcon = nullptr;
+  Picture* iBadLoginHeader = nullptr;
+  Picture* iBanHeader = nullptr;
+  Picture* iInitErrorHeader = nullptr;
+  Picture* iLoadHeader = nullptr;
+  Picture* iDisconnectHeader = nullptr;
+  FrameAnimation* jbaWait = nullptr;
+  QWidget* jpLogin = nullptr;
+  QWidget* jpMenu = nullptr;
+  QWidget* jpInfo = nullptr;
+  QWidget* jpStartOptions = nullptr;
+  QTimer* tAnimation = nullptr;
+  QTimer* tBalance = nullptr;
+  QTimer* tIcons = nullptr;
+  QTimer* ttPC = nullptr;
+  QFileDialog* odSkins = nullptr;
+  QFileDialog* odCloaks = nullptr;
+  // On the login panel.
+  Picture* iLogin = nullptr;
+  ImageButton* jiConnect = nullptr;
+  ImageButton* jiRegister = nullptr;
+  ShadowLabel* jlPasswordSave = nullptr;
+  Picture* scbPasswordSave = nullptr;
+  ClickArea* lSavePasswordPlaceHolder = nullptr;
+  QLineEdit* jeUser = nullptr;
+  QLineEdit* jePassword = nullptr;
+  // On the game menu.
+  Picture* iMenu = nullptr;
+  ShadowLabel* rlBalance = nullptr;
+  ImageButton* jiStartJVM = nullptr;
+  ImageButton* jiSkinUpload = nullptr;
+  ImageButton* jiUploadCloak = nullptr;
+  ClickArea* lServerGroupPlaceHolder = nullptr;
+  ShadowLabel* jlArchitectWarning = nullptr;
+  OwnerDrawnList* cbServerGroup = nullptr;
+  PlainPanel* pServerGroupPlaceHolder = nullptr;
+  // On the information panel.
+  Picture* iInfo = nullptr;
+  ShadowLabel* jlDownloadFileName = nullptr;
+  ShadowLabel* jlInfo = nullptr;
+  Picture* iInfoHeader = nullptr;
+  ImageButton* jiInfoClose = nullptr;
+  FrameShape* sLoad = nullptr;
+  ImageButton* jiDownloadYes = nullptr;
+  ImageButton* jiDownloadNo = nullptr;
+  ImageButton* jiBadLoginYes = nullptr;
+  ImageButton* jiBadLoginNo = nullptr;
+  FrameAnimation* jbaWaitDownload = nullptr;
+  ProgressBar* jgpbLoad = nullptr;
+  // On the memory options panel.
+  Picture* iStartOptions = nullptr;
+  ImageButton* jiApply = nullptr;
+  ShadowLabel* jlMemoryDesc = nullptr;
+  ShadowLabel* JvLabel2 = nullptr;
+  ShadowLabel* JvLabel3 = nullptr;
+  ClickArea* lMemoryPlaceHolder = nullptr;
+  OwnerDrawnList* cbMemory = nullptr;
+  PlainPanel* pMemoryPlaceHolder = nullptr;
+
+ private:
+  WindowSetup setup_;
+  const Deployment& deployment_;
+  QString caption_;
+  WindowDrag* drag_ = nullptr;
+  std::vector<std::pair<QWidget*, int>> cursorNumbers_;  // applied by FormCreate
+
+  bool formShown_ = false;
+  bool settingsLoading_ = false;
+  bool outdatedQuestionShown_ = false;
+  bool reportingError_ = false;
+
+  codec::MachineIdentity identity_;
+  std::string publishedDigest_;  // PublishedLauncherDigest
+  account::Session session_;
+  update::UpdateState updateState_;
+  update::DownloadClient downloadClient_;
+  int selectedGroup_ = 0;
+  int memoryChoice_ = 1;
+  int initialMemoryMb_ = 256;
+  int maximumMemoryMb_ = 768;
+};
+
+}  // namespace brv::launcher
