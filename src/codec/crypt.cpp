@@ -32,11 +32,12 @@ std::int32_t ParseNumber(std::string_view field) {
 
 char XorByte(std::int32_t a, std::int32_t b) { return static_cast<char>((a ^ b) & 0xFF); }
 
-std::string RemoveChars(std::string_view text, std::string_view drop) {
+// The text without the braces (and without blanks when dropBlanks is set).
+std::string WithoutBraces(std::string_view text, bool dropBlanks) {
   std::string out;
   out.reserve(text.size());
   for (char c : text)
-    if (drop.find(c) == std::string_view::npos) out += c;
+    if (c != '{' && c != '}' && !(dropBlanks && c == ' ')) out += c;
   return out;
 }
 
@@ -92,7 +93,7 @@ std::string Map(std::string_view text, const AlphabetPair& pair, bool dropBlanks
 
 std::string DecodeText(std::string_view text) {
   return Guarded([&] {
-    const std::string bare = RemoveChars(text, "{}");
+    const std::string bare = WithoutBraces(text, false);
     std::string out;
     std::string_view first;
     bool haveFirst = false;
@@ -131,7 +132,7 @@ std::string EncodePacket(std::string_view text) {
 
 std::string DecodeKeyed(std::string_view text, std::string_view key) {
   return Guarded([&] {
-    const std::string bare = RemoveChars(RemoveChars(text, " "), "{}");
+    const std::string bare = WithoutBraces(text, true);
     std::string out;
     std::size_t k = 0;
     ForEachField(bare, '-', [&](std::string_view field) {

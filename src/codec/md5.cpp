@@ -174,24 +174,18 @@ Md5Digest Md5OfStream(std::istream& stream, std::size_t chunkSize) {
   return Md5Final(context);
 }
 
-Md5Digest Md5OfDescriptor(int fd, std::size_t chunkSize) {
-  const off_t position = lseek(fd, 0, SEEK_CUR);
-  const off_t size = lseek(fd, 0, SEEK_END);
-  struct Restore {
-    int fd;
-    off_t p;
-    ~Restore() {
-      if (p >= 0) lseek(fd, p, SEEK_SET);
-    }
-  } restore{fd, position};
+namespace {
 
-  std::unique_ptr<char[]> buffer(new char[chunkSize == 0 ? 1 : chunkSize]);
-  lseek(fd, 0, SEEK_SET);
+// Digests from the descriptor's current position until size bytes were read or
+// a read gives nothing (size < 0: until a read gives nothing).
+Md5Digest DigestFromHere(int fd, long long size, std::size_t chunkSize) {
+  const std::size_t chunk = chunkSize == 0 ? 1 : chunkSize;
+  std::unique_ptr<char[]> buffer(new char[chunk]);
   Md5Context context;
   Md5Init(context);
-  off_t total = 0;
+  long long total = 0;
   while (size < 0 || total != size) {
-    const ssize_t got = read(fd, buffer.get(), chunkSize == 0 ? 1 : chunkSize);
+    const ssize_t got = read(fd, buffer.get(), chunk);
     if (got < 0) {
       if (errno == EINTR) continue;
       throw std::system_error(errno, std::generic_category(), "read");
@@ -203,10 +197,28 @@ Md5Digest Md5OfDescriptor(int fd, std::size_t chunkSize) {
   return Md5Final(context);
 }
 
+}  // namespace
+
+Md5Digest Md5OfDescriptor(int fd, std::size_t chunkSize) {
+  const off_t position = lseek(fd, 0, SEEK_CUR);
+  const off_t size = lseek(fd, 0, SEEK_END);
+  struct Restore {
+    int fd;
+    off_t p;
+    ~Restore() {
+      if (p >= 0) lseek(fd, p, SEEK_SET);
+    }
+  } restore{fd, position};
+  lseek(fd, 0, SEEK_SET);
+  return DigestFromHere(fd, size, chunkSize);
+}
+
 Md5Digest Md5OfFile(const std::string& path, std::size_t chunkSize) {
+  // A file of our own, freshly opened: it is at its start and its size is known,
+  // so no seeking is needed (every file of a manifest is digested on each update).
   const platform::HeldFile file = platform::OpenDenyingWriters(path);
-  platform::AdviseSequential(file.fd());
-  return Md5OfDescriptor(file.fd(), chunkSize);
+  if (file.size() > static_cast<long long>(chunkSize)) platform::AdviseSequential(file.fd());
+  return DigestFromHere(file.fd(), file.size(), chunkSize);
 }
 
 std::string Md5Hex(const Md5Digest& digest) {

@@ -40,6 +40,7 @@ HeldFile& HeldFile::operator=(HeldFile&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) close(fd_);
     fd_ = other.fd_;
+    size_ = other.size_;
     other.fd_ = -1;
   }
   return *this;
@@ -62,6 +63,7 @@ HeldFile OpenDenyingWriters(const std::string& path) {
   struct stat info {};
   if (fstat(file.fd(), &info) != 0) Fail(errno, "stat " + path);
   if (!S_ISREG(info.st_mode)) Fail(EISDIR, "not a regular file: " + path);
+  file = HeldFile(file.release(), info.st_size);
 
   if (fcntl(file.fd(), F_SETLEASE, F_RDLCK) == 0) return file;
   if (errno == EAGAIN || errno == EBUSY) Fail(EBUSY, "open for writing elsewhere: " + path);

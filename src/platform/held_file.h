@@ -16,20 +16,23 @@ namespace brv::platform {
 class HeldFile {
  public:
   HeldFile() = default;
-  explicit HeldFile(int fd) : fd_(fd) {}
-  HeldFile(HeldFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  explicit HeldFile(int fd, long long size = 0) : fd_(fd), size_(size) {}
+  HeldFile(HeldFile&& other) noexcept : fd_(other.fd_), size_(other.size_) { other.fd_ = -1; }
   HeldFile& operator=(HeldFile&& other) noexcept;
   HeldFile(const HeldFile&) = delete;
   HeldFile& operator=(const HeldFile&) = delete;
   ~HeldFile();
 
   int fd() const { return fd_; }
+  // The file's size when it was opened.
+  long long size() const { return size_; }
   bool valid() const { return fd_ >= 0; }
   // Gives up ownership: the descriptor stays open and is no longer closed here.
   int release();
 
  private:
   int fd_ = -1;
+  long long size_ = 0;
 };
 
 // Opens path for reading with writers kept out (see above). Throws

@@ -1,6 +1,6 @@
 #include "update/run_update.h"
 
-#include <sys/stat.h>
+#include <cerrno>
 
 #include <system_error>
 
@@ -22,19 +22,16 @@ class HostObserver : public TransferObserver {
   const std::string& fileName_;
 };
 
-bool IsRegularFile(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 enum class LocalState { Current, Stale, Unreadable };
 
+// Current when the file exists as a file and its digest text equals digest.
 LocalState CheckLocal(const std::string& localPath, const std::string& digest) {
-  if (!IsRegularFile(localPath)) return LocalState::Stale;
   try {
     return codec::Md5Hex(codec::Md5OfFile(localPath, codec::kMd5Chunk)) == digest ? LocalState::Current
                                                                                   : LocalState::Stale;
-  } catch (const std::system_error&) {
+  } catch (const std::system_error& e) {
+    const int error = e.code().value();
+    if (error == ENOENT || error == ENOTDIR || error == EISDIR) return LocalState::Stale;  // not there as a file
     return LocalState::Unreadable;  // held open for writing elsewhere, or no access
   }
 }

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The update code against public tools, side by side in one run, with nginx
+# serving the files on the loopback address:
+#   - fetch phase, 5,000 files of 4 KiB: the launcher's pass against curl
+#     fetching the same URL list one after another over one connection;
+#   - check phase with every file current: the pass against md5sum -c;
+#   - one 1 GiB file: DownloadToFile against curl -o, and the launcher's peak
+#     memory against its idle size.
+# Usage: bench/update_bench.sh BUILD-DIR (built with -DBRINDLEVALE_BENCH=ON)
+set -euo pipefail
+[ -n "${BRV_BENCH_TRACE:-}" ] && set -x
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build-bench}")
+bench="$build/bench/update_bench"
+tool="$build/tools/brindlevale-tool"
+port=47911
+base="http://127.0.0.1:$port"
+work=$(mktemp -d /tmp/brv-update-bench.XXXXXX)
+nginx_pid=""
+cleanup() {
+  [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+data="$work/data"
+mkdir -p "$data/files/rudida/mods" "$data/files/big/bin" "$work/nginx/logs"
+echo "making 5,000 files of 4 KiB and one of 1 GiB..."
+for i in $(seq -w 0 4999); do head -c 4096 /dev/urandom > "$data/files/rudida/mods/f$i.zip"; done
+head -c $((1024 * 1024 * 1024)) /dev/urandom > "$data/files/big/bin/big.jar"
+"$tool" publish --deployment deploy/default.deployment "$data" rudida big > /dev/null
+
+sed -e "s|@DATA@|$data|g" -e "s|@LISTEN@|127.0.0.1:$port|g" server/nginx/brindlevale.conf > "$work/nginx/site.conf"
+user_line=""
+[ "$(id -u)" -eq 0 ] && user_line="user root;"  # workers must read the files of this user
+cat > "$work/nginx/nginx.conf" <<CONF
+$user_line
+daemon off;
+worker_processes 1;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/logs/error.log;
+events { worker_connections 64; }
+http {
+  access_log off;
+  sendfile on;
+  keepalive_requests 100000;
+  client_body_temp_path $work/nginx/tmp;
+  proxy_temp_path $work/nginx/tmp;
+  fastcgi_temp_path $work/nginx/tmp;
+  uwsgi_temp_path $work/nginx/tmp;
+  scgi_temp_path $work/nginx/tmp;
+  include $work/nginx/site.conf;
+}
+CONF
+nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" &
+nginx_pid=$!
+for _ in $(seq 50); do curl -sf -o /dev/null "$base/launcher/manifests/rudida.md5" && break; sleep 0.1; done
+
+seconds() { /usr/bin/time -f %e "$@" 2>&1 >/dev/null | tail -n 1; }
+
+# Fetch phase.
+home="$work/home"
+mkdir -p "$home/.brindlevale/cache" "$home/.brindlevale/rudida/mods"
+ours_fetch=$(HOME="$home" "$bench" pass deploy/default.deployment "$base" rudida | sed -n 's/.*checks and fetches \([0-9.]*\) s.*/\1/p')
+mkdir -p "$work/curl"
+for f in "$data"/files/rudida/mods/*; do
+  n=$(basename "$f")
+  printf 'url = "%s/launcher/files/rudida/mods/%s"\noutput = "%s/curl/%s"\n' "$base" "$n" "$work" "$n"
+done > "$work/curl.list"
+curl_fetch=$(seconds curl -s -K "$work/curl.list")
+
+# Check phase, every file current.
+ours_check=$(HOME="$home" "$bench" pass deploy/default.deployment "$base" rudida | sed -n 's/.*checks and fetches \([0-9.]*\) s.*/\1/p')
+(cd "$home/.brindlevale/rudida/mods" && md5sum f*.zip > "$work/md5.list")
+md5_check=$( cd "$home/.brindlevale/rudida/mods" && seconds md5sum -c --quiet "$work/md5.list")
+
+# One 1 GiB file.
+mkdir -p "$home/.brindlevale/big"
+ours_big=$( { /usr/bin/time -f '%e %M' "$bench" get "$base/launcher/files/big/bin/big.jar" "$work/ours.jar" > /dev/null; } 2>&1 | tail -n 1)
+idle=$(/usr/bin/time -f '%M' "$bench" idle 2>&1 >/dev/null | tail -n 1)
+rm -f "$work/ours.jar"
+curl_big=$(seconds curl -s -o "$work/curl.jar" "$base/launcher/files/big/bin/big.jar")
+
+awk -v of="$ours_fetch" -v cf="$curl_fetch" -v oc="$ours_check" -v mc="$md5_check" \
+    -v ob="${ours_big% *}" -v om="${ours_big#* }" -v cb="$curl_big" -v idle="$idle" 'BEGIN {
+  printf "fetch 5000 x 4 KiB: launcher %.2f s (%.0f files/s), curl %.2f s (%.0f files/s), rate ratio %.2f (goal >= 0.9)\n", of, 5000/of, cf, 5000/cf, cf/of
+  printf "check 5000 current: launcher %.2f s, md5sum -c %.2f s, time ratio %.2f (goal <= 1.1)\n", oc, mc, oc/mc
+  printf "1 GiB file: launcher %.2f s, curl -o %.2f s, throughput ratio %.2f (goal >= 0.8)\n", ob, cb, cb/ob
+  printf "peak memory: %.1f MiB, idle %.1f MiB, above idle %.1f MiB (goal <= 64)\n", om/1024, idle/1024, (om-idle)/1024
+}'
