@@ -23,11 +23,11 @@
 
 class QLineEdit;
 class QTimer;
-class QFileDialog;
 
 namespace brv::launcher {
 
 class ClickArea;
+class FileDialog;
 class FrameAnimation;
 class FrameShape;
 class ImageButton;
@@ -180,8 +180,8 @@ class TfrmBrindlevaleLauncher : public QWidget, public Host, public account::Aut
   QTimer* tBalance = nullptr;
   QTimer* tIcons = nullptr;
   QTimer* ttPC = nullptr;
-  QFileDialog* odSkins = nullptr;
-  QFileDialog* odCloaks = nullptr;
+  FileDialog* odSkins = nullptr;
+  FileDialog* odCloaks = nullptr;
   // On the login panel.
   Picture* iLogin = nullptr;
   ImageButton* jiConnect = nullptr;

@@ -1,10 +1,10 @@
 // The window's controls: names, kinds, places, sizes, visibility at start,
 // stacking, fonts, colours, cursors and which of them move the window.
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QTimer>
 
 #include "launcher/click_area.h"
+#include "launcher/file_dialog.h"
 #include "launcher/frame_animation.h"
 #include "launcher/frame_shape.h"
 #include "launcher/image_button.h"
@@ -151,16 +151,12 @@ void TfrmBrindlevaleLauncher::BuildWindow() {
   BuildInfoPanel();
   BuildOptionsPanel();
 
-  odSkins = new QFileDialog(this, QStringLiteral("Выберите файл с изображением скина"), QString(),
-                            QStringLiteral("Файлы скинов 64х32 (*.png)"));
+  odSkins = new FileDialog(this, QStringLiteral("Выберите файл с изображением скина"),
+                           QStringLiteral("Файлы скинов 64х32 (*.png)"));
   odSkins->setObjectName(QStringLiteral("odSkins"));
-  odCloaks = new QFileDialog(this, QStringLiteral("Выберите файл с изображением плаща"), QString(),
-                             QStringLiteral("Файлы плащей 22х17 (*.png)"));
+  odCloaks = new FileDialog(this, QStringLiteral("Выберите файл с изображением плаща"),
+                            QStringLiteral("Файлы плащей 22х17 (*.png)"));
   odCloaks->setObjectName(QStringLiteral("odCloaks"));
-  for (QFileDialog* dialog : {odSkins, odCloaks}) {
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-  }
 }
 
 void TfrmBrindlevaleLauncher::BuildLoginPanel() {

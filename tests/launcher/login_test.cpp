@@ -1,0 +1,202 @@
+// The login panel against a web service on loopback.
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include "codec/cp1251.h"
+#include "codec/crypt.h"
+#include "launcher/image_button.h"
+#include "launcher/shadow_label.h"
+#include "tests/account/service_side.h"
+#include "tests/launcher/window_fixture.h"
+
+namespace brv::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class LoginTest : public WindowTest {
+ protected:
+  // Starts the window against the service and waits for the login panel.
+  void StartUp() {
+    ServeScripts();
+    MakeWindow();
+    Show(true);
+    ASSERT_TRUE(WaitUntil([&] { return Shown("jpLogin"); }, 5s));
+    sounds.clear();
+  }
+
+  void Type(const char* edit, const QString& text) { TypeText(Find<QLineEdit>(edit), text); }
+  void Click(const char* name) { QTest::mouseClick(Widget(name), Qt::LeftButton, {}, QPoint(5, 5)); }
+
+  // The packed reply of an accepted login for this machine.
+  std::string Accepted(const std::string& session, const std::string& account) {
+    return PackReply(session + "|" + account, window().Identity().adapterAddress);
+  }
+
+  std::string LastLoginPacket() {
+    for (const auto& request : server.Requests())
+      if (request.target == "/launcher/auth.php") last = ReadRawdata(deployment, FormFields(request.body)["rawdata"]);
+    return last;
+  }
+  std::string last;
+};
+
+TEST_F(LoginTest, AnAcceptedLoginShowsTheMenuWithTheBalance) {
+  StartUp();
+  const std::string reply = Accepted("S3SS10N", "Player");
+  loginReply = [reply] { return FaultReply::Body(reply); };
+  Type("jeUser", QStringLiteral("Игрок"));
+  Type("jePassword", QStringLiteral("пароль 1"));
+  Click("jiConnect");
+  EXPECT_FALSE(Shown("jpLogin"));
+  EXPECT_TRUE(Shown("jbaWait"));
+  ASSERT_TRUE(WaitUntil([&] { return Shown("jpMenu"); }, 5s));
+  EXPECT_EQ(Widget("jpMenu")->pos(), QPoint(247, 84));
+  EXPECT_EQ(Find<launcher::ShadowLabel>("rlBalance")->Text(), QStringLiteral("Ваш баланс: 150 руб."));
+  EXPECT_FALSE(Shown("jpInfo"));
+  EXPECT_EQ(sounds, std::vector<std::string>{"CLICK"});
+
+  // The texts went out in Windows-1251, with the machine identity.
+  const codec::MachineIdentity& identity = window().Identity();
+  EXPECT_EQ(LastLoginPacket(), codec::Utf8ToCp1251("Игрок|пароль 1|") + identity.fingerprint + "|" +
+                                   identity.primaryDisk + "|" + identity.secondaryDisk + "|" + identity.volumeSerial +
+                                   "|" + identity.adapterAddress);
+  EXPECT_EQ(codec::DecodeText(window().Session().sessionId), "S3SS10N");
+  EXPECT_EQ(codec::DecodeText(window().Session().accountName), "Player");
+
+  // The identity check runs once after the balance and finds the same machine.
+  ASSERT_TRUE(WaitUntil([&] { return !Find<QTimer>("tIcons")->isActive(); }, 2s));
+  RunFor(300ms);
+  EXPECT_EQ(ends, 0);
+}
+
+TEST_F(LoginTest, ABalanceThatCannotBeFetchedStillOpensTheMenu) {
+  StartUp();
+  const std::string reply = Accepted("S", "Player");
+  loginReply = [reply] { return FaultReply::Body(reply); };
+  balanceReply = [] { return FaultReply::Status(500); };
+  Click("jiConnect");
+  ASSERT_TRUE(WaitUntil([&] { return Shown("jpMenu"); }, 5s));
+  EXPECT_EQ(Find<launcher::ShadowLabel>("rlBalance")->Text(), QStringLiteral("Ошибка загрузки баланса"));
+  EXPECT_TRUE(Shown("jpInfo"));
+  EXPECT_TRUE(Shown("jiInfoClose"));
+}
+
+TEST_F(LoginTest, ARejectedLoginAsksAndEitherAnswerGoesBackToTheLoginPanel) {
+  StartUp();
+  loginReply = [] { return FaultReply::Body("Bad login"); };
+  Type("jeUser", QStringLiteral("name"));
+  Type("jePassword", QStringLiteral("wrong"));
+  for (const char* answer : {"jiBadLoginYes", "jiBadLoginNo"}) {
+    SCOPED_TRACE(answer);
+    links.clear();
+    Click("jiConnect");
+    ASSERT_TRUE(WaitUntil([&] { return Shown("jiBadLoginYes"); }, 5s));
+    EXPECT_TRUE(Shown("jiBadLoginNo"));
+    sounds.clear();
+    Click(answer);
+    EXPECT_FALSE(Shown("jpInfo"));
+    EXPECT_TRUE(Shown("jpLogin"));
+    EXPECT_EQ(Find<QLineEdit>("jeUser")->text(), QStringLiteral("name"));
+    EXPECT_EQ(Find<QLineEdit>("jePassword")->text(), QStringLiteral("wrong"));
+    EXPECT_EQ(sounds, std::vector<std::string>{"CLICK"});
+    const std::vector<std::string> opened =
+        std::string(answer) == "jiBadLoginYes" ? std::vector<std::string>{codec::DecodeText(deployment.badLoginLink)}
+                                               : std::vector<std::string>{};
+    EXPECT_EQ(links, opened);
+  }
+  EXPECT_EQ(ends, 0);
+}
+
+TEST_F(LoginTest, TheServiceAnswersDecideTheScreen) {
+  struct Case {
+    const char* what;
+    FaultReply reply;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"banned", FaultReply::Body("xxBANNEDxx"), "jiInfoClose"},
+      {"both words", FaultReply::Body("BANNED Bad"), "jiBadLoginYes"},
+      {"no connection", FaultReply::Close(), "jiInfoClose"},
+      {"error status", FaultReply::Status(503), "jiInfoClose"},
+  };
+  StartUp();
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    loginReply = [reply = test.reply] { return reply; };
+    // The panel comes back only through the bad-login answers; put it back.
+    Widget("jpInfo")->hide();
+    Widget("jpLogin")->show();
+    Click("jiConnect");
+    ASSERT_TRUE(WaitUntil([&] { return Shown("jpInfo"); }, 7s));
+    EXPECT_TRUE(Shown(test.shown));
+    EXPECT_FALSE(Shown("jpMenu"));
+  }
+  EXPECT_EQ(ends, 0);
+}
+
+TEST_F(LoginTest, AReplyWithThreeFieldsEndsWithoutAMessage) {
+  StartUp();
+  const std::string reply = Accepted("a", "b|c");
+  loginReply = [reply] { return FaultReply::Body(reply); };
+  MessageAnswerer answerer;
+  Click("jiConnect");
+  ASSERT_TRUE(WaitUntil([&] { return ends > 0; }, 5s));
+  EXPECT_TRUE(answerer.seen.empty());
+}
+
+TEST_F(LoginTest, AReplyThatDoesNotDecodeReportsThePacketError) {
+  StartUp();
+  loginReply = [] { return FaultReply::Body("FPggoe"); };
+  MessageAnswerer answerer;
+  Click("jiConnect");
+  ASSERT_TRUE(WaitUntil([&] { return ends > 0; }, 5s));
+  ASSERT_EQ(answerer.seen.size(), 1u);
+  EXPECT_EQ(answerer.seen[0].text, QStringLiteral("Ошибка формирования пакета!"));
+  EXPECT_EQ(answerer.seen[0].title, window().Caption());
+}
+
+TEST_F(LoginTest, AChangedProgramFileEndsTheConnectSilently) {
+  programPath = home.Write("brindlevale", "version one");
+  StartUp();
+  home.Write("brindlevale", "version two");
+  Click("jiConnect");
+  EXPECT_EQ(ends, 1);
+  RunFor(100ms);
+  EXPECT_EQ(server.RequestCount(), 1u) << "no login request";
+}
+
+TEST_F(LoginTest, RegisterOpensTheAccountPageAndTitleButtonsCloseAndMinimise) {
+  StartUp();
+  Click("jiRegister");
+  EXPECT_EQ(links, std::vector<std::string>{codec::DecodeText(deployment.registerLink)});
+  EXPECT_EQ(sounds, std::vector<std::string>{"CLICK"});
+  EXPECT_TRUE(Shown("jpLogin"));
+
+  Click("jiMinimize");
+  EXPECT_TRUE(window().isMinimized());
+  EXPECT_EQ(sounds.size(), 2u);
+  window().showNormal();
+
+  Click("jiCloseTop");
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(sounds.size(), 3u);
+  window().ShowScreen(ScreenBanned);
+  Click("jiInfoClose");
+  EXPECT_EQ(ends, 2);
+}
+
+TEST_F(LoginTest, ASecondStartBringsTheWindowForwardUnlessItIsHidden) {
+  StartUp();
+  window().showMinimized();
+  window().ComeForward();
+  EXPECT_FALSE(window().isMinimized());
+  EXPECT_TRUE(window().isVisible());
+  window().hide();
+  window().ComeForward();
+  EXPECT_FALSE(window().isVisible());
+}
+
+}  // namespace
+}  // namespace brv::test

@@ -1,0 +1,83 @@
+// The download progress display.
+#include "launcher/frame_animation.h"
+#include "launcher/progress_bar.h"
+#include "launcher/shadow_label.h"
+#include "codec/cp1251.h"
+#include "tests/launcher/window_fixture.h"
+
+namespace brv::test {
+namespace {
+
+using namespace launcher;
+
+class ProgressTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    MakeWindow();
+    Show(false);
+    window().ShowScreen(ScreenLoading);
+  }
+};
+
+TEST_F(ProgressTest, TheLabelSummarisesSettingsAndSoundsAndNamesEverythingElse) {
+  struct Case {
+    std::string name;  // UTF-8
+    const char* label;  // nullptr: the name itself
+    bool animation;
+  };
+  const Case cases[] = {
+      {"\\config\\forge.cfg", "Обновление параметров..", true},
+      {"options.txt", "Обновление параметров..", true},
+      {"mod.properties", "Обновление параметров..", true},
+      {"ru_RU.lang", "Обновление параметров..", true},
+      {"fml.conf", "Обновление параметров..", true},
+      {"recipes.xml", "Обновление параметров..", true},
+      {"sound3\\ambient\\cave1.ogg", "Загрузка ресурсов и звуков..", true},
+      // A settings ending wins over a sound ending: its group is tested first.
+      {"music.ogg.cfg.ogg", "Обновление параметров..", true},
+      {"minecraft.jar", nullptr, false},
+      // The test is case-sensitive.
+      {"README.TXT", nullptr, false},
+      {"CALM1.OGG", nullptr, false},
+      {"Мир игры.zip", nullptr, false},
+      {"", nullptr, false},
+  };
+  auto* label = Find<ShadowLabel>("jlDownloadFileName");
+  auto* animation = Widget("jbaWaitDownload");
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    window().DownloadFileName() = codec::Utf8ToCp1251(test.name);
+    window().IdHTTPDownloadFileWork(5);
+    EXPECT_EQ(label->Text().toStdString(), test.label ? std::string(test.label) : test.name);
+    EXPECT_EQ(!animation->isHidden(), test.animation);
+  }
+}
+
+TEST_F(ProgressTest, TheBarFollowsTheTransfer) {
+  auto* bar = Find<ProgressBar>("jgpbLoad");
+  window().IdHTTPDownloadFileWorkBegin(8'000'000'000LL);  // beyond 32 bits
+  EXPECT_EQ(bar->Maximum(), 8'000'000'000LL);
+  EXPECT_EQ(bar->Position(), 0);
+  window().IdHTTPDownloadFileWork(4'000'000'000LL);
+  EXPECT_EQ(bar->Position(), 4'000'000'000LL);
+  EXPECT_EQ(bar->BarWidth(), bar->width() / 2);
+  window().IdHTTPDownloadFileWork(8'000'000'000LL);
+  EXPECT_EQ(bar->BarWidth(), bar->width());
+  // A new transfer starts from an empty bar.
+  window().IdHTTPDownloadFileWorkBegin(10);
+  EXPECT_EQ(bar->Position(), 0);
+  EXPECT_EQ(bar->BarWidth(), 0);
+}
+
+TEST_F(ProgressTest, TheAnimationsLoopOverTheirFrames) {
+  auto* animation = Find<FrameAnimation>("jbaWaitDownload");
+  if (animation->FrameCount() < 2) GTEST_SKIP() << "the skin's animation frames are not embedded";
+  EXPECT_EQ(animation->FrameCount(), 3);
+  const int first = animation->CurrentFrame();
+  RunFor(std::chrono::milliseconds(FrameAnimation::kFrameIntervalMs + 150));
+  EXPECT_EQ(animation->CurrentFrame(), (first + 1) % 3);
+}
+
+}  // namespace
+}  // namespace brv::test
