@@ -1,5 +1,6 @@
 #include "launcher/shadow_label.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace brv::launcher {
@@ -7,11 +8,14 @@ namespace brv::launcher {
 ShadowLabel::ShadowLabel(QWidget* parent, const QString& text, QColor colour, bool wordWrap,
                          Qt::Alignment alignment)
     : QWidget(parent), text_(text), colour_(colour),
-      flags_(static_cast<int>(alignment) | Qt::AlignTop | (wordWrap ? Qt::TextWordWrap : 0)) {}
+      flags_(static_cast<int>(alignment) | Qt::AlignTop | (wordWrap ? Qt::TextWordWrap : 0)),
+      wordWrap_(wordWrap) {}
 
 void ShadowLabel::SetText(const QString& text) {
   if (text == text_) return;
   text_ = text;
+  // One more pixel for the shadow.
+  if (!wordWrap_) resize(fontMetrics().horizontalAdvance(text_) + 1, height());
   update();
 }
 

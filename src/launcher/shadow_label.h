@@ -13,6 +13,8 @@ class ShadowLabel : public QWidget {
   ShadowLabel(QWidget* parent, const QString& text, QColor colour, bool wordWrap,
               Qt::Alignment alignment = Qt::AlignLeft);
 
+  // A label without word wrap grows or shrinks to its text's width, as the
+  // skin's labels size themselves; a word-wrapped one keeps its box.
   void SetText(const QString& text);
   const QString& Text() const { return text_; }
   QColor Colour() const { return colour_; }
@@ -26,6 +28,7 @@ class ShadowLabel : public QWidget {
   QString text_;
   QColor colour_;
   int flags_;
+  bool wordWrap_;
 };
 
 }  // namespace brv::launcher

@@ -17,6 +17,7 @@
 #include "launcher/plain_panel.h"
 #include "launcher/progress_bar.h"
 #include "launcher/shadow_label.h"
+#include "launcher/skin.h"
 #include "launcher/window_drag.h"
 #include "tests/launcher/window_fixture.h"
 
@@ -292,6 +293,67 @@ TEST_F(ControlsTest, ControlsShareTheCursorOfTheirRole) {
   for (const char* name : {"jiCloseTop", "jiOptionsIcon", "lSavePasswordPlaceHolder", "lServerGroupPlaceHolder",
                            "cbServerGroup", "cbMemory", "pServerGroupPlaceHolder", "pMemoryPlaceHolder"})
     EXPECT_EQ(cursorKey(name), link) << name;
+}
+
+}  // namespace
+}  // namespace brv::test
+
+namespace brv::test {
+namespace {
+
+class SkinTest : public WindowTest {};
+
+TEST_F(SkinTest, EveryPictureIsEmbeddedAtItsControlsSize) {
+  MakeWindow();
+  for (const ControlSpec& spec : kControls) {
+    if (spec.kind != Kind::Picture && spec.kind != Kind::ImageButton) continue;
+    if (std::string_view(spec.name) == "iInfoHeader") continue;  // filled by the screen switch
+    SCOPED_TRACE(spec.name);
+    if (spec.kind == Kind::Picture) {
+      EXPECT_EQ(Find<Picture>(spec.name)->Image().size(), spec.place.size());
+      continue;
+    }
+    const QString name = QString::fromLatin1(spec.name);
+    EXPECT_EQ(SkinPicture(name).size(), spec.place.size());
+    EXPECT_EQ(SkinPicture(name + QStringLiteral("_hover")).size(), spec.place.size());
+    EXPECT_NE(SkinPicture(name), SkinPicture(name + QStringLiteral("_hover")));
+  }
+  EXPECT_EQ(SkinPicture(QStringLiteral("jiOptionsIcon_pressed")).size(), QSize(104, 117));
+  for (const char* list : {"jilWait", "jilWaitDownload"}) {
+    const std::vector<QImage> frames = SkinFrames(QString::fromLatin1(list));
+    ASSERT_EQ(frames.size(), 3u) << list;
+    for (const QImage& frame : frames) EXPECT_EQ(frame.size(), QSize(83, 28)) << list;
+  }
+}
+
+TEST_F(SkinTest, TheCursorsAreTheProgramsOwn) {
+  struct CursorSpec {
+    SkinCursor number;
+    QPoint hotSpot;
+  };
+  for (const CursorSpec& spec : {CursorSpec{SkinCursor::Drag, {15, 15}}, {SkinCursor::Text, {16, 16}},
+                                 {SkinCursor::Link, {12, 2}}}) {
+    const QCursor cursor = LoadSkinCursor(spec.number);
+    EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(cursor.hotSpot(), spec.hotSpot);
+  }
+}
+
+TEST_F(SkinTest, AnImageButtonShowsItsHoverAndPressedPictures) {
+  MakeWindow();
+  Show(false);
+  window().ShowLoginPanel();
+  auto* options = Find<ImageButton>("jiOptionsIcon");
+  const QImage normal = options->ShownImage();
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QApplication::sendEvent(options, &enter);
+  EXPECT_EQ(options->ShownImage(), SkinPicture(QStringLiteral("jiOptionsIcon_hover")));
+  QTest::mousePress(options, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(options->ShownImage(), SkinPicture(QStringLiteral("jiOptionsIcon_pressed")));
+  QTest::mouseRelease(options, Qt::LeftButton, {}, QPoint(5, 5));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(options, &leave);
+  EXPECT_EQ(options->ShownImage(), normal);
 }
 
 }  // namespace
