@@ -42,9 +42,9 @@ void AskRunningLauncher(const QString& socketPath) {
 
 }  // namespace
 
-std::string SingleInstance::LockFolder(const char* runtimeDir) {
+std::string SingleInstance::LockFolder(const char* runtimeDir, const std::string& temporary) {
   if (runtimeDir && runtimeDir[0] == '/' && IsFolder(runtimeDir)) return runtimeDir;
-  const std::string fallback = "/tmp/" + std::to_string(getuid()) + "-" + kWindowClass;
+  const std::string fallback = temporary + "/" + std::to_string(getuid()) + "-" + kWindowClass;
   if (mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST) return {};
   return IsPrivateFolder(fallback) ? fallback : std::string();
 }

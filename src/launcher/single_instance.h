@@ -20,10 +20,10 @@ class SingleInstance : public QObject {
   Q_OBJECT
  public:
   // The folder that holds the lock and the socket: runtimeDir when it is an
-  // absolute path to a folder, else /tmp/<uid>-TfrmBrindlevaleLauncher, made
-  // with mode 0700 when missing and used only when it is a real folder of
-  // this user that nobody else may enter. Empty when there is none.
-  static std::string LockFolder(const char* runtimeDir);
+  // absolute path to a folder, else <temporary>/<uid>-TfrmBrindlevaleLauncher,
+  // made with mode 0700 when missing and used only when it is a real folder
+  // of this user that nobody else may enter. Empty when there is none.
+  static std::string LockFolder(const char* runtimeDir, const std::string& temporary = "/tmp");
 
   // Takes the lock in folder. When another launcher holds it, asks that one
   // to come forward (waiting at most about half a second for it to take the

@@ -41,24 +41,23 @@ TEST_F(SingleInstanceTest, ASecondStartAsksTheFirstToComeForward) {
 }
 
 TEST_F(SingleInstanceTest, TheLockFolderIsTheRuntimeFolderOrAPrivateOne) {
-  EXPECT_EQ(SingleInstance::LockFolder(home.path().c_str()), home.path().string());
-  const std::string fallback = "/tmp/" + std::to_string(getuid()) + "-TfrmBrindlevaleLauncher";
-  for (const char* runtime : {static_cast<const char*>(nullptr), "", "relative/folder", "/no/such/folder"}) {
-    EXPECT_EQ(SingleInstance::LockFolder(runtime), fallback);
-  }
+  const std::string temporary = home / "tmp";
+  std::filesystem::create_directories(temporary);
+  EXPECT_EQ(SingleInstance::LockFolder(home.path().c_str(), temporary), home.path().string());
+  const std::string fallback = temporary + "/" + std::to_string(getuid()) + "-TfrmBrindlevaleLauncher";
+  for (const char* runtime : {static_cast<const char*>(nullptr), "", "relative/folder", "/no/such/folder"})
+    EXPECT_EQ(SingleInstance::LockFolder(runtime, temporary), fallback) << (runtime ? runtime : "unset");
   struct stat info {};
   ASSERT_EQ(lstat(fallback.c_str(), &info), 0);
   EXPECT_TRUE(S_ISDIR(info.st_mode));
   EXPECT_EQ(info.st_mode & 077, 0u);
-}
 
-TEST_F(SingleInstanceTest, AFallbackFolderOthersMayEnterIsNotUsed) {
-  const std::string fallback = "/tmp/" + std::to_string(getuid()) + "-TfrmBrindlevaleLauncher";
-  std::filesystem::create_directories(fallback);
+  // One that others may enter, or a link someone laid in its place, is not used.
   chmod(fallback.c_str(), 0777);
-  EXPECT_EQ(SingleInstance::LockFolder(nullptr), "");
-  chmod(fallback.c_str(), 0700);
-  EXPECT_EQ(SingleInstance::LockFolder(nullptr), fallback);
+  EXPECT_EQ(SingleInstance::LockFolder(nullptr, temporary), "");
+  std::filesystem::remove(fallback);
+  std::filesystem::create_directory_symlink(home.path(), fallback);
+  EXPECT_EQ(SingleInstance::LockFolder(nullptr, temporary), "");
 }
 
 }  // namespace
