@@ -1,5 +1,6 @@
 // The login panel against a web service on loopback.
 #include <QLineEdit>
+#include <filesystem>
 #include <QTest>
 #include <QTimer>
 
@@ -69,6 +70,47 @@ TEST_F(LoginTest, AnAcceptedLoginShowsTheMenuWithTheBalance) {
   ASSERT_TRUE(WaitUntil([&] { return !Find<QTimer>("tIcons")->isActive(); }, 2s));
   RunFor(300ms);
   EXPECT_EQ(ends, 0);
+}
+
+TEST_F(LoginTest, AMachineWhoseIdentityChangesDuringTheLoginEndsTheLauncher) {
+  StartUp();
+  const std::string reply = Accepted("S", "Player");
+  loginReply = [reply] { return FaultReply::Body(reply); };
+  // The disk changes while the balance is fetched, just before the check.
+  balanceReply = [this] {
+    machine->ReplaceDiskSerial("WD-OTHERDISK");
+    return FaultReply::Body("150");
+  };
+  Click("jiConnect");
+  ASSERT_TRUE(WaitUntil([&] { return ends > 0; }, 5s));
+  EXPECT_TRUE(Shown("jpMenu"));
+}
+
+TEST_F(LoginTest, TheHandOffTimerWritesTheSessionThenEnds) {
+  StartUp();
+  const std::string reply = Accepted("S3SS10N", "Player");
+  loginReply = [reply] { return FaultReply::Body(reply); };
+  Click("jiConnect");
+  ASSERT_TRUE(WaitUntil([&] { return Shown("jpMenu"); }, 5s));
+  // The game start enables ttPC; without a cache folder the write fails, is
+  // reported, and is tried again at the next tick.
+  MessageAnswerer answerer;
+  auto* handOff = Find<QTimer>("ttPC");
+  handOff->start();
+  ASSERT_TRUE(WaitUntil([&] { return !answerer.seen.empty(); }, 7s));
+  EXPECT_EQ(ends, 0);
+  EXPECT_TRUE(handOff->isActive());
+  std::filesystem::create_directories(home.path() / ".brindlevale/cache");
+  ASSERT_TRUE(WaitUntil([&] { return ends > 0; }, 7s));
+  const std::string file = (home.path() / ".brindlevale/cache" / codec::DecodeText(deployment.handOffFileName)).string();
+  const std::string content = ReadFileBytes(file);
+  ASSERT_GE(content.size(), 3u);
+  EXPECT_EQ(content.substr(content.size() - 2), "\r\n");
+  // The session, mapped back through the hand-off alphabets and deciphered.
+  const std::string mapped = content.substr(0, content.size() - 2);
+  EXPECT_EQ(codec::DecodeText(MapThrough(mapped, codec::DecodeText(deployment.handOff.target),
+                                         codec::DecodeText(deployment.handOff.source))),
+            "S3SS10N");
 }
 
 TEST_F(LoginTest, ABalanceThatCannotBeFetchedStillOpensTheMenu) {

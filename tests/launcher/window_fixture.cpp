@@ -35,6 +35,10 @@ FakeMachine::FakeMachine(const std::string& primarySerial, const std::string& mo
   std::filesystem::create_directories(dir_ / "by-uuid");
 }
 
+void FakeMachine::ReplaceDiskSerial(const std::string& serial) {
+  dir_.Write("sys/block/sda/device/serial", serial + "\n");
+}
+
 platform::MachineRoots FakeMachine::roots() const {
   return {dir_ / "sys", dir_ / "udev", dir_ / "mountinfo", dir_ / "by-uuid", dir_.path().string()};
 }

@@ -24,6 +24,8 @@ class FakeMachine {
   // primarySerial "": the disk has no serial at all.
   explicit FakeMachine(const std::string& primarySerial = "WD-WCC4E123456", const std::string& model = "WDC WD10EZEX");
   platform::MachineRoots roots() const;
+  // Another disk serial from now on, as if the disk had been swapped.
+  void ReplaceDiskSerial(const std::string& serial);
 
  private:
   TempDir dir_;
