@@ -9,6 +9,7 @@ BRV_PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils nginx-light openjdk-17-jdk-headless curl time
+  desktop-file-utils
 )
 
 # Prints the packages of BRV_PACKAGES that are not installed.
