@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Runs every command of docs/operators.md, in order, in a scratch folder that
+# looks like the repository with its build in build/, and checks what they
+# made. Two commands are narrowed, because the full work is what scripts/test
+# already does: building a second launcher builds only its enciphered
+# deployment constants (the program itself is this build's, standing in), and
+# installing it installs this build.
+# Usage: operators_guide_test.sh SOURCE-DIR BUILD-DIR
+set -euo pipefail
+source_dir=$(realpath "$1")
+build_dir=$(realpath "$2")
+work=$(mktemp -d /tmp/brv-guide.XXXXXX)
+guide=""
+cleanup() {
+  # The guide's own session: the service it started in the background too.
+  [ -n "$guide" ] && kill -- "-$guide" 2>/dev/null || true
+  [ -n "${BRV_KEEP_GUIDE:-}" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work"
+for entry in CMakeLists.txt src tools tests server deploy data assets bench scripts docs; do
+  ln -s "$source_dir/$entry" "$entry"
+done
+ln -s "$build_dir" build
+
+# What the guide's reader brings: a client, a runtime and option files.
+mkdir -p my-client/bin my-runtime/bin my-options
+printf 'game' > my-client/bin/minecraft.jar
+printf 'natives' > my-client/bin/lwjgl.jar
+printf '#!/bin/sh\nexec java "$@"\n' > my-runtime/bin/java
+printf 'skin:default\n' > my-options/options.txt
+printf 'ofFog:1\n' > my-options/optionsof.txt
+
+# The guide's commands: every line of its sh blocks, with "\" continuations joined.
+awk '/^```sh$/ { inside = 1; next } /^```$/ { inside = 0 } inside' "$source_dir/docs/operators.md" |
+  sed -e ':a' -e '/\\$/N; s/\\\n//; ta' > commands.sh
+[ "$(grep -c . commands.sh)" -ge 20 ] || { echo "the guide's commands were not found"; exit 1; }
+sed -i \
+  -e 's|^cmake --build build-myproject$|cmake --build build-myproject --target brv_deployment \&\& mkdir -p build-myproject/src/launcher \&\& cp build/src/launcher/brindlevale build-myproject/src/launcher/|' \
+  -e 's|^cmake --install build-myproject |cmake --install build |' commands.sh
+grep -q -- '--target brv_deployment' commands.sh
+grep -q '^cmake --install build ' commands.sh
+
+echo "== running the guide's commands"
+PS4='+ guide: '
+setsid bash -euxo pipefail commands.sh > guide.out 2> guide.err &
+guide=$!
+wait "$guide" || { cat guide.out guide.err; exit 1; }
+
+echo "== checking what they made"
+grep -qx 'https://play.example.org/launcher/auth.php' guide.out
+grep -q '"https://play.example.org/launcher/auth.php"' build-myproject/generated/deployment_builtin.cpp && exit 1  # never in the clear
+grep -q 'rudida\\bin\\minecraft.jar' guide.out
+test -f install-root/usr/share/applications/brindlevale.desktop
+test -x install-root/usr/bin/brindlevale
+[ "$(cut -d' ' -f1 < <(grep 'project-data/launcher/brindlevale$' guide.out))" = \
+  "$(build/tools/brindlevale-tool md5 build/src/launcher/brindlevale | cut -d' ' -f1)" ]
+# The service the guide started serves the published manifest.
+for _ in $(seq 100); do
+  curl -sf -o served.md5 http://127.0.0.1:47890/launcher/manifests/rudida.md5 && break
+  sleep 0.1
+done
+cmp served.md5 project-data/manifests/rudida.md5
+test -f project-data/manifests/runtime_x64.md5
+grep -q "$work/project-data" brindlevale-nginx.conf
+echo "every command of the guide ran"
