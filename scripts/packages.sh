@@ -8,7 +8,7 @@ BRV_PACKAGES=(
   fonts-liberation2
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-utils nginx-light openjdk-17-jdk-headless curl time
+  xvfb xauth xdotool x11-utils nginx-light openjdk-17-jdk-headless curl time openssl
   desktop-file-utils
 )
 

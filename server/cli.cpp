@@ -21,6 +21,7 @@
 #include "server/data_folder.h"
 #include "server/password.h"
 #include "server/service.h"
+#include "server/trusted_proxies.h"
 
 namespace brv::service {
 namespace {
@@ -39,9 +40,12 @@ constexpr const char* kUsage =
     "  credit --data DIR NAME AMOUNT\n"
     "      add AMOUNT (a whole number, may be negative) to the account's balance\n"
     "  serve --data DIR [--deployment FILE] [--listen HOST:PORT] [--launcher FILE]\n"
+    "        [--tls-cert FILE --tls-key FILE] [--trusted-proxy ADDRESS]...\n"
     "      serve the scripts and files; the deployment defaults to the one the\n"
     "      launcher was built with, the address to that of its scripts (port 0:\n"
-    "      any free port), the launcher program to DIR/launcher/brindlevale\n";
+    "      any free port), the launcher program to DIR/launcher/brindlevale;\n"
+    "      with a certificate (PEM, with its chain) and its key: https only;\n"
+    "      requests from a trusted proxy are judged by their X-Real-IP header\n";
 
 class UsageError : public std::runtime_error {
  public:
@@ -50,12 +54,17 @@ class UsageError : public std::runtime_error {
 
 struct Arguments {
   std::string command;
-  std::map<std::string, std::string> options;
+  std::map<std::string, std::vector<std::string>> options;  // every value, in order
   std::vector<std::string> positional;
 
+  // The last value given.
   std::optional<std::string> Option(const std::string& name) const {
     const auto found = options.find(name);
-    return found == options.end() ? std::nullopt : std::optional(found->second);
+    return found == options.end() ? std::nullopt : std::optional(found->second.back());
+  }
+  std::vector<std::string> Options(const std::string& name) const {
+    const auto found = options.find(name);
+    return found == options.end() ? std::vector<std::string>{} : found->second;
   }
 };
 
@@ -71,7 +80,7 @@ Arguments Parse(int argc, char** argv, const std::vector<std::string>& known) {
     }
     if (std::find(known.begin(), known.end(), arg) == known.end()) throw UsageError("unknown option " + arg);
     if (i + 1 >= argc) throw UsageError(arg + " needs a value");
-    args.options[arg] = argv[++i];
+    args.options[arg].push_back(argv[++i]);
   }
   if (!args.Option("--data")) throw UsageError("--data DIR is required");
   return args;
@@ -133,6 +142,16 @@ int Serve(const Arguments& args) {
   options.data = *args.Option("--data");
   if (const auto launcher = args.Option("--launcher")) options.launcherProgram = *launcher;
   if (const auto listen = args.Option("--listen")) ParseListen(*listen, options);
+  const auto certificate = args.Option("--tls-cert");
+  const auto key = args.Option("--tls-key");
+  if (certificate.has_value() != key.has_value()) throw UsageError("--tls-cert and --tls-key go together");
+  if (certificate) options.tls = TlsFiles{*certificate, *key};
+  options.trustedProxies = args.Options("--trusted-proxy");
+  try {
+    const TrustedProxies checked(options.trustedProxies);
+  } catch (const std::invalid_argument& error) {
+    throw UsageError(std::string("--trusted-proxy: ") + error.what());
+  }
   options.log = [](const std::string& line) { std::cerr << line << std::endl; };
 
   // Signals are taken by one thread, which stops the server; every other
@@ -147,7 +166,8 @@ int Serve(const Arguments& args) {
   const int port = service.Bind();
   const std::string host = args.Option("--listen") ? args.Option("--listen")->substr(0, args.Option("--listen")->rfind(':'))
                                                    : service.settings().listenHost;
-  std::cout << "brindlevale-service: listening on http://" << host << ":" << port << std::endl;
+  const char* scheme = certificate ? "https" : "http";
+  std::cout << "brindlevale-service: listening on " << scheme << "://" << host << ":" << port << std::endl;
   std::thread waiter([&] {
     int signal = 0;
     sigwait(&stopSignals, &signal);
@@ -164,7 +184,8 @@ int RunCommand(int argc, char** argv) {
   const std::string command = argc >= 2 ? argv[1] : "";
   const bool serve = command == "serve";
   const Arguments args =
-      Parse(argc, argv, serve ? std::vector<std::string>{"--data", "--deployment", "--listen", "--launcher"}
+      Parse(argc, argv, serve ? std::vector<std::string>{"--data", "--deployment", "--listen", "--launcher", "--tls-cert",
+                                                         "--tls-key", "--trusted-proxy"}
                               : std::vector<std::string>{"--data"});
   const DataFolder data(*args.Option("--data"));
   const auto expect = [&](std::size_t count) {

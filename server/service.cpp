@@ -14,6 +14,7 @@
 #include "server/pages.h"
 #include "server/request_error.h"
 #include "server/static_files.h"
+#include "server/trusted_proxies.h"
 
 namespace brv::service {
 namespace {
@@ -47,28 +48,30 @@ struct Service::Impl {
         data(this->options.data),
         accounts(data.Database(), false),
         launcher(this->options.launcherProgram.empty() ? data.LauncherProgram() : this->options.launcherProgram),
-        scripts(settings, accounts, data, launcher, this->options.clock ? this->options.clock : Clock(SystemSeconds)) {
+        scripts(settings, accounts, data, launcher, this->options.clock ? this->options.clock : Clock(SystemSeconds)),
+        proxies(this->options.trustedProxies),
+        server(this->options.tls ? MakeTlsServer(*this->options.tls) : std::make_unique<httplib::Server>()) {
     Route();
   }
 
   void Route() {
-    server.set_payload_max_length(kMaxFormBytes);
-    server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+    server->set_payload_max_length(kMaxFormBytes);
+    server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
       Answer(response, [&] { Get(request, response); });
     });
-    server.Post(".*", [this](const httplib::Request& request, httplib::Response& response,
+    server->Post(".*", [this](const httplib::Request& request, httplib::Response& response,
                              const httplib::ContentReader& reader) {
       Answer(response, [&] { Post(request, response, reader); });
     });
-    server.set_exception_handler([this](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+    server->set_exception_handler([this](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
       Log("internal error");
       Refuse(response, 500, "internal error");
     });
-    server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+    server->set_error_handler([](const httplib::Request&, httplib::Response& response) {
       if (response.body.empty() && !response.content_provider_) response.set_content("error\n", "text/plain");
     });
-    server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-      Log(request.remote_addr + " " + request.method + " " + Printable(request.path) + " " + std::to_string(response.status));
+    server->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+      Log(LoggedClient(request) + " " + request.method + " " + Printable(request.path) + " " + std::to_string(response.status));
     });
   }
 
@@ -85,7 +88,27 @@ struct Service::Impl {
     }
   }
 
+  // The address the scripts judge the request by. Throws RequestError (400)
+  // for a trusted proxy's request without one well-formed X-Real-IP.
+  std::string ClientOf(const httplib::Request& request) const {
+    std::vector<std::string> realIp;
+    const auto [first, last] = request.headers.equal_range(kRealIpHeader);
+    for (auto header = first; header != last; ++header) realIp.push_back(header->second);
+    return proxies.ClientOf(request.remote_addr, realIp);
+  }
+
+  // The client as the log shows it: through a proxy, both addresses.
+  std::string LoggedClient(const httplib::Request& request) const {
+    if (!proxies.Trusts(request.remote_addr)) return request.remote_addr;
+    try {
+      return ClientOf(request) + " via " + request.remote_addr;
+    } catch (const RequestError&) {
+      return request.remote_addr;
+    }
+  }
+
   void Get(const httplib::Request& request, httplib::Response& response) {
+    ClientOf(request);  // a proxy's request without a client is refused on every route
     const std::string& path = request.path;
     for (const Page& page : settings.pages) {
       if (page.path != path) continue;
@@ -112,6 +135,7 @@ struct Service::Impl {
   }
 
   void Post(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
+    const std::string client = ClientOf(request);
     const std::string& path = request.path;
     enum class Script { Login, Balance, Upload, Version } script;
     if (path == settings.loginPath) script = Script::Login;
@@ -136,7 +160,6 @@ struct Service::Impl {
     if (!complete) throw Malformed("incomplete body");
 
     const FormFields form = DecodeFormBody(body);
-    const std::string& client = request.remote_addr;
     std::string reply;
     switch (script) {
       case Script::Login: reply = scripts.Login(form, client); break;
@@ -164,7 +187,8 @@ struct Service::Impl {
   AccountStore accounts;
   LauncherDigest launcher;
   Scripts scripts;
-  httplib::Server server;
+  TrustedProxies proxies;
+  std::unique_ptr<httplib::Server> server;
   std::mutex logMutex;
   std::atomic<bool> runEntered{false}, runReturned{false}, stopRequested{false};
 };
@@ -177,18 +201,18 @@ int Service::Bind() {
   const std::string host = impl_->options.listenHost.empty() ? impl_->settings.listenHost : impl_->options.listenHost;
   const int port = impl_->options.listenPort < 0 ? impl_->settings.listenPort : impl_->options.listenPort;
   if (port == 0) {
-    const int bound = impl_->server.bind_to_any_port(host);
+    const int bound = impl_->server->bind_to_any_port(host);
     if (bound <= 0) throw std::runtime_error("cannot listen on " + host);
     return bound;
   }
-  if (!impl_->server.bind_to_port(host, port))
+  if (!impl_->server->bind_to_port(host, port))
     throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
   return port;
 }
 
 void Service::Run() {
   impl_->runEntered = true;
-  if (!impl_->stopRequested) impl_->server.listen_after_bind();
+  if (!impl_->stopRequested) impl_->server->listen_after_bind();
   impl_->runReturned = true;
 }
 
@@ -196,9 +220,9 @@ void Service::Stop() {
   impl_->stopRequested = true;
   // The server can be stopped only once it listens; a Run that has not
   // started yet sees the request and does not start.
-  while (impl_->runEntered && !impl_->runReturned && !impl_->server.is_running())
+  while (impl_->runEntered && !impl_->runReturned && !impl_->server->is_running())
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  impl_->server.stop();
+  impl_->server->stop();
 }
 
 const ServiceSettings& Service::settings() const { return impl_->settings; }

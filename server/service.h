@@ -1,17 +1,20 @@
 #pragma once
 // brindlevale-service: the reference web service and file server of the
-// launcher over HTTP. The routes are the paths of the deployment's addresses:
+// launcher over HTTP or HTTPS. The routes are the paths of the deployment's addresses:
 // the four form scripts (POST), the manifests, the mirrored files and the
 // option files (GET, from the data folder), and small pages for the links.
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "codec/deployment.h"
 #include "server/scripts.h"
 #include "server/service_settings.h"
+#include "server/tls_server.h"
 
 namespace brv::service {
 
@@ -27,13 +30,17 @@ struct ServiceOptions {
   int listenPort = -1;                    // -1: the deployment's port; 0: any free port
   Clock clock;                            // empty: the system clock
   std::function<void(const std::string&)> log;  // one line per request; empty: none
+  std::optional<TlsFiles> tls;                  // set: https with these files; empty: http
+  // Reverse proxies (IPv4 or IPv6 addresses) whose X-Real-IP names the client.
+  std::vector<std::string> trustedProxies;
 };
 
 class Service {
  public:
-  // Reads the deployment and opens the data folder's account database.
-  // Throws std::invalid_argument for an unusable deployment and StoreError
-  // when the database cannot be opened.
+  // Reads the deployment, opens the data folder's account database and, for
+  // https, loads the certificate and key. Throws std::invalid_argument for an
+  // unusable deployment or a trusted proxy that is not an address, StoreError
+  // when the database cannot be opened, and TlsError for unusable TLS files.
   explicit Service(ServiceOptions options);
   ~Service();
   Service(const Service&) = delete;

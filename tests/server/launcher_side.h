@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "codec/deployment.h"
 #include "tests/server/http_client.h"
@@ -20,13 +21,17 @@ inline constexpr const char* kTestAdapter = "00:1A:2B:3C:4D:5E";
 class LauncherSide {
  public:
   // A launcher built for the default deployment pointed at base
-  // ("http://127.0.0.1:PORT").
+  // ("http://127.0.0.1:PORT" or "https://...").
   explicit LauncherSide(const std::string& base);
 
   const Deployment& deployment() const { return deployment_; }
   // Requests go out from this local address from now on ("127.0.0.2": another
   // machine as the service sees it).
   void SendFrom(const std::string& sourceAddress) { options_.sourceAddress = sourceAddress; }
+  // https: trust only this certificate authority (PEM file) from now on.
+  void TrustCa(const std::string& caFile) { options_.caFile = caFile; }
+  // Every request carries these headers ("Name: value") from now on.
+  void SendHeaders(std::vector<std::string> headers) { options_.headers = std::move(headers); }
 
   // The value of rawdata for a login packet.
   std::string LoginRawdata(const std::string& name, const std::string& password,

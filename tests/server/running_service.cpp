@@ -5,7 +5,8 @@
 
 namespace brv::test {
 
-RunningService::RunningService(const std::filesystem::path& seed) : data_(dir_.path() / "data") {
+RunningService::RunningService(const std::filesystem::path& seed, std::vector<std::string> trustedProxies)
+    : data_(dir_.path() / "data") {
   if (!seed.empty()) std::filesystem::copy(seed, data_.root(), std::filesystem::copy_options::recursive);
   data_.Create();
   store_ = std::make_unique<service::AccountStore>(data_.Database(), true);
@@ -15,6 +16,7 @@ RunningService::RunningService(const std::filesystem::path& seed) : data_(dir_.p
   options.listenHost = "127.0.0.1";
   options.listenPort = 0;
   options.clock = [this] { return now.load(); };
+  options.trustedProxies = std::move(trustedProxies);
   service_ = std::make_unique<service::Service>(std::move(options));
   port_ = service_->Bind();
   base_ = "http://127.0.0.1:" + std::to_string(port_);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "server/account_store.h"
 #include "server/data_folder.h"
@@ -18,8 +19,8 @@ namespace brv::test {
 class RunningService {
  public:
   // seed: a data folder whose content the service starts with (copied);
-  // empty: a new one.
-  explicit RunningService(const std::filesystem::path& seed = {});
+  // empty: a new one. trustedProxies: the service's --trusted-proxy addresses.
+  explicit RunningService(const std::filesystem::path& seed = {}, std::vector<std::string> trustedProxies = {});
   ~RunningService();
 
   // "http://127.0.0.1:PORT"

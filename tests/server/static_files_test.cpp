@@ -70,7 +70,9 @@ TEST_F(StaticFiles, StreamsLargeFilesWithoutHoldingThemInMemory) {
     return 0ull;
   };
   const auto before = peak();
-  const test::HttpReply reply = test::HttpGet(base + "/launcher/files/rudida/big.bin", {.sourceAddress = {}, .keepBody = false});
+  test::HttpOptions countOnly;
+  countOnly.keepBody = false;
+  const test::HttpReply reply = test::HttpGet(base + "/launcher/files/rudida/big.bin", countOnly);
   EXPECT_EQ(reply.status, 200);
   EXPECT_EQ(reply.contentLength, std::to_string(kSize));
   EXPECT_EQ(reply.received, kSize);
