@@ -1,8 +1,9 @@
 #pragma once
 // brindlevale-service: the reference web service and file server of the
-// launcher over HTTP or HTTPS. The routes are the paths of the deployment's addresses:
-// the four form scripts (POST), the manifests, the mirrored files and the
-// option files (GET, from the data folder), and small pages for the links.
+// launcher over HTTP or HTTPS. The routes are the paths of the deployment's
+// addresses: the four form scripts (POST), the manifests, the mirrored files
+// and the option files (GET, from the data folder), and small pages for the
+// links.
 #include <cstddef>
 #include <filesystem>
 #include <functional>
