@@ -9,7 +9,7 @@ BRV_PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils nginx-light openjdk-17-jdk-headless curl time openssl
-  desktop-file-utils
+  desktop-file-utils sqlite3 netpbm x11-apps
 )
 
 # Prints the packages of BRV_PACKAGES that are not installed.
