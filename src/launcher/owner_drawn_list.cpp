@@ -9,23 +9,20 @@
 namespace brv::launcher {
 namespace {
 
+constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+
 // One entry of the dropped-down list.
 class EntryDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const bool selected = option.state & QStyle::State_Selected;
     painter->save();
-    painter->fillRect(option.rect, selected ? kSelectedEntryColour : QColor(Qt::white));
-    painter->setPen(selected ? QColor(Qt::white) : kCaptionColour);
     painter->setFont(CaptionFont());
-    const QRect text = option.rect.adjusted(7, 2, 0, 0);
-    painter->drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, index.data().toString());
-    if (option.state & QStyle::State_HasFocus) {
-      painter->setPen(QPen(selected ? QColor(Qt::white) : kCaptionColour, 1, Qt::DotLine));
-      painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
-    }
+    OwnerDrawnList::EntryState state;
+    state.selected = option.state & QStyle::State_Selected;
+    state.focused = option.state & QStyle::State_HasFocus;
+    OwnerDrawnList::DrawItem(*painter, option.rect, index.data().toString(), state);
     painter->restore();
   }
 
@@ -34,7 +31,28 @@ class EntryDelegate : public QStyledItemDelegate {
   }
 };
 
+// The dotted rectangle that marks the focus, as the desktop draws it.
+void DrawFocusRect(QPainter& painter, const QRect& rect) {
+  QPen pen(QColor(Qt::black), 1, Qt::DotLine);
+  painter.setPen(pen);
+  painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  painter.drawRect(rect.adjusted(0, 0, -1, -1));
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
 }  // namespace
+
+void OwnerDrawnList::DrawItem(QPainter& painter, const QRect& rect, const QString& text, EntryState state) {
+  painter.fillRect(rect, state.selected ? kSelectedEntryColour : QColor(Qt::white));
+  painter.setPen(state.selected ? QColor(Qt::white) : kCaptionColour);
+  painter.drawText(rect.adjusted(7, 2, 0, 0), kTextFlags, text);
+  if (state.editPart) {
+    painter.fillRect(rect, Qt::white);
+    painter.setPen(kCaptionColour);
+    painter.drawText(rect.adjusted(6, 2, 0, 0), kTextFlags, text);
+  }
+  if (state.focused) DrawFocusRect(painter, rect);
+}
 
 OwnerDrawnList::OwnerDrawnList(QWidget* parent) : QComboBox(parent) {
   setFocusPolicy(Qt::ClickFocus);
@@ -46,10 +64,12 @@ OwnerDrawnList::OwnerDrawnList(QWidget* parent) : QComboBox(parent) {
 
 void OwnerDrawnList::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), Qt::white);
   painter.setFont(font());
-  painter.setPen(kCaptionColour);
-  painter.drawText(rect().adjusted(6, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, currentText());
+  EntryState state;
+  state.selected = hasFocus();
+  state.editPart = true;
+  state.focused = hasFocus();
+  DrawItem(painter, rect(), currentText(), state);
 }
 
 }  // namespace brv::launcher

@@ -10,13 +10,16 @@ namespace brv::launcher {
 ProgressBar::ProgressBar(QWidget* parent) : QWidget(parent) {}
 
 void ProgressBar::SetMaximum(std::int64_t maximum) {
+  const int shown = BarWidth();
   maximum_ = std::max<std::int64_t>(maximum, 0);
-  update();
+  // Most reports of a transfer move the bar by less than a pixel.
+  if (BarWidth() != shown) update();
 }
 
 void ProgressBar::SetPosition(std::int64_t position) {
+  const int shown = BarWidth();
   position_ = std::max<std::int64_t>(position, 0);
-  update();
+  if (BarWidth() != shown) update();
 }
 
 int ProgressBar::BarWidth() const {

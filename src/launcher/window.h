@@ -3,8 +3,10 @@
 // 854 x 480 window with four panels (login, game menu, memory options,
 // information) shown in turn. It owns every control under the name the
 // launcher gives it (objectName), the screen switch, the start-up sequence,
-// the timers and the login panel's handlers, and it is the window through
-// which the core reaches the user (message boxes, screens, the login thread).
+// the timers, the handlers of the login panel, the game menu and the options
+// panel, and it is the window through which the core reaches the user (message
+// boxes, screens, the login thread, the updaters and the game start).
+#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
@@ -13,13 +15,16 @@
 #include <vector>
 
 #include "account/session.h"
+#include "account/upload.h"
 #include "account/window_calls.h"
 #include "codec/identity.h"
 #include "common/host.h"
 #include "common/screen.h"
 #include "launcher/window_setup.h"
 #include "update/download.h"
+#include "update/game_start.h"
 #include "update/run_update.h"
+#include "update/update_host.h"
 
 class QLineEdit;
 class QTimer;
@@ -38,7 +43,11 @@ class ProgressBar;
 class ShadowLabel;
 class WindowDrag;
 
-class TfrmBrindlevaleLauncher : public QWidget, public Host, public account::AuthWindow {
+class TfrmBrindlevaleLauncher : public QWidget,
+                                public Host,
+                                public account::AuthWindow,
+                                public update::UpdateHost,
+                                public update::GameStartWindow {
   Q_OBJECT
  public:
   explicit TfrmBrindlevaleLauncher(WindowSetup setup = {});
@@ -60,15 +69,51 @@ class TfrmBrindlevaleLauncher : public QWidget, public Host, public account::Aut
   // The login thread's calls (each blocks the login thread until done).
   void ShowBalanceAndMenu(const std::string& utf8Balance) override;
   void StartIconsTimer() override;
+  // The end of the program asked for by a worker (the login thread or an
+  // updater): the message "Ошибка формирования пакета!" first when
+  // withPacketErrorMessage, then the end. The worker never goes on: when the
+  // end returns (tests record it instead of ending), the worker waits for ever.
   void EndProgram(bool withPacketErrorMessage) override;
+
+  // An updater's steps (update::UpdateHost); each runs on the window's thread
+  // while the updater waits, and an error raised there is raised again on the
+  // updater's thread.
+  void LoadingStep() override;
+  void CheckPhaseStep(const std::string& notice) override;
+  void FailureStep() override;
+  void LaunchStep(const std::string& client) override;
+  void DoneStep() override;
+  void TransferBegin(std::int64_t total) override;
+  void TransferProgress(std::int64_t count, const std::string& downloadFileName) override;
+
+  // What the game start does to the window (update::GameStartWindow).
+  void HideInfoPanel() override;
+  void HideWindow() override;
+  void EnableHandOffTimer() override;
+  update::TransferObserver& Progress() override { return progress_; }
+
+  // Starts the updater of the client selected in cbServerGroup (0 RuDida,
+  // 1 Doduv, 2 Doreda); none when no entry is selected. The runtime updater's
+  // last step calls it on the window's thread.
+  void StartClientUpdater();
 
   // The end of the start-up sequence when the launcher is current: the login
   // panel at 247,84, the four icons and the waiting indicator.
   void ShowLoginPanel();
 
   // Progress of a transfer of the download client (on the window's thread).
+  // The bar, the label and the busy indicator change at each report; the
+  // window is repainted at once and pending events are processed, at most
+  // once per kProgressFrame so that a transfer of many small reports stays
+  // fast.
   void IdHTTPDownloadFileWorkBegin(std::int64_t total);
-  void IdHTTPDownloadFileWork(std::int64_t count);
+  void IdHTTPDownloadFileWork(std::int64_t count, const std::string& downloadFileName);
+  // The same with the DownloadFileName of the window's update state.
+  void IdHTTPDownloadFileWork(std::int64_t count) { IdHTTPDownloadFileWork(count, DownloadFileName()); }
+  static constexpr int kProgressFrameMs = 25;
+  // How many times the progress handler repainted the window (for tests and
+  // measurements).
+  std::int64_t ProgressRepaints() const { return progressRepaints_; }
   // DownloadFileName: what the download label names (Windows-1251); the
   // updaters set it before each transfer.
   std::string& DownloadFileName() { return updateState_.downloadFileName; }
@@ -87,6 +132,8 @@ class TfrmBrindlevaleLauncher : public QWidget, public Host, public account::Aut
   int InitialMemoryMb() const { return initialMemoryMb_; }
   int MaximumMemoryMb() const { return maximumMemoryMb_; }
   const WindowDrag& Dragging() const { return *drag_; }
+  // Updaters started by this window that have not ended yet.
+  int RunningUpdaters() const { return updateState_.runningUpdaters.load(); }
 
   // Brings the window forward for a second start of the launcher: restored,
   // shown, raised and activated; a hidden window (the game has been started)
@@ -140,6 +187,35 @@ class TfrmBrindlevaleLauncher : public QWidget, public Host, public account::Aut
   bool SaveSettings();
   void OpenLink(const std::string& encipheredLink);
   void PlayClickSound();
+
+  // The game menu and the options panel (window_menu.cpp).
+  // (cbServerGroupDrawItem and cbMemoryDrawItem are OwnerDrawnList::DrawItem.)
+  void pServerGroupPlaceHolderClick();
+  void cbServerGroupChange(int index);
+  void jiOptionsIconMouseDown();
+  void pMemoryPlaceHolderClick();
+  void cbMemoryChange(int index);
+  void jiApplyClick();
+  void DropDownList(OwnerDrawnList* list);
+  void ShowMemoryEntry(int choice);
+
+  // The start button and the updaters (window_updates.cpp).
+  void jiStartJVMClick();
+  update::UpdateContext UpdaterContext();
+  // Runs action on the window's thread for a worker that waits; an error it
+  // raises is raised again on the worker.
+  void ForWorker(const std::function<void()>& action);
+
+  // Links, the screenshots folder, the outdated-launcher answers and the
+  // uploads (window_links.cpp).
+  void jiSiteIconClick();
+  void jiVKIconClick();
+  void jiScreenshotsIconClick();
+  void jiDownloadYesClick();
+  void jiDownloadNoClick();
+  void jiSkinUploadClick();
+  void jiUploadCloakClick();
+  void UploadChosenImage(const FileDialog* dialog, account::ImageKind kind);
 
   // The screen switch's steps (window_screens.cpp).
   void ShowScreenNumber(int state);
@@ -241,6 +317,19 @@ class TfrmBrindlevaleLauncher : public QWidget, public Host, public account::Aut
   account::Session session_;
   update::UpdateState updateState_;
   update::DownloadClient downloadClient_;
+  // The download client's reports of the option files that the game start
+  // fetches on the window's thread.
+  class ProgressHandlers : public update::TransferObserver {
+   public:
+    explicit ProgressHandlers(TfrmBrindlevaleLauncher& window) : window_(window) {}
+    void WorkBegin(std::int64_t total) override { window_.IdHTTPDownloadFileWorkBegin(total); }
+    void Work(std::int64_t count) override { window_.IdHTTPDownloadFileWork(count); }
+
+   private:
+    TfrmBrindlevaleLauncher& window_;
+  } progress_{*this};
+  QElapsedTimer lastProgressRepaint_;
+  std::int64_t progressRepaints_ = 0;
   int selectedGroup_ = 0;
   int memoryChoice_ = 1;
   int initialMemoryMb_ = 256;

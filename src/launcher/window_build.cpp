@@ -152,11 +152,12 @@ void TfrmBrindlevaleLauncher::BuildWindow() {
   BuildOptionsPanel();
 
   odSkins = new FileDialog(this, QStringLiteral("Выберите файл с изображением скина"),
-                           QStringLiteral("Файлы скинов 64х32 (*.png)"));
+                           QStringLiteral("Файлы скинов 64х32 (*.png)|*.png"));
   odSkins->setObjectName(QStringLiteral("odSkins"));
   odCloaks = new FileDialog(this, QStringLiteral("Выберите файл с изображением плаща"),
-                            QStringLiteral("Файлы плащей 22х17 (*.png)"));
+                            QStringLiteral("Файлы плащей 22х17 (*.png)|*.png"));
   odCloaks->setObjectName(QStringLiteral("odCloaks"));
+  for (FileDialog* dialog : {odSkins, odCloaks}) dialog->SetNative(setup_.nativeFileDialogs);
 }
 
 void TfrmBrindlevaleLauncher::BuildLoginPanel() {
@@ -302,6 +303,27 @@ void TfrmBrindlevaleLauncher::ConnectHandlers() {
   connect(jiCloseTop, &ImageButton::clicked, this, &TfrmBrindlevaleLauncher::jiCloseTopClick);
   connect(jiInfoClose, &ImageButton::clicked, this, &TfrmBrindlevaleLauncher::jiCloseTopClick);
   connect(jiMinimize, &ImageButton::clicked, this, &TfrmBrindlevaleLauncher::jiMinimizeClick);
+
+  // The game menu and the options panel.
+  connect(pServerGroupPlaceHolder, &PlainPanel::clicked, this, &TfrmBrindlevaleLauncher::pServerGroupPlaceHolderClick);
+  connect(lServerGroupPlaceHolder, &ClickArea::clicked, this, &TfrmBrindlevaleLauncher::pServerGroupPlaceHolderClick);
+  // A choice of the user (also of the same entry), never one of the program.
+  connect(cbServerGroup, &QComboBox::activated, this, &TfrmBrindlevaleLauncher::cbServerGroupChange);
+  connect(jiOptionsIcon, &ImageButton::mouseDown, this, &TfrmBrindlevaleLauncher::jiOptionsIconMouseDown);
+  connect(pMemoryPlaceHolder, &PlainPanel::clicked, this, &TfrmBrindlevaleLauncher::pMemoryPlaceHolderClick);
+  connect(lMemoryPlaceHolder, &ClickArea::clicked, this, &TfrmBrindlevaleLauncher::pMemoryPlaceHolderClick);
+  connect(cbMemory, &QComboBox::activated, this, &TfrmBrindlevaleLauncher::cbMemoryChange);
+  connect(jiApply, &ImageButton::clicked, this, &TfrmBrindlevaleLauncher::jiApplyClick);
+  connect(jiStartJVM, &ImageButton::clicked, this, &TfrmBrindlevaleLauncher::jiStartJVMClick);
+  connect(jiSkinUpload, &ImageButton::clicked, this, &TfrmBrindlevaleLauncher::jiSkinUploadClick);
+  connect(jiUploadCloak, &ImageButton::clicked, this, &TfrmBrindlevaleLauncher::jiUploadCloakClick);
+
+  // The bottom icons and the answers to the outdated-launcher question.
+  connect(jiSiteIcon, &ImageButton::clicked, this, &TfrmBrindlevaleLauncher::jiSiteIconClick);
+  connect(jiVKIcon, &ImageButton::clicked, this, &TfrmBrindlevaleLauncher::jiVKIconClick);
+  connect(jiScreenshotsIcon, &ImageButton::clicked, this, &TfrmBrindlevaleLauncher::jiScreenshotsIconClick);
+  connect(jiDownloadYes, &ImageButton::clicked, this, &TfrmBrindlevaleLauncher::jiDownloadYesClick);
+  connect(jiDownloadNo, &ImageButton::clicked, this, &TfrmBrindlevaleLauncher::jiDownloadNoClick);
 }
 
 }  // namespace brv::launcher

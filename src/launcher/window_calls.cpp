@@ -4,6 +4,9 @@
 #include <QMetaObject>
 #include <QThread>
 #include <QTimer>
+#include <chrono>
+#include <exception>
+#include <thread>
 
 #include "account/network_integrity.h"
 #include "account/version_check.h"
@@ -49,6 +52,22 @@ void TfrmBrindlevaleLauncher::EndProgram(bool withPacketErrorMessage) {
     if (withPacketErrorMessage) ShowMessage(codec::kPacketErrorMessage);
     EndNow();
   });
+  if (QThread::currentThread() == thread()) return;
+  // The program's end returned (a test records it): the worker stops here and
+  // touches nothing more.
+  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+void TfrmBrindlevaleLauncher::ForWorker(const std::function<void()>& action) {
+  std::exception_ptr error;
+  OnWindowThread([&] {
+    try {
+      action();
+    } catch (...) {
+      error = std::current_exception();
+    }
+  });
+  if (error) std::rethrow_exception(error);
 }
 
 void TfrmBrindlevaleLauncher::EndNow() { setup_.endProgram(); }

@@ -29,6 +29,8 @@ struct WindowSetup {
   std::function<void(const std::string&)> openLink;
   // Plays the click sound of that name (platform::PlayResourceSound).
   std::function<void(std::string_view)> playSound;
+  // The desktop's own open-file dialogs; false: Qt's, which tests can drive.
+  bool nativeFileDialogs = true;
 };
 
 // The same setup with every empty action filled with the program's own.

@@ -1,5 +1,4 @@
-// The first showing, the start-up sequence, the timers and the download
-// progress display.
+// The first showing, the start-up sequence and the timers.
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTimer>
@@ -27,12 +26,6 @@ namespace brv::launcher {
 namespace {
 
 QString FromCp1251(const std::string& text) { return QString::fromStdString(codec::Cp1251ToUtf8(text)); }
-
-bool ContainsAny(std::string_view text, std::initializer_list<std::string_view> parts) {
-  for (std::string_view part : parts)
-    if (text.find(part) != std::string_view::npos) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -121,28 +114,6 @@ void TfrmBrindlevaleLauncher::tIconsTimer() {
 void TfrmBrindlevaleLauncher::ttPCTimer() {
   // A failed write is reported and tried again at the next tick.
   if (Guarded([this] { account::WriteHandOffFile(deployment_, session_); })) EndNow();
-}
-
-void TfrmBrindlevaleLauncher::IdHTTPDownloadFileWorkBegin(std::int64_t total) {
-  jgpbLoad->SetPosition(0);
-  jgpbLoad->SetMaximum(total);
-}
-
-void TfrmBrindlevaleLauncher::IdHTTPDownloadFileWork(std::int64_t count) {
-  jgpbLoad->SetPosition(count);
-  const std::string& name = DownloadFileName();
-  // Configuration files and sounds come in large numbers: one busy text each.
-  if (ContainsAny(name, {".cfg", ".txt", ".prop", ".lang", ".conf", ".xml"})) {
-    jbaWaitDownload->show();
-    jlDownloadFileName->SetText(QStringLiteral("Обновление параметров.."));
-  } else if (ContainsAny(name, {".ogg"})) {
-    jbaWaitDownload->show();
-    jlDownloadFileName->SetText(QStringLiteral("Загрузка ресурсов и звуков.."));
-  } else {
-    jbaWaitDownload->hide();
-    jlDownloadFileName->SetText(FromCp1251(name));
-  }
-  RepaintNow();
 }
 
 }  // namespace brv::launcher

@@ -2,6 +2,7 @@
 // The update pass that every updater runs: fetch the manifest, check each listed
 // file against its digest, fetch what is missing or different, hold the marked
 // files.
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,10 @@ struct UpdateState {
   // What the download label shows while a file is fetched (Windows-1251).
   std::string downloadFileName;
   HeldFiles held;
+  // Updater threads started and not yet ended. Only the owner of this state
+  // reads it (to know when nothing refers to it any more); no updater waits
+  // for another.
+  std::atomic<int> runningUpdaters{0};
 };
 
 // What the updaters share for the whole run of the launcher; the window owns

@@ -30,7 +30,12 @@ void Guarded(UpdateContext& context, Body&& body) {
 
 template <typename Fn>
 void StartThread(UpdateContext context, Fn fn) {
-  std::thread([context, fn]() mutable { fn(context); }).detach();
+  ++context.state.runningUpdaters;
+  std::thread([context, fn]() mutable {
+    fn(context);
+    // The last touch of the shared state: after it the thread refers to nothing.
+    --context.state.runningUpdaters;
+  }).detach();
 }
 
 std::string Text(const char* utf8) { return codec::Utf8ToCp1251(utf8); }

@@ -179,9 +179,11 @@ TEST_F(ControlsTest, TimersAndFileDialogsAreThere) {
   auto* cloaks = Find<launcher::FileDialog>("odCloaks");
   ASSERT_TRUE(skins && cloaks);
   EXPECT_EQ(skins->Title(), QStringLiteral("Выберите файл с изображением скина"));
-  EXPECT_EQ(skins->Filter(), QStringLiteral("Файлы скинов 64х32 (*.png)"));
+  EXPECT_EQ(skins->Filter(), QStringLiteral("Файлы скинов 64х32 (*.png)|*.png"));
+  EXPECT_EQ(skins->NameFilters(), QStringList{QStringLiteral("Файлы скинов 64х32 (*.png)")});
   EXPECT_EQ(cloaks->Title(), QStringLiteral("Выберите файл с изображением плаща"));
-  EXPECT_EQ(cloaks->Filter(), QStringLiteral("Файлы плащей 22х17 (*.png)"));
+  EXPECT_EQ(cloaks->Filter(), QStringLiteral("Файлы плащей 22х17 (*.png)|*.png"));
+  EXPECT_EQ(cloaks->NameFilters(), QStringList{QStringLiteral("Файлы плащей 22х17 (*.png)")});
 }
 
 TEST_F(ControlsTest, WindowedControlsLieAbovePicturesOfTheirParent) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <atomic>
 #include <thread>
 
 #include "tests/launcher/window_fixture.h"
@@ -56,14 +57,25 @@ TEST_F(MessagesTest, TheLoginThreadsEndShowsThePacketErrorFirst) {
   MakeWindow();
   Show(false);
   MessageAnswerer answerer;
-  std::thread worker([&] {
-    window().EndProgram(false);
-    window().EndProgram(true);
-  });
+  // Each worker stops for good at the end it asked for (the end is only
+  // recorded here), so they are left behind, touching nothing.
+  static std::atomic<int> wentOn{0};
+  launcher::TfrmBrindlevaleLauncher* shown = &window();
+  std::thread([shown] {
+    shown->EndProgram(false);
+    ++wentOn;
+  }).detach();
+  ASSERT_TRUE(WaitUntil([&] { return ends == 1; }, 2s));
+  EXPECT_TRUE(answerer.seen.empty());
+  std::thread([shown] {
+    shown->EndProgram(true);
+    ++wentOn;
+  }).detach();
   ASSERT_TRUE(WaitUntil([&] { return ends == 2; }, 2s));
-  worker.join();
   ASSERT_EQ(answerer.seen.size(), 1u);
   EXPECT_EQ(answerer.seen[0].text, QStringLiteral("Ошибка формирования пакета!"));
+  RunFor(100ms);
+  EXPECT_EQ(wentOn.load(), 0);
 }
 
 }  // namespace

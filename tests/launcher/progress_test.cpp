@@ -1,4 +1,9 @@
 // The download progress display.
+#include <QElapsedTimer>
+#include <QTimer>
+#include <atomic>
+#include <thread>
+
 #include "launcher/frame_animation.h"
 #include "launcher/progress_bar.h"
 #include "launcher/shadow_label.h"
@@ -68,6 +73,62 @@ TEST_F(ProgressTest, TheBarFollowsTheTransfer) {
   window().IdHTTPDownloadFileWorkBegin(10);
   EXPECT_EQ(bar->Position(), 0);
   EXPECT_EQ(bar->BarWidth(), 0);
+}
+
+TEST_F(ProgressTest, ReportsFromAnUpdaterReachTheWindowWhileItsEventLoopRuns) {
+  // An updater's thread reports a long transfer through the blocking
+  // hand-over; the window's thread keeps its timers and paints.
+  auto* bar = Find<ProgressBar>("jgpbLoad");
+  auto* label = Find<ShadowLabel>("jlDownloadFileName");
+  constexpr std::int64_t kReports = 20000;
+  std::atomic<bool> done{false};
+  int ticks = 0;
+  QTimer tick;
+  tick.setInterval(1);
+  QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+  tick.start();
+  QElapsedTimer clock;
+  clock.start();
+  std::thread updater([&] {
+    update::UpdateHost& host = window();
+    host.TransferBegin(kReports * 100);
+    for (std::int64_t i = 1; i <= kReports; ++i) host.TransferProgress(i * 100, "big.jar");
+    // The last report is applied before the updater goes on.
+    EXPECT_EQ(bar->Position(), kReports * 100);
+    done = true;
+  });
+  ASSERT_TRUE(WaitUntil([&] { return done.load(); }, std::chrono::seconds(60)));
+  updater.join();
+  const qint64 elapsed = clock.elapsed();
+  tick.stop();
+  EXPECT_EQ(bar->Maximum(), kReports * 100);
+  EXPECT_EQ(bar->BarWidth(), bar->width());
+  EXPECT_EQ(label->Text(), QStringLiteral("big.jar"));
+  EXPECT_GT(ticks, 0) << "the window's timers ran during the transfer";
+  // Repainted at most once a frame, and at least at the first report.
+  EXPECT_GE(window().ProgressRepaints(), 1);
+  EXPECT_LE(window().ProgressRepaints(), elapsed / TfrmBrindlevaleLauncher::kProgressFrameMs + 2);
+}
+
+TEST_F(ProgressTest, TheCheckPhaseShowsItsNoticeWithAFullBar) {
+  update::UpdateHost& host = window();
+  window().IdHTTPDownloadFileWorkBegin(1000);
+  host.CheckPhaseStep(codec::Utf8ToCp1251("Проверка файлов клиента..."));
+  auto* bar = Find<ProgressBar>("jgpbLoad");
+  EXPECT_EQ(bar->Maximum(), 100);
+  EXPECT_EQ(bar->Position(), 100);
+  EXPECT_EQ(Find<ShadowLabel>("jlDownloadFileName")->Text(), QStringLiteral("Проверка файлов клиента..."));
+  EXPECT_TRUE(Widget("jbaWaitDownload")->isHidden());
+}
+
+TEST_F(ProgressTest, AFailureDropsTheConnectionAndShowsTheNoConnectionNotice) {
+  update::UpdateHost& host = window();
+  std::thread updater([&] { host.FailureStep(); });
+  ASSERT_TRUE(WaitUntil([&] { return Shown("jiInfoClose"); }, std::chrono::seconds(5)));
+  updater.join();
+  EXPECT_TRUE(Shown("jpInfo"));
+  EXPECT_FALSE(Shown("jgpbLoad"));
+  EXPECT_FALSE(Shown("jlDownloadFileName"));
 }
 
 TEST_F(ProgressTest, TheAnimationsLoopOverTheirFrames) {

@@ -81,6 +81,10 @@ void WindowTest::SetUp() {
 }
 
 void WindowTest::TearDown() {
+  // Nothing may refer to the window when it goes: wait for its updaters. (One
+  // that asked for the end of the program waits for ever and refers to
+  // nothing any more.)
+  if (window_) WaitUntil([&] { return window_->RunningUpdaters() == 0 || ends > 0; }, std::chrono::seconds(30));
   window_.reset();
   // A login thread may still be between its last call and its end.
   RunFor(std::chrono::milliseconds(50));
@@ -96,6 +100,7 @@ launcher::TfrmBrindlevaleLauncher& WindowTest::MakeWindow() {
   setup.endProgram = [this] { ++ends; };
   setup.openLink = [this](const std::string& link) { links.push_back(link); };
   setup.playSound = [this](std::string_view name) { sounds.emplace_back(name); };
+  setup.nativeFileDialogs = false;
   window_ = std::make_unique<launcher::TfrmBrindlevaleLauncher>(std::move(setup));
   return *window_;
 }
