@@ -31,9 +31,11 @@ class EntryDelegate : public QStyledItemDelegate {
   }
 };
 
-// The dotted rectangle that marks the focus, as the desktop draws it.
+// The dotted rectangle that marks the focus, drawn as the classic desktop
+// draws it: every other pixel of the border inverted.
 void DrawFocusRect(QPainter& painter, const QRect& rect) {
-  QPen pen(QColor(Qt::black), 1, Qt::DotLine);
+  QPen pen(QColor(Qt::white), 1, Qt::CustomDashLine);
+  pen.setDashPattern({1, 1});
   painter.setPen(pen);
   painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
   painter.drawRect(rect.adjusted(0, 0, -1, -1));

@@ -130,10 +130,11 @@ void TfrmBrindlevaleLauncher::IdHTTPDownloadFileWork(std::int64_t count, const s
     jbaWaitDownload->hide();
     jlDownloadFileName->SetText(QString::fromStdString(codec::Cp1251ToUtf8(downloadFileName)));
   }
-  // A fast link reports every few microseconds and a repaint of the whole
-  // window takes about a millisecond: the window is repainted and the pending
-  // events are processed once per frame. Changes in between are painted with
-  // the next frame (or by the event loop, which runs between two reports).
+  // A fast link reports every 70 microseconds or so (16 KiB blocks) and a
+  // repaint of the whole window takes about half a millisecond on X11: the
+  // window is repainted and the pending events are processed once per frame.
+  // Changes in between are painted with the next frame, or by the event loop,
+  // which runs between two reports.
   if (lastProgressRepaint_.isValid() && lastProgressRepaint_.elapsed() < kProgressFrameMs) return;
   lastProgressRepaint_.start();
   ++progressRepaints_;

@@ -10,11 +10,15 @@
 
 #include <QImage>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <thread>
 
+#include "server/account_store.h"
+#include "server/data_folder.h"
 #include "tests/e2e/x_screen.h"
 #include "tests/server/background_process.h"
 #include "tests/support/process.h"
@@ -23,6 +27,7 @@
 namespace brv::test {
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr int kServicePort = 47801;  // where the launcher's built-in deployment looks
@@ -50,7 +55,7 @@ class LauncherOnXvfb : public ::testing::Test {
   void SetUp() override {
     if (PortTaken(kServicePort)) GTEST_SKIP() << "127.0.0.1:47801 is in use (a running service or demo)";
     StartDisplay();
-    StartService();
+    StartPeer();
     std::filesystem::create_directories(home / "run");
     std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
   }
@@ -63,6 +68,20 @@ class LauncherOnXvfb : public ::testing::Test {
     const auto output = xvfb->WaitForOutput("\n", 10s);
     ASSERT_TRUE(output) << xvfb->Errors();
     display = ":" + Trimmed(*output);
+  }
+
+  // The web service the launcher talks to.
+  virtual void StartPeer() { StartService(); }
+
+  // The service over a copy of the demo data (the runtime, the clients with
+  // the tiny game, the published manifests), publishing the launcher under test.
+  void StartDemoService() {
+    const fs::path data = serviceData.path() / "data";
+    fs::copy(BRV_DEMO_DATA, data, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    service = std::make_unique<BackgroundProcess>(
+        std::vector<std::string>{BRV_SERVICE, "serve", "--data", data.string(), "--launcher", BRV_LAUNCHER},
+        logs.path().string());
+    ASSERT_TRUE(WaitForPort(kServicePort, 10s)) << service->Errors();
   }
 
   void StartService() {
@@ -103,6 +122,30 @@ class LauncherOnXvfb : public ::testing::Test {
     for (std::string line; std::getline(lines, line);)
       if (!line.empty()) ids.push_back(line);
     return ids;
+  }
+
+  // The launcher's visible top-level windows other than the main one (the
+  // dropped-down list), by window class.
+  std::vector<std::string> OtherWindows(const std::string& main) const {
+    std::vector<std::string> others;
+    for (const std::string& id : LauncherWindows())
+      if (id != main) others.push_back(id);
+    return others;
+  }
+
+  // Left, top, width and height of a window on the screen.
+  QRect Geometry(const std::string& id) const {
+    const std::string info = X({"xwininfo", "-id", id}).out;
+    std::smatch match;
+    auto field = [&](const char* name) {
+      const std::regex pattern(std::string(name) + ":\\s+(-?\\d+)");
+      return std::regex_search(info, match, pattern) ? std::stoi(match[1]) : -1;
+    };
+    return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
+  }
+
+  void ClickOnScreen(QPoint at) const {
+    X({"xdotool", "mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1"});
   }
 
   std::string WaitForWindow() const {
@@ -216,6 +259,97 @@ TEST_F(LauncherOnXvfb, ThePlayerLogsInASecondStartEndsAndWithoutServiceItEnds) {
   BackgroundProcess alone({BRV_LAUNCHER}, logs.path().string(), LauncherEnvironment());
   ASSERT_FALSE(WaitForWindow().empty());
   EXPECT_EQ(alone.Wait(8s), std::optional<int>(0));
+}
+
+// The same launcher against the service over the demo data.
+class LauncherOnXvfbWithDemo : public LauncherOnXvfb {
+ protected:
+  void StartPeer() override {
+    if (std::string(BRV_DEMO_DATA).empty()) GTEST_SKIP() << "no demo data (javac and jar are needed)";
+    StartDemoService();
+  }
+
+  // The report of the tiny game: "key=value" lines.
+  std::multimap<std::string, std::string> WaitForReport(const fs::path& file, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!fs::exists(file) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(200ms);
+    std::multimap<std::string, std::string> report;
+    if (!fs::exists(file)) return report;
+    std::istringstream lines(ReadFileBytes(file.string()));
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t equals = line.find('=');
+      if (equals != std::string::npos) report.emplace(line.substr(0, equals), line.substr(equals + 1));
+    }
+    return report;
+  }
+  static std::string Value(const std::multimap<std::string, std::string>& report, const std::string& key) {
+    const auto found = report.find(key);
+    return found == report.end() ? "(none)" : found->second;
+  }
+};
+
+TEST_F(LauncherOnXvfbWithDemo, ThePlayerChoosesAClientStartsTheGameAndTheLauncherHandsOverAndEnds) {
+  BackgroundProcess launcher({BRV_LAUNCHER}, logs.path().string(), LauncherEnvironment());
+  const std::string id = WaitForWindow();
+  ASSERT_FALSE(id.empty()) << launcher.Errors();
+  windowAt = Geometry(id).topLeft();
+  const QPoint menuAt(247, 84);
+
+  // Log in.
+  ASSERT_TRUE(WaitForPicture(menuAt + QPoint(20, 190), SkinJpeg("iLogin"), QPoint(20, 190), 15s));
+  ClickAt(menuAt + QPoint(101 + 20, 48 + 14));
+  X({"xdotool", "type", "--delay", "20", kPlayer});
+  ClickAt(menuAt + QPoint(101 + 20, 113 + 14));
+  X({"xdotool", "type", "--delay", "20", kPassword});
+  ClickAt(menuAt + QPoint(51 + 100, 213 + 20));
+  ASSERT_TRUE(WaitForPicture(menuAt + QPoint(52 + 5, 40 + 22), SkinJpeg("jiSkinUpload"), QPoint(5, 22), 10s));
+
+  // The client list's face drops the list down below it; pick "Doduv [1.7.10]".
+  ClickAt(menuAt + QPoint(60 + 100, 278 + 20));
+  std::vector<std::string> popups;
+  for (int i = 0; i < 50 && popups.empty(); ++i) {
+    std::this_thread::sleep_for(100ms);
+    popups = OtherWindows(id);
+  }
+  ASSERT_EQ(popups.size(), 1u) << "the dropped-down list";
+  const QRect list = Geometry(popups.front());
+  EXPECT_LE(std::abs(list.top() - (windowAt.y() + 84 + 290 + 28)), 3) << "below the list's closed part";
+  const int frame = (list.height() - 3 * 22) / 2;
+  ClickOnScreen(QPoint(list.left() + list.width() / 2, list.top() + frame + 22 + 11));
+  const std::string settings = (home.path() / ".brindlevale/brindlevale.cfg").string();
+  const auto chosen = std::chrono::steady_clock::now() + 5s;
+  while (ReadFileBytes(settings).find("group=1") == std::string::npos && std::chrono::steady_clock::now() < chosen)
+    std::this_thread::sleep_for(100ms);
+  EXPECT_NE(ReadFileBytes(settings).find("group=1"), std::string::npos) << "the choice is saved at once";
+
+  // Start: the loading screen, the updates, the game; the window disappears.
+  ClickAt(menuAt + QPoint(53 + 100, 213 + 22));
+  std::optional<std::chrono::steady_clock::time_point> hiddenAt;
+  for (int i = 0; i < 600 && !hiddenAt; ++i) {
+    std::this_thread::sleep_for(100ms);
+    if (LauncherWindows().empty()) hiddenAt = std::chrono::steady_clock::now();
+  }
+  ASSERT_TRUE(hiddenAt.has_value()) << "the game start hides the window";
+
+  // About five seconds later the launcher hands the session over and ends.
+  const std::optional<int> code = launcher.Wait(15s);
+  const auto endedAfter = std::chrono::steady_clock::now() - *hiddenAt;
+  EXPECT_EQ(code, std::optional<int>(0));
+  EXPECT_GE(endedAfter, 4500ms);
+  EXPECT_LE(endedAfter, 7000ms);
+
+  const auto report = WaitForReport(home.path() / ".brindlevale/doduv/tinygame-report.txt", 40s);
+  ASSERT_FALSE(report.empty()) << "the tiny game wrote no report";
+  EXPECT_EQ(Value(report, "client"), "doduv");
+  EXPECT_EQ(Value(report, "main"), "net.minecraft.launchwrapper.Launch");
+  EXPECT_EQ(Value(report, "account"), kPlayer);
+  EXPECT_EQ(Value(report, "sessions.match"), "yes");
+  EXPECT_EQ(Value(report, "memory"), "-Xms256m -Xmx768m");
+  // The session on the game's command line is one the service issued to the player.
+  service::AccountStore store(service::DataFolder(serviceData.path() / "data").Database(), false);
+  const auto session = store.FindSession(Value(report, "session.commandline"));
+  ASSERT_TRUE(session.has_value());
+  EXPECT_EQ(session->account, kPlayer);
 }
 
 }  // namespace

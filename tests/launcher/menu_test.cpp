@@ -285,6 +285,10 @@ TEST_F(MenuTest, ListEntriesAreDrawnWhiteOnBlueWhenSelectedAndGreyOnWhiteOtherwi
     if (i == selected) {
       EXPECT_EQ(look.fill, QColor(84, 147, 188));
       EXPECT_EQ(look.lightest, QColor(Qt::white)) << "white text";
+      // The focus rectangle: its dots invert the fill along the border.
+      int inverted = 0;
+      for (int x = rect.left(); x <= rect.right(); ++x) inverted += image.pixelColor(x, rect.top()) == QColor(171, 108, 67);
+      EXPECT_GT(inverted, rect.width() / 3);
     } else {
       EXPECT_EQ(look.fill, QColor(Qt::white));
       EXPECT_EQ(look.darkest, QColor(75, 75, 75)) << "grey text";
