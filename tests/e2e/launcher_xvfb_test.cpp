@@ -3,6 +3,8 @@
 // and the screen's pixels.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -50,9 +52,34 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
+// Keeps the tests that need the service's fixed port apart when the test
+// cases run as parallel processes: an exclusive lock on a file named after the
+// port, held until the object goes (after the service has stopped).
+class PortLock {
+ public:
+  ~PortLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool Acquire(std::chrono::milliseconds timeout) {
+    const std::string path = (fs::temp_directory_path() / ("brindlevale-e2e-port-" + std::to_string(kServicePort))).string();
+    fd_ = open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+    if (fd_ < 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(100ms);
+    }
+    return true;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
 class LauncherOnXvfb : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(portLock.Acquire(180s)) << "another test holds 127.0.0.1:47801";
     if (PortTaken(kServicePort)) GTEST_SKIP() << "127.0.0.1:47801 is in use (a running service or demo)";
     StartDisplay();
     StartPeer();
@@ -187,6 +214,7 @@ class LauncherOnXvfb : public ::testing::Test {
     return false;
   }
 
+  PortLock portLock;  // first: let go of last
   TempDir logs, home, serviceData;
   std::unique_ptr<BackgroundProcess> xvfb, service;
   std::string display;
