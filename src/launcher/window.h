@@ -104,7 +104,7 @@ class TfrmBrindlevaleLauncher : public QWidget,
   // Progress of a transfer of the download client (on the window's thread).
   // The bar, the label and the busy indicator change at each report; the
   // window is repainted at once and pending events are processed, at most
-  // once per kProgressFrame so that a transfer of many small reports stays
+  // once per kProgressFrameMs so that a transfer of many small reports stays
   // fast.
   void IdHTTPDownloadFileWorkBegin(std::int64_t total);
   void IdHTTPDownloadFileWork(std::int64_t count, const std::string& downloadFileName);
