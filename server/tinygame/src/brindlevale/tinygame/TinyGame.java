@@ -22,7 +22,8 @@ import javax.swing.SwingUtilities;
  * The demo's stand-in for a game client. It writes what it was started with
  * into tinygame-report.txt in its client folder (every argument, the heap
  * sizes, the session of the command line and the one of the hand-off file),
- * shows who is playing in a small window when there is a display, and ends.
+ * shows who is playing in a small window from its start when there is a
+ * display, and ends a few seconds after the hand-off.
  */
 public final class TinyGame {
     /** How long the launcher may take to write the hand-off file (it writes it about 5 s after the start). */
@@ -37,6 +38,7 @@ public final class TinyGame {
     public static void run(String mainClass, String[] args, String account, String session, String gameDir) {
         long started = System.currentTimeMillis();
         List<String> report = new ArrayList<>();
+        JLabel shown = showWhoIsPlaying(account, gameTitle(mainClass));
         try {
             Path bin = Paths.get(TinyGame.class.getProtectionDomain().getCodeSource().getLocation().toURI()).getParent();
             Path clientFolder = gameDir != null && !gameDir.isEmpty() ? Paths.get(gameDir) : bin.getParent();
@@ -56,11 +58,13 @@ public final class TinyGame {
             for (String jvmArg : ManagementFactory.getRuntimeMXBean().getInputArguments()) report.add("jvm.arg=" + jvmArg);
             report.add("status=complete");
             writeReport(clientFolder.resolve("tinygame-report.txt"), report);
+            tell(shown, account, gameTitle(mainClass),
+                    session.equals(handedOver) ? "Сессия получена от лаунчера" : "Сессия лаунчера не совпала!");
+            if (shown != null) Thread.sleep(WINDOW_MS);
         } catch (Exception e) {
             System.err.println("tinygame: " + e);
             System.exit(1);
         }
-        showWhoIsPlaying(account, gameTitle(mainClass));
         System.exit(0);
     }
 
@@ -115,23 +119,35 @@ public final class TinyGame {
         Files.move(temporary, target, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
     }
 
-    /** A small window for a few seconds; nothing without a display or without the desktop libraries. */
-    private static void showWhoIsPlaying(String account, String client) {
-        if (GraphicsEnvironment.isHeadless()) return;
+    /**
+     * A small window from the game's start on, saying who plays; null without a
+     * display or without the desktop libraries.
+     */
+    private static JLabel showWhoIsPlaying(String account, String client) {
+        if (GraphicsEnvironment.isHeadless()) return null;
+        JLabel[] label = new JLabel[1];
         try {
             SwingUtilities.invokeAndWait(() -> {
                 JFrame frame = new JFrame("Brindlevale tiny game");
-                JLabel label = new JLabel("<html><center>Играет: " + escape(account) + "<br>" + client
-                        + "</center></html>", SwingConstants.CENTER);
-                frame.getContentPane().add(label, BorderLayout.CENTER);
-                frame.setSize(320, 120);
+                label[0] = new JLabel(text(account, client, "Ждём сессию от лаунчера..."), SwingConstants.CENTER);
+                frame.getContentPane().add(label[0], BorderLayout.CENTER);
+                frame.setSize(360, 140);
                 frame.setLocationRelativeTo(null);
                 frame.setVisible(true);
             });
-            Thread.sleep(WINDOW_MS);
         } catch (Throwable e) {
             System.err.println("tinygame: no window: " + e);
+            return null;
         }
+        return label[0];
+    }
+
+    private static void tell(JLabel label, String account, String client, String state) {
+        if (label != null) SwingUtilities.invokeLater(() -> label.setText(text(account, client, state)));
+    }
+
+    private static String text(String account, String client, String state) {
+        return "<html><center>Играет: " + escape(account) + "<br>" + client + "<br>" + escape(state) + "</center></html>";
     }
 
     private static String escape(String text) {
