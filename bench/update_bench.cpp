@@ -60,12 +60,12 @@ int main(int argc, char** argv) {
     update::DownloadClient download;
     update::UpdateState state;
     update::UpdateContext context{deployment, host, messages, download, state};
-    update::UpdaterSpec spec;
-    spec.manifestName = argv[4];
-    spec.checkNotice = &deployment.clientCheckNotice;
-    spec.fetchText = update::FileNamePart;
+    update::UpdaterConstants updater;
+    updater.manifestName = argv[4];
+    updater.checkNotice = &deployment.clientCheckNotice;
+    updater.fetchText = update::FileNamePart;
     const auto start = std::chrono::steady_clock::now();
-    const bool ok = update::RunUpdatePass(context, spec);
+    const bool ok = update::RunUpdatePass(context, updater);
     std::printf("pass %s: %.3f s, checks and fetches %.3f s, %d transfers, %d failures\n", ok ? "ok" : "FAILED",
                 Seconds(start), Seconds(host.checkStarted), host.transfers, host.failures);
     return ok ? 0 : 1;

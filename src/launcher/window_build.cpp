@@ -267,19 +267,19 @@ void TfrmBrindlevaleLauncher::BuildOptionsPanel() {
 }
 
 void TfrmBrindlevaleLauncher::BuildTimers() {
-  struct TimerSpec {
+  struct TimerRow {
     QTimer** timer;
     const char* name;
     int intervalMs;
   };
-  const TimerSpec specs[] = {{&tAnimation, "tAnimation", 100},
+  const TimerRow rows[] = {{&tAnimation, "tAnimation", 100},
                              {&tBalance, "tBalance", 3000},
                              {&tIcons, "tIcons", 100},
                              {&ttPC, "ttPC", 5000}};
-  for (const TimerSpec& spec : specs) {
-    *spec.timer = new QTimer(this);
-    (*spec.timer)->setObjectName(QString::fromLatin1(spec.name));
-    (*spec.timer)->setInterval(spec.intervalMs);
+  for (const TimerRow& row : rows) {
+    *row.timer = new QTimer(this);
+    (*row.timer)->setObjectName(QString::fromLatin1(row.name));
+    (*row.timer)->setInterval(row.intervalMs);
   }
 }
 

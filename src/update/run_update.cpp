@@ -49,7 +49,7 @@ bool IsHeldPath(const Deployment& deployment, const std::string& manifestPath) {
   return false;
 }
 
-bool RunUpdatePass(UpdateContext& context, const UpdaterSpec& spec) {
+bool RunUpdatePass(UpdateContext& context, const UpdaterConstants& updater) {
   std::string& downloadFileName = context.state.downloadFileName;
   HostObserver observer(context.host, downloadFileName);
   bool success = true;
@@ -59,14 +59,14 @@ bool RunUpdatePass(UpdateContext& context, const UpdaterSpec& spec) {
     success = false;
   };
 
-  if (!context.download.DownloadToFile(ManifestAddress(context.deployment, spec.manifestName),
-                                       ManifestCopyPath(spec.manifestName), &observer)) {
+  if (!context.download.DownloadToFile(ManifestAddress(context.deployment, updater.manifestName),
+                                       ManifestCopyPath(updater.manifestName), &observer)) {
     fail();
     return false;
   }
-  downloadFileName = codec::DecodeText(*spec.checkNotice);
+  downloadFileName = codec::DecodeText(*updater.checkNotice);
   context.host.CheckPhaseStep(downloadFileName);
-  const std::vector<std::string> lines = LoadManifest(context.deployment, spec.manifestName);
+  const std::vector<std::string> lines = LoadManifest(context.deployment, updater.manifestName);
 
   for (std::size_t pair = 0; pair + 1 < lines.size(); pair += 2) {
     const std::string& path = lines[pair];
@@ -82,8 +82,8 @@ bool RunUpdatePass(UpdateContext& context, const UpdaterSpec& spec) {
       continue;
     }
     if (state == LocalState::Stale) {
-      downloadFileName = spec.fetchText(path);
-      if (!context.download.DownloadToFile(FileUrl(context.deployment, path, spec.variant, spec.is64Bit), local,
+      downloadFileName = updater.fetchText(path);
+      if (!context.download.DownloadToFile(FileUrl(context.deployment, path, updater.variant, updater.is64Bit), local,
                                            &observer))
         fail();
     }

@@ -39,7 +39,7 @@ struct UpdateContext {
 };
 
 // The constants of one updater.
-struct UpdaterSpec {
+struct UpdaterConstants {
   std::string manifestName;  // "rudida", ..., "runtime_x64"
   UrlVariant variant = UrlVariant::Plain;
   bool is64Bit = true;             // for the runtime variant
@@ -52,7 +52,7 @@ struct UpdaterSpec {
 // the pairs. Gives true when every transfer succeeded. Failures run the
 // window's FailureStep; the pass goes on. Throws ProgramEnd when the manifest
 // copy cannot be read and PacketError when its envelope is damaged.
-bool RunUpdatePass(UpdateContext& context, const UpdaterSpec& spec);
+bool RunUpdatePass(UpdateContext& context, const UpdaterConstants& updater);
 
 // The text after the last "\" of a manifest path.
 std::string FileNamePart(const std::string& manifestPath);

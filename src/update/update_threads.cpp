@@ -53,15 +53,15 @@ std::string ClientFetchText(ClientKind kind, const std::string& manifestPath) {
 void ExecuteRuntimeUpdate(UpdateContext& context) {
   Guarded(context, [&] {
     context.host.LoadingStep();
-    UpdaterSpec spec;
-    spec.is64Bit = platform::Is64BitWindows();
-    spec.manifestName = spec.is64Bit ? "runtime_x64" : "runtime_x86";
-    spec.variant = UrlVariant::Runtime;
-    spec.checkNotice = &context.deployment.runtimeCheckNotice;
-    spec.fetchText = FileNamePart;
+    UpdaterConstants updater;
+    updater.is64Bit = platform::Is64BitWindows();
+    updater.manifestName = updater.is64Bit ? "runtime_x64" : "runtime_x86";
+    updater.variant = UrlVariant::Runtime;
+    updater.checkNotice = &context.deployment.runtimeCheckNotice;
+    updater.fetchText = FileNamePart;
     context.state.held.ResetCount();
     CreateRuntimeFolders(context.deployment);
-    if (RunUpdatePass(context, spec)) context.host.DoneStep();
+    if (RunUpdatePass(context, updater)) context.host.DoneStep();
   });
 }
 
@@ -72,13 +72,13 @@ void ExecuteClientUpdate(UpdateContext& context, ClientKind kind) {
     if (!storage::ClientFolderExists(client) && !storage::CreateClientFolder(context.messages, client))
       throw ProgramEnd();
     CreateClientFolders(context.deployment, kind, client);
-    UpdaterSpec spec;
-    spec.manifestName = client;
-    spec.variant = kind == ClientKind::Doduv || kind == ClientKind::Doreda ? UrlVariant::HashEscaping
+    UpdaterConstants updater;
+    updater.manifestName = client;
+    updater.variant = kind == ClientKind::Doduv || kind == ClientKind::Doreda ? UrlVariant::HashEscaping
                                                                            : UrlVariant::Plain;
-    spec.checkNotice = &context.deployment.clientCheckNotice;
-    spec.fetchText = [kind](const std::string& path) { return ClientFetchText(kind, path); };
-    if (RunUpdatePass(context, spec)) context.host.LaunchStep(client);
+    updater.checkNotice = &context.deployment.clientCheckNotice;
+    updater.fetchText = [kind](const std::string& path) { return ClientFetchText(kind, path); };
+    if (RunUpdatePass(context, updater)) context.host.LaunchStep(client);
   });
 }
 

@@ -29,7 +29,7 @@ using namespace std::chrono_literals;
 
 enum class Kind { Picture, ImageButton, Label, ClickArea, Panel, Edit, List, PlainPanel, Animation, Progress, Shape };
 
-struct ControlSpec {
+struct ControlRow {
   const char* name;
   const char* parent;
   Kind kind;
@@ -37,7 +37,7 @@ struct ControlSpec {
   bool shownAtStart;
 };
 
-const ControlSpec kControls[] = {
+const ControlRow kControls[] = {
     {"iCanvas", "frmBrindlevaleLauncher", Kind::Picture, {0, 0, 854, 480}, true},
     {"lDragFormPlace", "frmBrindlevaleLauncher", Kind::ClickArea, {0, 0, 854, 480}, true},
     {"jiCloseTop", "frmBrindlevaleLauncher", Kind::ImageButton, {798, 11, 47, 46}, true},
@@ -130,18 +130,18 @@ class ControlsTest : public WindowTest {};
 
 TEST_F(ControlsTest, EveryControlHasItsKindPlaceAndVisibility) {
   MakeWindow();
-  for (const ControlSpec& spec : kControls) {
-    SCOPED_TRACE(spec.name);
-    QWidget* control = Widget(spec.name);
+  for (const ControlRow& row : kControls) {
+    SCOPED_TRACE(row.name);
+    QWidget* control = Widget(row.name);
     ASSERT_NE(control, nullptr);
-    EXPECT_TRUE(IsKind(control, spec.kind));
-    EXPECT_EQ(control->parentWidget()->objectName(), QString::fromLatin1(spec.parent));
-    EXPECT_EQ(control->geometry(), spec.place);
-    EXPECT_EQ(!control->isHidden(), spec.shownAtStart);
+    EXPECT_TRUE(IsKind(control, row.kind));
+    EXPECT_EQ(control->parentWidget()->objectName(), QString::fromLatin1(row.parent));
+    EXPECT_EQ(control->geometry(), row.place);
+    EXPECT_EQ(!control->isHidden(), row.shownAtStart);
   }
   // Every child widget of the window is one of the table's.
   std::set<QString> named;
-  for (const ControlSpec& spec : kControls) named.insert(QString::fromLatin1(spec.name));
+  for (const ControlRow& row : kControls) named.insert(QString::fromLatin1(row.name));
   for (QWidget* child : window().findChildren<QWidget*>()) {
     QWidget* owner = child;
     while (owner->parentWidget() && !named.count(owner->objectName())) owner = owner->parentWidget();
@@ -162,15 +162,15 @@ TEST_F(ControlsTest, TheWindowIsBorderlessUnscaledAndCaptioned) {
 
 TEST_F(ControlsTest, TimersAndFileDialogsAreThere) {
   MakeWindow();
-  struct TimerSpec {
+  struct TimerRow {
     const char* name;
     int interval;
   };
-  for (const TimerSpec& spec : {TimerSpec{"tAnimation", 100}, {"tBalance", 3000}, {"tIcons", 100}, {"ttPC", 5000}}) {
-    auto* timer = Find<QTimer>(spec.name);
+  for (const TimerRow& row : {TimerRow{"tAnimation", 100}, {"tBalance", 3000}, {"tIcons", 100}, {"ttPC", 5000}}) {
+    auto* timer = Find<QTimer>(row.name);
     ASSERT_NE(timer, nullptr);
-    EXPECT_EQ(timer->interval(), spec.interval) << spec.name;
-    EXPECT_FALSE(timer->isActive()) << spec.name << " before the first showing";
+    EXPECT_EQ(timer->interval(), row.interval) << row.name;
+    EXPECT_FALSE(timer->isActive()) << row.name << " before the first showing";
   }
   Show(true);
   EXPECT_TRUE(Find<QTimer>("tAnimation")->isActive());
@@ -188,11 +188,11 @@ TEST_F(ControlsTest, TimersAndFileDialogsAreThere) {
 
 TEST_F(ControlsTest, WindowedControlsLieAbovePicturesOfTheirParent) {
   MakeWindow();
-  for (const ControlSpec& windowed : kControls) {
+  for (const ControlRow& windowed : kControls) {
     if (!IsWindowed(windowed.kind)) continue;
     QWidget* upper = Widget(windowed.name);
     const QObjectList& siblings = upper->parentWidget()->children();
-    for (const ControlSpec& other : kControls) {
+    for (const ControlRow& other : kControls) {
       if (IsWindowed(other.kind) || std::string_view(other.parent) != windowed.parent) continue;
       EXPECT_GT(siblings.indexOf(upper), siblings.indexOf(Widget(other.name)))
           << windowed.name << " over " << other.name;
@@ -255,14 +255,14 @@ TEST_F(ControlsTest, LabelsUseTheSkinFontsAndColours) {
     const char* name;
     QColor colour;
   };
-  for (const LabelSpec& spec : {LabelSpec{"jlPasswordSave", {75, 75, 75}}, {"rlBalance", {75, 75, 75}},
+  for (const LabelSpec& row : {LabelSpec{"jlPasswordSave", {75, 75, 75}}, {"rlBalance", {75, 75, 75}},
                                 {"jlArchitectWarning", {191, 0, 0}}, {"jlInfo", {61, 60, 56}},
                                 {"jlDownloadFileName", {61, 60, 56}}, {"jlMemoryDesc", {61, 60, 56}},
                                 {"JvLabel2", {61, 60, 56}}, {"JvLabel3", {61, 60, 56}}}) {
-    auto* label = Find<ShadowLabel>(spec.name);
-    EXPECT_EQ(label->Colour(), spec.colour) << spec.name;
-    EXPECT_TRUE(label->font().bold()) << spec.name;
-    EXPECT_EQ(label->font().pixelSize(), 15) << spec.name;
+    auto* label = Find<ShadowLabel>(row.name);
+    EXPECT_EQ(label->Colour(), row.colour) << row.name;
+    EXPECT_TRUE(label->font().bold()) << row.name;
+    EXPECT_EQ(label->font().pixelSize(), 15) << row.name;
   }
   EXPECT_EQ(Find<ShadowLabel>("jlPasswordSave")->Text(), QStringLiteral("Запомнить пароль"));
   EXPECT_EQ(Find<ShadowLabel>("rlBalance")->Text(), QStringLiteral("Рубины:"));
@@ -307,17 +307,17 @@ class SkinTest : public WindowTest {};
 
 TEST_F(SkinTest, EveryPictureIsEmbeddedAtItsControlsSize) {
   MakeWindow();
-  for (const ControlSpec& spec : kControls) {
-    if (spec.kind != Kind::Picture && spec.kind != Kind::ImageButton) continue;
-    if (std::string_view(spec.name) == "iInfoHeader") continue;  // filled by the screen switch
-    SCOPED_TRACE(spec.name);
-    if (spec.kind == Kind::Picture) {
-      EXPECT_EQ(Find<Picture>(spec.name)->Image().size(), spec.place.size());
+  for (const ControlRow& row : kControls) {
+    if (row.kind != Kind::Picture && row.kind != Kind::ImageButton) continue;
+    if (std::string_view(row.name) == "iInfoHeader") continue;  // filled by the screen switch
+    SCOPED_TRACE(row.name);
+    if (row.kind == Kind::Picture) {
+      EXPECT_EQ(Find<Picture>(row.name)->Image().size(), row.place.size());
       continue;
     }
-    const QString name = QString::fromLatin1(spec.name);
-    EXPECT_EQ(SkinPicture(name).size(), spec.place.size());
-    EXPECT_EQ(SkinPicture(name + QStringLiteral("_hover")).size(), spec.place.size());
+    const QString name = QString::fromLatin1(row.name);
+    EXPECT_EQ(SkinPicture(name).size(), row.place.size());
+    EXPECT_EQ(SkinPicture(name + QStringLiteral("_hover")).size(), row.place.size());
     EXPECT_NE(SkinPicture(name), SkinPicture(name + QStringLiteral("_hover")));
   }
   EXPECT_EQ(SkinPicture(QStringLiteral("jiOptionsIcon_pressed")).size(), QSize(104, 117));
@@ -333,11 +333,11 @@ TEST_F(SkinTest, TheCursorsAreTheProgramsOwn) {
     SkinCursor number;
     QPoint hotSpot;
   };
-  for (const CursorSpec& spec : {CursorSpec{SkinCursor::Drag, {15, 15}}, {SkinCursor::Text, {16, 16}},
+  for (const CursorSpec& row : {CursorSpec{SkinCursor::Drag, {15, 15}}, {SkinCursor::Text, {16, 16}},
                                  {SkinCursor::Link, {12, 2}}}) {
-    const QCursor cursor = LoadSkinCursor(spec.number);
+    const QCursor cursor = LoadSkinCursor(row.number);
     EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
-    EXPECT_EQ(cursor.hotSpot(), spec.hotSpot);
+    EXPECT_EQ(cursor.hotSpot(), row.hotSpot);
   }
 }
 

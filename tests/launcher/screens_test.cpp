@@ -65,22 +65,22 @@ class ScreensTest : public WindowTest {
 };
 
 TEST_F(ScreensTest, EachStateShowsExactlyItsControls) {
-  for (const StateSpec& spec : kStates) {
-    SCOPED_TRACE(spec.state);
+  for (const StateSpec& row : kStates) {
+    SCOPED_TRACE(row.state);
     // Start from the busiest window: every panel up.
     for (const char* panel : {"jpLogin", "jpMenu", "jpStartOptions"}) Widget(panel)->show();
     Widget("jpInfo")->move(0, 0);
-    window().ShowScreen(static_cast<LauncherScreen>(spec.state));
+    window().ShowScreen(static_cast<LauncherScreen>(row.state));
 
-    std::set<std::string> expected = spec.shown;
+    std::set<std::string> expected = row.shown;
     expected.insert({"iInfoHeader", "jlInfo"});
     EXPECT_EQ(ShownInfoControls(), expected);
     EXPECT_TRUE(Shown("jpInfo"));
     EXPECT_EQ(Widget("jpInfo")->pos(), QPoint(247, 127));
     for (const char* panel : {"jpLogin", "jpMenu", "jpStartOptions"}) EXPECT_FALSE(Shown(panel)) << panel;
-    EXPECT_EQ(Find<Picture>("iInfoHeader")->Image(), Find<Picture>(spec.header)->Image());
-    EXPECT_EQ(Find<ShadowLabel>("jlInfo")->Text().toStdString(), Notice(spec.state));
-    EXPECT_EQ(Widget("jbaWaitDownload")->y(), spec.animationTop);
+    EXPECT_EQ(Find<Picture>("iInfoHeader")->Image(), Find<Picture>(row.header)->Image());
+    EXPECT_EQ(Find<ShadowLabel>("jlInfo")->Text().toStdString(), Notice(row.state));
+    EXPECT_EQ(Widget("jbaWaitDownload")->y(), row.animationTop);
   }
   EXPECT_EQ(ends, 0);
 }

@@ -69,12 +69,12 @@ class UpdatePassTest : public ::testing::Test {
   }
 
   bool Pass(const std::string& name, ClientKind kind = ClientKind::Rudida) {
-    UpdaterSpec spec;
-    spec.manifestName = name;
-    spec.variant = kind == ClientKind::Doduv || kind == ClientKind::Doreda ? UrlVariant::HashEscaping : UrlVariant::Plain;
-    spec.checkNotice = &deployment_.clientCheckNotice;
-    spec.fetchText = [kind](const std::string& p) { return ClientFetchText(kind, p); };
-    return RunUpdatePass(context_, spec);
+    UpdaterConstants updater;
+    updater.manifestName = name;
+    updater.variant = kind == ClientKind::Doduv || kind == ClientKind::Doreda ? UrlVariant::HashEscaping : UrlVariant::Plain;
+    updater.checkNotice = &deployment_.clientCheckNotice;
+    updater.fetchText = [kind](const std::string& p) { return ClientFetchText(kind, p); };
+    return RunUpdatePass(context_, updater);
   }
 
   brv::test::TempDir home_;
