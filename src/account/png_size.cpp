@@ -139,7 +139,7 @@ std::optional<ImageSize> ReadPngSize(std::string_view bytes) {
   }
   if (!idatSeen || (header->colourType == 3 && !palette)) return std::nullopt;
   if (!InflatesTo(compressed, ExpectedDataBytes(*header))) return std::nullopt;
-  return ImageSize{header->width, header->height};
+  return ImageSize{header->width, header->height, at};
 }
 
 }  // namespace brv::account

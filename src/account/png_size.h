@@ -1,6 +1,7 @@
 #pragma once
 // A small PNG reader that learns an image's size and makes sure the file is a
 // whole, sound PNG image.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -10,6 +11,7 @@ namespace brv::account {
 struct ImageSize {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
+  std::size_t length = 0;  // the bytes from the signature to the end of IEND
 };
 
 // The size of the PNG image in bytes. Absent unless: the signature is right;
