@@ -1,0 +1,235 @@
+// The whole chain of a game start with the real programs: the launcher on its
+// own display, the reference service over the demo data (alone, or behind
+// nginx serving the static part), the demo runtime and the tiny game.
+#include <signal.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "server/account_store.h"
+#include "server/data_folder.h"
+#include "tests/e2e/launcher_on_xvfb.h"
+#include "tests/support/test_deployment.h"
+
+namespace brv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+using Report = std::multimap<std::string, std::string>;
+
+// The report of the tiny game: "key=value" lines.
+Report ReadReport(const fs::path& file) {
+  Report report;
+  std::istringstream lines(ReadFileBytes(file.string()));
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t equals = line.find('=');
+    if (equals != std::string::npos) report.emplace(line.substr(0, equals), line.substr(equals + 1));
+  }
+  return report;
+}
+
+std::string Value(const Report& report, const std::string& key) {
+  const auto found = report.find(key);
+  return found == report.end() ? "(none)" : found->second;
+}
+
+std::vector<std::string> Values(const Report& report, const std::string& key) {
+  std::vector<std::string> values;
+  for (auto [at, end] = report.equal_range(key); at != end; ++at) values.push_back(at->second);
+  return values;
+}
+
+// The "doduv" client's command as the deployment's pieces make it, split at
+// its blanks: the runtime's java, the heap sizes, the client's folders, the
+// account and the session.
+std::vector<std::string> DoduvCommand(const fs::path& clientRoot, int maximumMb, const std::string& session) {
+  const DeploymentFile deployment = DefaultDeploymentFile();
+  const auto piece = [&](const std::string& name) { return deployment.Value("command." + name); };
+  const std::string root = clientRoot.string() + "/", client = root + "doduv/", bin = client + "bin/";
+  const std::string line = root + "runtime/" + piece("M2") + "256" + piece("C4") + std::to_string(maximumMb) +
+                           piece("M6") + bin + piece("M8") + bin + piece("M10") + bin + piece("M12") + bin +
+                           piece("M14") + bin + piece("M16") + kPlayer + piece("M18") + root + "doduv" +
+                           piece("M21") + client + "resources" + piece("M24") + session + piece("M26");
+  std::vector<std::string> words;
+  std::istringstream split(line);
+  for (std::string word; split >> word;) words.push_back(word);
+  return words;
+}
+
+// Every published file lies in the player's folder with the same bytes.
+void ExpectSameFiles(const fs::path& published, const fs::path& local) {
+  for (const auto& entry : fs::recursive_directory_iterator(published)) {
+    if (!entry.is_regular_file()) continue;
+    const fs::path there = local / fs::relative(entry.path(), published);
+    EXPECT_TRUE(fs::is_regular_file(there) && ReadFileBytes(there.string()) == ReadFileBytes(entry.path().string()))
+        << there;
+  }
+}
+
+std::string Nginx() {
+  const ProcessResult found = RunProcess({"sh", "-c", "command -v nginx || ls /usr/sbin/nginx"});
+  std::string path = found.out.substr(0, found.out.find('\n'));
+  return found.exitCode == 0 ? path : "";
+}
+
+// The parameter: whether nginx stands in front of the service.
+class GameStartOnXvfb : public LauncherOnXvfb, public ::testing::WithParamInterface<bool> {
+ protected:
+  bool BehindNginx() const { return GetParam(); }
+  fs::path Data() const { return serviceData.path() / "data"; }
+
+  void StartPeer() override {
+    if (!CopyDemoData(Data())) GTEST_SKIP() << "no demo data (javac and jar are needed)";
+    if (!BehindNginx()) {
+      Serve(Data());
+      return;
+    }
+    if (Nginx().empty()) GTEST_SKIP() << "nginx is not installed (nginx-light)";
+    const int servicePort = Serve(Data(), "127.0.0.1:0", {"--trusted-proxy", "127.0.0.1"});
+    ASSERT_GT(servicePort, 0);
+    StartNginx(servicePort);
+  }
+
+  // nginx on the deployment's port with the shipped https front without its
+  // TLS lines: the static part from the data folder, the rest to the service.
+  void StartNginx(int servicePort) {
+    const std::string p = nginxPrefix.path().string();
+    std::istringstream shipped(ReadFileBytes(BRV_SOURCE_DIR "/server/nginx/brindlevale-tls.conf"));
+    std::string site;
+    bool listens = false;
+    for (std::string line; std::getline(shipped, line);) {
+      const std::string code = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+      if (code.rfind("ssl_", 0) == 0) continue;
+      if (code == "listen @LISTEN@ ssl;") {
+        // reuseport: the connections that the service (cpp-httplib, which
+        // marks its sockets SO_REUSEPORT only) closed on this port a moment
+        // ago linger for a minute and refuse a plain bind.
+        line = "    listen 127.0.0.1:" + std::to_string(kServicePort) + " reuseport;";
+        listens = true;
+      }
+      for (const auto& [from, to] : {std::pair<std::string, std::string>{"@DATA@", Data().string()},
+                                     {"@SERVICE@", "127.0.0.1:" + std::to_string(servicePort)}})
+        for (std::size_t at; (at = line.find(from)) != std::string::npos;) line.replace(at, from.size(), to);
+      site += line + "\n";
+    }
+    ASSERT_TRUE(listens) << "the shipped configuration's listen line changed";
+    nginxPrefix.Write("site.conf", site);
+    // Workers of a root nginx would run as a user who cannot read the test's files.
+    const std::string user = geteuid() == 0 ? "user root;\n" : "";
+    nginxPrefix.Write("nginx.conf", "daemon off;\nworker_processes 1;\npid " + p + "/nginx.pid;\nerror_log stderr;\n" +
+                                        user + "events { worker_connections 64; }\nhttp {\n  access_log " + p +
+                                        "/access.log;\n  client_body_temp_path " + p + "/body;\n  proxy_temp_path " +
+                                        p + "/proxy;\n  fastcgi_temp_path " + p + "/fastcgi;\n  uwsgi_temp_path " + p +
+                                        "/uwsgi;\n  scgi_temp_path " + p + "/scgi;\n  include " + p +
+                                        "/site.conf;\n}\n");
+    nginx = std::make_unique<BackgroundProcess>(std::vector<std::string>{Nginx(), "-p", p, "-c", p + "/nginx.conf"}, p);
+    ASSERT_TRUE(WaitForPort(kServicePort, 10s)) << nginx->Errors();
+  }
+
+  void TearDown() override {
+    if (nginx) nginx->Stop(SIGTERM);  // the master ends its workers, which hold the port
+  }
+
+  TempDir nginxPrefix;
+  std::unique_ptr<BackgroundProcess> nginx;
+};
+
+TEST_P(GameStartOnXvfb, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLauncherHandsOverAndEnds) {
+  home.Write(".brindlevale/doduv/mods/foreign.jar", "not one of the client's files");
+  ASSERT_NO_FATAL_FAILURE(StartLauncher());
+  ASSERT_TRUE(WaitForLoginPanel());
+  LogIn(kPlayer, kPassword);
+  ASSERT_TRUE(WaitForMenu());
+
+  // The options panel: the first memory entry, "512 Мегабайт", offered on every machine.
+  ClickAt(kJiOptionsIcon.center());
+  ASSERT_TRUE(WaitForPicture(InPanel(kPanelAt, {10, 10, 340, 30}), SkinPicture("iStartOptions"), {10, 10}));
+  ClickAt(kPMemoryPlaceHolder.center());
+  ASSERT_TRUE(ChooseInDroppedList(0)) << "the dropped-down memory list";
+  ClickAt(kJiApply.center());
+  EXPECT_TRUE(WaitForSetting("memalloc=0", 5s)) << "applied and saved";
+  ASSERT_TRUE(WaitForMenu()) << "the options panel closes";
+
+  // The client list drops down below its face; "Doduv [1.7.10]" is saved at once.
+  ClickAt(kPServerGroupPlaceHolder.center());
+  const std::optional<QRect> list = ChooseInDroppedList(1);
+  ASSERT_TRUE(list) << "the dropped-down client list";
+  EXPECT_LE(std::abs(list->top() - (windowAt.y() + kPanelAt.y() + 290 + 28)), 3) << "below the list's closed part";
+  EXPECT_TRUE(WaitForSetting("group=1", 5s));
+
+  // Start: the loading screen, the updates, the game; the window disappears.
+  ClickAt(kJiStartJVM.center());
+  std::chrono::steady_clock::time_point lastShown, hiddenAt;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const auto asked = std::chrono::steady_clock::now();
+        if (!LauncherWindows().empty()) {
+          lastShown = asked;
+          return false;
+        }
+        hiddenAt = std::chrono::steady_clock::now();
+        return true;
+      },
+      60s))
+      << "the game start hides the window";
+  // Five seconds after the game's start the launcher hands the session over and ends.
+  const std::optional<int> code = launcher->Wait(15s);
+  const auto endedAt = std::chrono::steady_clock::now();
+  EXPECT_EQ(code, std::optional<int>(0));
+  EXPECT_GE(endedAt - lastShown, 5000ms);
+  EXPECT_LE(endedAt - hiddenAt, 7500ms);
+
+  // The tiny game got the deployment's command with the chosen memory and the
+  // client's folders, and the session of the command line is the hand-off's
+  // and one the service issued to the player.
+  const fs::path reportFile = ClientRoot() / "doduv/tinygame-report.txt";
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(reportFile); }, 40s)) << "the tiny game wrote no report";
+  const Report report = ReadReport(reportFile);
+  EXPECT_EQ(Value(report, "client"), "doduv");
+  EXPECT_EQ(Value(report, "account"), kPlayer);
+  EXPECT_EQ(Value(report, "sessions.match"), "yes");
+  EXPECT_EQ(Value(report, "memory"), "-Xms256m -Xmx512m");
+  const std::string session = Value(report, "session.commandline");
+  const std::vector<std::string> command = DoduvCommand(ClientRoot(), 512, session);
+  const auto classPath = std::find(command.begin(), command.end(), "-cp");
+  ASSERT_LT(classPath + 2, command.end());
+  EXPECT_EQ(Values(report, "jvm.arg"), std::vector<std::string>(command.begin() + 1, classPath));
+  EXPECT_EQ(Value(report, "main"), *(classPath + 2));
+  EXPECT_EQ(Values(report, "arg"), std::vector<std::string>(classPath + 3, command.end()));
+  service::AccountStore store(service::DataFolder(Data()).Database(), false);
+  const auto issued = store.FindSession(session);
+  ASSERT_TRUE(issued.has_value());
+  EXPECT_EQ(issued->account, kPlayer);
+
+  // The runtime and the client came from the service; the foreign file is
+  // gone; the fresh option files came from the mirror, options.txt pointed at
+  // the project's resource pack.
+  ExpectSameFiles(Data() / "files/runtime/x64", ClientRoot() / "runtime");
+  ExpectSameFiles(Data() / "files/doduv", ClientRoot() / "doduv");
+  EXPECT_FALSE(fs::exists(ClientRoot() / "doduv/mods/foreign.jar"));
+  EXPECT_EQ(ReadFileBytes((ClientRoot() / "doduv/options.txt").string()),
+            "resourcePacks:[\"brindlevale_combined.zip\"]\r\nlang:ru_RU\r\nmusic:0.5\r\n");
+  EXPECT_EQ(ReadFileBytes((ClientRoot() / "doduv/optionsof.txt").string()),
+            ReadFileBytes((Data() / "mirror/doduv/optionsof.txt").string()));
+
+  // Who served what: behind nginx the service answers the scripts alone.
+  const std::string served = service->Errors();
+  EXPECT_THAT(served, HasSubstr("/launcher/auth.php"));
+  for (const char* path : {"/launcher/manifests/doduv.md5", "/launcher/files/doduv/bin/minecraft.jar",
+                           "/mirror/doduv/options.txt"}) {
+    EXPECT_EQ(served.find(path) != std::string::npos, !BehindNginx()) << path;
+    if (BehindNginx()) {
+      EXPECT_THAT(ReadFileBytes(nginxPrefix / "access.log"), HasSubstr(std::string("GET ") + path + " HTTP/1.1\" 200"));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, GameStartOnXvfb, ::testing::Values(false, true),
+                         [](const auto& testCase) { return std::string(testCase.param ? "BehindNginx" : "ServiceAlone"); });
+
+}  // namespace
+}  // namespace brv::test

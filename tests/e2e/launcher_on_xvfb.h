@@ -1,0 +1,141 @@
+#pragma once
+// The fixture of the end-to-end cases: the real launcher program on a display
+// of its own (Xvfb) against the reference service on the deployment's fixed
+// port, driven with xdotool and looked at through the screen's pixels. The
+// desktop's opener (xdg-open) is a recorder on the launcher's PATH.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QRect>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/server/background_process.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace brv::test {
+
+inline constexpr int kServicePort = 47801;  // where the launcher's built-in deployment looks
+inline constexpr const char* kPlayer = "player";
+inline constexpr const char* kPassword = "demo-password";  // the demo data's too
+inline constexpr const char* kBanned = "cheater";
+
+// A control's place in the window, from its panel's place and its own.
+constexpr QRect InPanel(QPoint panel, QRect control) {
+  return {panel.x() + control.x(), panel.y() + control.y(), control.width(), control.height()};
+}
+inline constexpr QPoint kPanelAt{247, 84};  // the login panel, the menu and the options panel
+inline constexpr QPoint kInfoAt{247, 127};
+inline constexpr QRect kJiCloseTop{798, 11, 47, 46};
+inline constexpr QRect kJiOptionsIcon{736, 347, 104, 117};
+inline constexpr QRect kLoginPersonSymbol = InPanel(kPanelAt, {55, 48, 40, 29});  // left of jeUser, on iLogin only
+inline constexpr QRect kJeUser = InPanel(kPanelAt, {101, 48, 200, 29});
+inline constexpr QRect kJePassword = InPanel(kPanelAt, {101, 113, 200, 29});
+inline constexpr QRect kJiConnect = InPanel(kPanelAt, {51, 213, 259, 45});
+inline constexpr QRect kJiSkinUpload = InPanel(kPanelAt, {52, 40, 259, 45});
+inline constexpr QRect kRlBalanceLine = InPanel(kPanelAt, {87, 172, 270, 19});  // the label and room to grow
+inline constexpr QRect kJiStartJVM = InPanel(kPanelAt, {53, 213, 259, 45});
+inline constexpr QRect kPServerGroupPlaceHolder = InPanel(kPanelAt, {60, 278, 209, 40});
+inline constexpr QRect kPMemoryPlaceHolder = InPanel(kPanelAt, {58, 216, 211, 40});
+inline constexpr QRect kJiApply = InPanel(kPanelAt, {53, 276, 259, 45});
+inline constexpr QRect kIInfoHeader = InPanel(kInfoAt, {15, 17, 333, 41});
+inline constexpr QRect kJiInfoClose = InPanel(kInfoAt, {53, 188, 259, 45});
+inline constexpr QRect kJiYes = InPanel(kInfoAt, {61, 188, 114, 45});  // jiBadLoginYes, jiDownloadYes
+inline constexpr QRect kJiNo = InPanel(kInfoAt, {189, 188, 114, 45});   // jiBadLoginNo, jiDownloadNo
+
+// A picture of the skin (assets/skin/NAME.jpg).
+QImage SkinPicture(const std::string& name);
+// Polls done every 100 ms until it gives true, for at most timeout.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+// The width of text in the font of the window's captions and labels.
+int CaptionTextWidth(const QString& text);
+
+// Keeps the cases that need the service's fixed port apart when they run as
+// parallel processes (ctest -j, or several builds at once): an exclusive lock
+// on a file named after the port, held until the object goes.
+class PortLock {
+ public:
+  ~PortLock();
+  bool Acquire(std::chrono::milliseconds timeout);
+
+ private:
+  int fd_ = -1;
+};
+
+class LauncherOnXvfb : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  // The peer the launcher talks to; the default is the service with the
+  // accounts player (balance 150) and the banned cheater, publishing the
+  // launcher under test. A case that needs none overrides it with nothing.
+  virtual void StartPeer();
+  // The service over the data folder data, publishing publishedLauncher, on
+  // listen (HOST:PORT; port 0: any free one) with extra options; gives its port.
+  int Serve(const std::filesystem::path& data, const std::string& listen = "127.0.0.1:47801",
+            const std::vector<std::string>& extra = {});
+  // A copy of the demo data (runtime, clients with the tiny game, published
+  // manifests, the accounts player, Гость and cheater); false without it.
+  bool CopyDemoData(const std::filesystem::path& data);
+
+  // Starts the launcher program and waits for its window (sets windowAt).
+  void StartLauncher();
+  std::map<std::string, std::string> LauncherEnvironment() const;
+  // The launcher's visible windows, by window class.
+  std::vector<std::string> LauncherWindows() const;
+  // Left, top, width and height of a window on the screen.
+  QRect Geometry(const std::string& id) const;
+
+  ProcessResult X(const std::vector<std::string>& argv) const;
+  void ClickAt(QPoint inWindow) const;
+  void ClickOnScreen(QPoint at) const;
+  // Clicks into the edit, selects all and types text over it.
+  void FillEdit(const QRect& edit, const std::string& text) const;
+  // Waits for the login panel (its picture), or for the game menu (its skin
+  // upload button, which no other panel has).
+  bool WaitForLoginPanel(std::chrono::milliseconds timeout = std::chrono::seconds(15)) const;
+  bool WaitForMenu() const;
+  // Types the name and password into the login panel and presses connect.
+  void LogIn(const std::string& user, const std::string& password) const;
+  // Picks entry (0 the first) of the list dropped down at this moment;
+  // gives where the list lay on the screen, or nothing when none dropped down.
+  std::optional<QRect> ChooseInDroppedList(int entry) const;
+
+  std::optional<QImage> WindowImage(const QRect& inWindow) const;
+  // Waits until the window's area inWindow shows the picture's part of the
+  // same size at inPicture (the whole picture when the sizes agree).
+  bool WaitForPicture(const QRect& inWindow, const QImage& picture, QPoint inPicture = {},
+                      std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+  // The right-most column of the window's area that differs clearly from the
+  // picture's part below it (text drawn over a panel), or nothing.
+  std::optional<int> InkRightEdge(const QRect& inWindow, const QImage& picture, QPoint inPicture) const;
+
+  // The links the launcher handed to xdg-open: one list of arguments a call.
+  std::vector<std::vector<std::string>> OpenedLinks() const;
+  bool WaitForOpenedLinks(std::size_t count, std::chrono::milliseconds timeout) const;
+
+  std::filesystem::path ClientRoot() const { return home.path() / ".brindlevale"; }
+  std::string Settings() const;  // the settings file's text, empty when missing
+  // Waits until the settings file holds line (a "key=value").
+  bool WaitForSetting(const std::string& line, std::chrono::milliseconds timeout) const;
+
+  PortLock portLock;  // first: let go of last
+  TempDir logs, home, serviceData, opener;
+  std::string publishedLauncher = BRV_LAUNCHER;  // the current launcher as the service says
+  std::unique_ptr<BackgroundProcess> xvfb, service, launcher;
+  std::string display, windowId;
+  QPoint windowAt;
+
+ private:
+  void StartDisplay();
+  void MakeOpener() const;
+};
+
+}  // namespace brv::test
