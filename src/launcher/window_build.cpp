@@ -280,6 +280,10 @@ void TfrmBrindlevaleLauncher::BuildTimers() {
     *row.timer = new QTimer(this);
     (*row.timer)->setObjectName(QString::fromLatin1(row.name));
     (*row.timer)->setInterval(row.intervalMs);
+    // Never early, and late by no more than the event loop makes it: a coarse
+    // timer may fire 5% either side, so the hand-off would come before its
+    // five seconds and the watchdog after its three.
+    (*row.timer)->setTimerType(Qt::PreciseTimer);
   }
 }
 
