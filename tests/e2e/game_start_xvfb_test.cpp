@@ -11,6 +11,7 @@
 #include "server/account_store.h"
 #include "server/data_folder.h"
 #include "tests/e2e/launcher_on_xvfb.h"
+#include "tests/server/nginx_config.h"
 #include "tests/support/test_deployment.h"
 
 namespace brv::test {
@@ -118,14 +119,7 @@ class GameStartOnXvfb : public LauncherOnXvfb, public ::testing::WithParamInterf
     }
     ASSERT_TRUE(listens) << "the shipped configuration's listen line changed";
     nginxPrefix.Write("site.conf", site);
-    // Workers of a root nginx would run as a user who cannot read the test's files.
-    const std::string user = geteuid() == 0 ? "user root;\n" : "";
-    nginxPrefix.Write("nginx.conf", "daemon off;\nworker_processes 1;\npid " + p + "/nginx.pid;\nerror_log stderr;\n" +
-                                        user + "events { worker_connections 64; }\nhttp {\n  access_log " + p +
-                                        "/access.log;\n  client_body_temp_path " + p + "/body;\n  proxy_temp_path " +
-                                        p + "/proxy;\n  fastcgi_temp_path " + p + "/fastcgi;\n  uwsgi_temp_path " + p +
-                                        "/uwsgi;\n  scgi_temp_path " + p + "/scgi;\n  include " + p +
-                                        "/site.conf;\n}\n");
+    WriteNginxMainConfig(nginxPrefix.path(), "site.conf", true);
     nginx = std::make_unique<BackgroundProcess>(std::vector<std::string>{Nginx(), "-p", p, "-c", p + "/nginx.conf"}, p);
     ASSERT_TRUE(WaitForPort(kServicePort, 10s)) << nginx->Errors();
   }

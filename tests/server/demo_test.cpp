@@ -16,6 +16,7 @@
 #include "tests/server/background_process.h"
 #include "tests/server/http_client.h"
 #include "tests/server/launcher_side.h"
+#include "tests/server/nginx_config.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -155,13 +156,7 @@ TEST_F(Demo, NginxServesTheStaticPartWithTheShippedConfiguration) {
                 .exitCode,
             0);
   const std::string p = prefix.path().string();
-  std::string user;
-  if (geteuid() == 0) user = "user root;\n";  // workers would otherwise run as a user who cannot read the test's files
-  prefix.Write("nginx.conf", "daemon off;\nworker_processes 1;\npid " + p + "/nginx.pid;\nerror_log stderr;\n" + user +
-                                 "events { worker_connections 64; }\nhttp {\n  access_log off;\n"
-                                 "  client_body_temp_path " + p + "/body;\n  proxy_temp_path " + p + "/proxy;\n"
-                                 "  fastcgi_temp_path " + p + "/fastcgi;\n  uwsgi_temp_path " + p + "/uwsgi;\n"
-                                 "  scgi_temp_path " + p + "/scgi;\n  include " + p + "/brindlevale.conf;\n}\n");
+  test::WriteNginxMainConfig(prefix.path(), "brindlevale.conf", false);
   test::BackgroundProcess nginx({"nginx", "-p", p, "-c", p + "/nginx.conf"}, p);
   ASSERT_TRUE(test::WaitForPort(port, std::chrono::seconds(10))) << nginx.Errors();
   const std::string base = "http://127.0.0.1:" + std::to_string(port);

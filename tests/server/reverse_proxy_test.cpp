@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -13,6 +12,7 @@
 #include "tests/server/doc_commands.h"
 #include "tests/server/http_client.h"
 #include "tests/server/launcher_side.h"
+#include "tests/server/nginx_config.h"
 #include "tests/server/test_certificates.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
@@ -94,13 +94,7 @@ TEST_F(ReverseProxy, NginxTerminatesTlsAndPassesThePlayersAddress) {
                   {"/etc/nginx/conf.d/", p + "/"}});
     ASSERT_EQ(test::RunProcess({"sh", "-c", configure}).exitCode, 0) << configure;
   }
-  std::string user;
-  if (geteuid() == 0) user = "user root;\n";  // workers would otherwise run as a user who cannot read the test's files
-  prefix.Write("nginx.conf", "daemon off;\nworker_processes 1;\npid " + p + "/nginx.pid;\nerror_log stderr;\n" + user +
-                                 "events { worker_connections 64; }\nhttp {\n  access_log off;\n"
-                                 "  client_body_temp_path " + p + "/body;\n  proxy_temp_path " + p + "/proxy;\n"
-                                 "  fastcgi_temp_path " + p + "/fastcgi;\n  uwsgi_temp_path " + p + "/uwsgi;\n"
-                                 "  scgi_temp_path " + p + "/scgi;\n  include " + p + "/brindlevale-tls.conf;\n}\n");
+  test::WriteNginxMainConfig(prefix.path(), "brindlevale-tls.conf", false);
   test::BackgroundProcess nginx({"nginx", "-p", p, "-c", p + "/nginx.conf"}, p);
   ASSERT_TRUE(test::WaitForPort(nginxPort, std::chrono::seconds(10))) << nginx.Errors();
   const std::string base = "https://127.0.0.1:" + std::to_string(nginxPort);
