@@ -8,14 +8,23 @@ ClickArea::ClickArea(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoF
 
 void ClickArea::mousePressEvent(QMouseEvent* event) {
   event->accept();
-  held_ = event->button() == Qt::LeftButton;
+  armed_ = event->button() == Qt::LeftButton;
+}
+
+// The second press of a double-click arrives as this event. Qt would take it
+// for a press, and its release would make a second click.
+void ClickArea::mouseDoubleClickEvent(QMouseEvent* event) {
+  event->accept();
+  armed_ = false;
 }
 
 void ClickArea::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
-  const bool wasHeld = held_;
-  held_ = false;
-  if (wasHeld && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+  const bool wasArmed = armed_;
+  armed_ = false;
+  // A handler of the press may have hidden the widget; a click needs both ends.
+  if (wasArmed && event->button() == Qt::LeftButton && isVisible() && rect().contains(event->position().toPoint()))
+    emit clicked();
 }
 
 }  // namespace brv::launcher

@@ -1,5 +1,8 @@
 #pragma once
-// A transparent, text-less area that only catches clicks.
+// A widget that turns the left button's press and release inside it into a
+// click. A double-click is one click, as players know it from desktop
+// buttons: its second press is part of the double-click, not a click of its
+// own. Bare, it is a transparent, text-less area that only catches clicks.
 #include <QWidget>
 
 namespace brv::launcher {
@@ -10,15 +13,16 @@ class ClickArea : public QWidget {
   explicit ClickArea(QWidget* parent);
 
  signals:
-  // The left button was pressed and released inside the area.
+  // The left button was pressed and released inside the visible area.
   void clicked();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  bool held_ = false;
+  bool armed_ = false;
 };
 
 }  // namespace brv::launcher

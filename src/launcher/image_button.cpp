@@ -5,8 +5,7 @@
 
 namespace brv::launcher {
 
-ImageButton::ImageButton(QWidget* parent) : QWidget(parent) {
-  setFocusPolicy(Qt::NoFocus);
+ImageButton::ImageButton(QWidget* parent) : ClickArea(parent) {
   setAttribute(Qt::WA_Hover);
 }
 
@@ -41,20 +40,16 @@ void ImageButton::leaveEvent(QEvent*) {
 }
 
 void ImageButton::mousePressEvent(QMouseEvent* event) {
-  event->accept();
+  ClickArea::mousePressEvent(event);
   held_ = true;
   update();
   emit mouseDown();
 }
 
 void ImageButton::mouseReleaseEvent(QMouseEvent* event) {
-  event->accept();
-  const bool wasHeld = held_;
   held_ = false;
   update();
-  // A handler of mouseDown may have hidden the button; a click needs both ends.
-  if (wasHeld && event->button() == Qt::LeftButton && isVisible() && rect().contains(event->position().toPoint()))
-    emit clicked();
+  ClickArea::mouseReleaseEvent(event);
 }
 
 void ImageButton::hideEvent(QHideEvent*) {

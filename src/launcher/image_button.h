@@ -3,11 +3,12 @@
 // pointer is over it and, when it has one, its pressed picture while a mouse
 // button is held on it. It never takes the keyboard focus.
 #include <QImage>
-#include <QWidget>
+
+#include "launcher/click_area.h"
 
 namespace brv::launcher {
 
-class ImageButton : public QWidget {
+class ImageButton : public ClickArea {
   Q_OBJECT
  public:
   explicit ImageButton(QWidget* parent);
@@ -22,8 +23,6 @@ class ImageButton : public QWidget {
  signals:
   // A mouse button went down on the button (any button).
   void mouseDown();
-  // The left button was pressed and released on the button.
-  void clicked();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -319,6 +319,18 @@ TEST_F(MenuTest, TheSiteAndVkIconsOpenTheirLinks) {
   EXPECT_EQ(ends, 0);
 }
 
+TEST_F(MenuTest, ADoubleClickOnAnIconOpensItsLinkOnce) {
+  StartUp();
+  QWindow* screen = window().windowHandle();
+  ASSERT_NE(screen, nullptr);
+  for (const char* icon : {"jiSiteIcon", "jiVKIcon"}) {
+    QTest::mouseDClick(screen, Qt::LeftButton, {}, Widget(icon)->mapTo(&window(), Widget(icon)->rect().center()));
+  }
+  EXPECT_EQ(links, (std::vector<std::string>{codec::DecodeText(deployment.siteLink),
+                                             codec::DecodeText(deployment.vkLink)}));
+  EXPECT_EQ(sounds, Clicks(2));
+}
+
 TEST_F(MenuTest, TheScreenshotsIconCreatesTheFolderOnFirstUseAndOpensIt) {
   StartUp();
   const std::string folder = (home.path() / ".brindlevale/screenshots").string();
