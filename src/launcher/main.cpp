@@ -2,11 +2,9 @@
 // session, one window, and every end of the program with exit code 0.
 #include <QApplication>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
-#include "codec/cp1251.h"
-#include "codec/crypt.h"
-#include "codec/deployment.h"
 #include "launcher/single_instance.h"
 #include "launcher/skin_style.h"
 #include "launcher/window.h"
@@ -17,8 +15,10 @@ namespace {
 // must not inherit: set before the application starts, removed after.
 struct QtStartEnvironment {
   bool platformSet = false;
+  std::optional<QByteArray> playersScaling;  // the player's own value, given back to the children
 
   QtStartEnvironment() {
+    if (qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) playersScaling = qgetenv("QT_ENABLE_HIGHDPI_SCALING");
     // Pixel sizes are the skin's: the window is never scaled.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     // On Wayland the window goes through XWayland, where dragging and the
@@ -29,7 +29,10 @@ struct QtStartEnvironment {
     }
   }
   void Remove() const {
-    qunsetenv("QT_ENABLE_HIGHDPI_SCALING");
+    if (playersScaling)
+      qputenv("QT_ENABLE_HIGHDPI_SCALING", *playersScaling);
+    else
+      qunsetenv("QT_ENABLE_HIGHDPI_SCALING");
     if (platformSet) qunsetenv("QT_QPA_PLATFORM");
   }
 };
@@ -46,12 +49,10 @@ int main(int, char** argv) {
   QApplication application(qtArgumentCount, qtArguments.data());
   environment.Remove();
 
-  const auto& deployment = brv::BuiltinDeployment();
-  const QString domain =
-      QString::fromStdString(brv::codec::Cp1251ToUtf8(brv::codec::DecodeText(deployment.domain)));
   QApplication::setApplicationName(QString::fromLatin1(kWindowClass));  // the class part of WM_CLASS
-  QApplication::setApplicationDisplayName(domain);                       // the application title
-  QGuiApplication::setDesktopFileName(QString::fromLatin1(kWindowClass));
+  // No display name: Qt would append it to every title, the file dialogs'
+  // included. The desktop entry named here gives the task bar its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("brindlevale"));
   QApplication::setQuitOnLastWindowClosed(false);
   brv::launcher::RegisterSkinFonts();
 

@@ -68,7 +68,7 @@ bool TfrmBrindlevaleLauncher::LoadSettings() {
 
 void TfrmBrindlevaleLauncher::UpdateArchitectWarning(bool is64Bit) {
   jlArchitectWarning->setVisible((selectedGroup_ == 1 || selectedGroup_ == 2) && !is64Bit);
-  RepaintNow();
+  repaint();
 }
 
 void TfrmBrindlevaleLauncher::ShowLoginPanel() {
