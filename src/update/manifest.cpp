@@ -1,10 +1,10 @@
 #include "update/manifest.h"
 
-#include <fstream>
-#include <iterator>
+#include <system_error>
 
 #include "codec/cp1251.h"
 #include "common/host.h"
+#include "platform/whole_file.h"
 #include "storage/paths.h"
 
 namespace brv::update {
@@ -39,10 +39,14 @@ std::vector<std::string> SplitManifestLines(const std::string& plain) {
 }
 
 std::vector<std::string> LoadManifest(const Deployment& deployment, const std::string& name) {
-  std::ifstream in(ManifestCopyPath(name), std::ios::binary);
-  if (!in) throw ProgramEnd();
-  const std::string envelope{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw ProgramEnd();
+  // A copy that cannot be opened or read to its end ends the launcher: a
+  // shortened envelope must never pass for a manifest.
+  std::string envelope;
+  try {
+    envelope = platform::ReadWholeFile(ManifestCopyPath(name));
+  } catch (const std::system_error&) {
+    throw ProgramEnd();
+  }
   const std::string plain = codec::DecodeKeyed(envelope, codec::DecodeText(deployment.manifestKey));
   return SplitManifestLines(plain);
 }

@@ -1,6 +1,8 @@
 #include "update/manifest.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <stdlib.h>
 
 #include "codec/crypt.h"
@@ -85,6 +87,10 @@ TEST_F(LoadManifestTest, DamagedOrMissingCopiesEndTheLauncher) {
     EXPECT_THROW(LoadManifest(deployment_, "bad"), codec::PacketError) << envelope;
   }
   EXPECT_THROW(LoadManifest(deployment_, "missing"), ProgramEnd);
+  // A copy that opens but cannot be read (here a folder) ends it too, rather
+  // than passing for an empty manifest.
+  std::filesystem::create_directories(ManifestCopyPath("folder"));
+  EXPECT_THROW(LoadManifest(deployment_, "folder"), ProgramEnd);
 }
 
 }  // namespace
