@@ -40,7 +40,7 @@ std::string HandOffFileContent(const Deployment& deployment, const Session& sess
 }
 
 void WriteHandOffFile(const Deployment& deployment, const Session& session) {
-  const std::string path = storage::CacheFolder() + codec::DecodeText(deployment.handOffFileName);
+  const std::string path = storage::CacheFolder() + codec::Cp1251ToUtf8(codec::DecodeText(deployment.handOffFileName));
   platform::ReplaceFileAtomically(path, HandOffFileContent(deployment, session), 0600, platform::ModeRule::kAlways);
 }
 

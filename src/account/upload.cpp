@@ -33,6 +33,8 @@ constexpr const char* kBadFormatMessage = "Неправильный формат
 constexpr const char* kTooLargeMessage =
     "Файл изображения слишком большой!\rРазмер файла должен быть меньше 64 килобайт.";
 
+constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
+
 enum class ReadOutcome { Read, Unreadable, TooLarge };
 
 // Reads the whole file once, so that the bytes checked are the bytes sent; a
@@ -75,8 +77,10 @@ void UploadImage(const Deployment& deployment, Host& host, ScreenSwitch& screens
   const KindRules rules = RulesOf(kind);
   std::string bytes;
   const ReadOutcome outcome = ReadSmallFile(filePath, bytes);
+  // The format is judged first: a large file that is no PNG at all gets the
+  // format message, a large PNG the size limit's.
   if (outcome == ReadOutcome::TooLarge) {
-    host.ShowMessage(kTooLargeMessage);
+    host.ShowMessage(bytes.starts_with(kPngSignature) ? kTooLargeMessage : kBadFormatMessage);
     return;
   }
   const std::optional<ImageSize> size = outcome == ReadOutcome::Read ? ReadPngSize(bytes) : std::nullopt;

@@ -135,6 +135,8 @@ TEST_F(UploadTest, RefusesWhatIsNotAnImageOfTheKindsSize) {
       {"text named .png", "not a picture", ImageKind::Skin, "message Неправильный формат файла изображения!", false},
       {"65536 bytes", padded + "x", ImageKind::Cloak,
        "message Файл изображения слишком большой!\rРазмер файла должен быть меньше 64 килобайт.", false},
+      {"70000 bytes of text named .png", std::string(70000, 't'), ImageKind::Skin,
+       "message Неправильный формат файла изображения!", false},
   };
   ASSERT_EQ(padded.size(), 65535u);
   for (const auto& c : cases) {

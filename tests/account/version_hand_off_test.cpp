@@ -8,6 +8,7 @@
 
 #include "account/hand_off.h"
 #include "account/version_check.h"
+#include "codec/cp1251.h"
 #include "codec/crypt.h"
 #include "codec/md5.h"
 #include "storage/paths.h"
@@ -163,6 +164,12 @@ TEST_F(HandOffTest, ReplacesAnOldFileAndDiffersFromRunToRun) {
 
 TEST_F(HandOffTest, AnEmptySessionIsOneMappedCharacter) {
   EXPECT_EQ(HandOffFileContent(deployment, {codec::EncodePacket(""), ""}), "c\r\n");  // "}" maps to "c"
+}
+
+TEST_F(HandOffTest, ARussianFileNameIsWrittenAsTheSystemSpellsIt) {
+  deployment.handOffFileName = codec::EncodePacket(codec::Utf8ToCp1251("сессия.txt"));
+  WriteHandOffFile(deployment, {codec::EncodePacket("s"), ""});
+  EXPECT_TRUE(std::filesystem::exists(storage::CacheFolder() + "сессия.txt"));
 }
 
 TEST_F(HandOffTest, AMissingCacheFolderIsAnErrorAndCreatesNothing) {
