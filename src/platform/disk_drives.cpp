@@ -45,11 +45,14 @@ bool IsLeftOut(const std::string& name, const fs::path& dir) {
   return !fs::exists(dir / "device", ec);
 }
 
+// The first value that the udev database or one of the files has. The kernel
+// gives a disk without a serial number (a virtio disk left unnamed) an empty
+// file: that is no value at all, so the property reads as null.
 std::optional<std::string> FirstKnown(const UdevProperties& udev, const char* key,
                                       std::initializer_list<fs::path> files) {
   if (auto it = udev.find(key); it != udev.end()) return UnescapeUdevText(it->second);
   for (const auto& file : files)
-    if (auto value = ReadAttribute(file)) return value;
+    if (auto value = ReadAttribute(file); value && !value->empty()) return value;
   return std::nullopt;
 }
 

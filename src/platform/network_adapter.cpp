@@ -49,8 +49,9 @@ struct Interface {
 std::optional<HardwareAddress> FirstAdapterAddress(const std::string& sysfs) {
   std::vector<Interface> found;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(fs::path(sysfs) / "class" / "net", ec)) {
-    const fs::path dir = entry.path();
+  // A listing error ends the search quietly, never with an exception.
+  for (fs::directory_iterator it(fs::path(sysfs) / "class" / "net", ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path dir = it->path();
     if (ReadNumber(dir / "type") == kLoopbackType || (ReadNumber(dir / "flags") & IFF_LOOPBACK) != 0) continue;
     if (auto address = ParseAddress(ReadLine(dir / "address")))
       found.push_back({ReadNumber(dir / "ifindex"), *address});

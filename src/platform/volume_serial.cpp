@@ -37,10 +37,10 @@ std::optional<std::string> UuidFromLinks(const std::string& folder, const std::s
   if (std::sscanf(majorMinor.c_str(), "%u:%u", &major, &minor) != 2) return std::nullopt;
   const dev_t wanted = makedev(major, minor);
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+  // A listing error ends the search quietly, never with an exception.
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     struct stat target {};
-    if (::stat(entry.path().c_str(), &target) == 0 && target.st_rdev == wanted)
-      return entry.path().filename().string();
+    if (::stat(it->path().c_str(), &target) == 0 && target.st_rdev == wanted) return it->path().filename().string();
   }
   return std::nullopt;
 }

@@ -178,6 +178,11 @@ TEST(DiskQuery, MissingPropertyIsNullAndUdevComesBeforeSysfs) {
   EXPECT_EQ(codec::QueryWmiValue(kIndexQuery, "SerialNumber", machine.roots()), "1656632956099530");
   EXPECT_EQ(codec::QueryWmiValue(kIndexQuery, "Model", machine.roots()), "NULL");
   EXPECT_EQ(codec::QueryWmiValue(kIndexQuery, "Signature", machine.roots()), "NULL");
+  // An unnamed virtio disk has an empty serial file: null, as if it had none.
+  FakeMachine unnamed;
+  unnamed.AddDisk("vda", "254:0", "", "", DiskKind::BlockSerial);
+  unnamed.dir().Write("sys/block/vda/serial", "\n");
+  EXPECT_EQ(codec::QueryWmiValue(kIndexQuery, "SerialNumber", unnamed.roots()), "NULL");
 
   machine.AddUdev("254:0", {{"ID_SERIAL_SHORT", "UDEV-SERIAL"},
                             {"ID_MODEL", "Samsung_SSD_860"},
