@@ -60,6 +60,10 @@ char32_t NextUtf8(std::string_view text, std::size_t& i) {
     cp = (cp << 6) | (next & 0x3F);
     ++i;
   }
+  // Overlong forms ("/" spelt in three bytes), surrogates and code points
+  // beyond Unicode are no characters.
+  constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0xFFFD;
   return cp;
 }
 

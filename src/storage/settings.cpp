@@ -12,10 +12,16 @@ namespace {
 // The file holds the account name and the sealed password: the user's alone.
 constexpr mode_t kNewSettingsFileMode = 0600;
 
-void WriteValues(platform::IniFile& file, const LauncherSettings& values, const std::string& storedPassword) {
+// A new file lists "password" before "savedata", a save writes "savedata"
+// first: the order in which keys missing from a file are added.
+enum class KeyOrder { NewFile, Save };
+
+void WriteValues(platform::IniFile& file, const LauncherSettings& values, const std::string& storedPassword,
+                 KeyOrder order) {
   file.WriteString(kSettingsSection, "login", values.login);
-  file.WriteString(kSettingsSection, "password", storedPassword);
+  if (order == KeyOrder::NewFile) file.WriteString(kSettingsSection, "password", storedPassword);
   file.WriteBool(kSettingsSection, "savedata", values.savePassword);
+  if (order == KeyOrder::Save) file.WriteString(kSettingsSection, "password", storedPassword);
   file.WriteInteger(kSettingsSection, "group", values.group);
   file.WriteInteger(kSettingsSection, "memalloc", values.memoryChoice);
 }
@@ -47,7 +53,7 @@ bool CreateDefaultSettings(Host& host) {
   try {
     const std::string path = SettingsFilePath();
     auto file = platform::IniFile::Load(path);
-    WriteValues(file, LauncherSettings{"", "", false, 0, 1}, "");
+    WriteValues(file, LauncherSettings{"", "", false, 0, 1}, "", KeyOrder::NewFile);
     file.Save(path, kNewSettingsFileMode);
     return true;
   } catch (const std::exception&) {
@@ -69,7 +75,8 @@ bool SaveSettings(Host& host, const LauncherSettings& settings) {
   try {
     const std::string path = SettingsFilePath();
     auto file = platform::IniFile::Load(path);
-    WriteValues(file, settings, settings.savePassword ? platform::ProtectText(settings.password) : "");
+    WriteValues(file, settings, settings.savePassword ? platform::ProtectText(settings.password) : "",
+                KeyOrder::Save);
     file.Save(path, kNewSettingsFileMode);
     return true;
   } catch (const std::exception&) {

@@ -18,6 +18,10 @@ TEST(Cp1251, ConvertsRussianAndMarksWhatItCannotHold) {
   EXPECT_EQ(Utf8ToCp1251("日本"), "??");
   EXPECT_EQ(Utf8ToCp1251("a\xC3"), "a?");         // cut sequence
   EXPECT_EQ(Utf8ToCp1251("\xC0\x80z"), "??z");     // overlong lead byte
+  EXPECT_EQ(Utf8ToCp1251("\xE0\x80\xAF"), "?");    // "/" spelt overlong
+  EXPECT_EQ(Utf8ToCp1251("\xF0\x80\x80\xAF"), "?");
+  EXPECT_EQ(Utf8ToCp1251("\xED\xA0\x80"), "?");    // a surrogate
+  EXPECT_EQ(Utf8ToCp1251("\xF4\x90\x80\x80"), "?");  // beyond U+10FFFF
   EXPECT_EQ(Utf16ToCp1251(u"€•"), "\x88\x95");
 }
 

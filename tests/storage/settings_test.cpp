@@ -154,6 +154,11 @@ TEST_F(Settings, SavingWritesTheFiveValuesAndKeepsEverythingElse) {
             "; written by hand\n[other]\r\nkey=value\r\n\r\n[Brindlevale]\r\nlogin=ann\r\nwidth=800\r\n"
             "password=\r\nsavedata=0\r\ngroup=2\r\nmemalloc=5\r\n\r\n[more]\r\nx=1");
   EXPECT_TRUE(host_.messages.empty());
+
+  // Keys a file lacks are added in the order a save writes them.
+  WriteFile("[brindlevale]\r\n");
+  ASSERT_TRUE(SaveSettings(host_, {"ann", "", false, 2, 5}));
+  EXPECT_EQ(FileBytes(), "[brindlevale]\r\nlogin=ann\r\nsavedata=0\r\npassword=\r\ngroup=2\r\nmemalloc=5\r\n");
 }
 
 TEST_F(Settings, APasswordNeverLeavesInTheClear) {
