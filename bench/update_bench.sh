@@ -57,6 +57,8 @@ nginx_pid=$!
 for _ in $(seq 50); do curl -sf -o /dev/null "$base/launcher/manifests/rudida.md5" && break; sleep 0.1; done
 
 seconds() { /usr/bin/time -f %e "$@" 2>&1 >/dev/null | tail -n 1; }
+# The smaller of two times.
+least() { awk -v a="$1" -v b="$2" 'BEGIN { print (a < b ? a : b) }'; }
 
 # Fetch phase.
 home="$work/home"
@@ -69,17 +71,38 @@ for f in "$data"/files/rudida/mods/*; do
 done > "$work/curl.list"
 curl_fetch=$(seconds curl -s -K "$work/curl.list")
 
-# Check phase, every file current.
-ours_check=$(HOME="$home" "$bench" pass deploy/default.deployment "$base" rudida | sed -n 's/.*checks and fetches \([0-9.]*\) s.*/\1/p')
+# Check phase, every file current: the best of three runs each, with the
+# fetched files already written back, so that neither side pays for that.
+sync
 (cd "$home/.brindlevale/rudida/mods" && md5sum f*.zip > "$work/md5.list")
-md5_check=$( cd "$home/.brindlevale/rudida/mods" && seconds md5sum -c --quiet "$work/md5.list")
+ours_check=9999 md5_check=9999
+for _ in 1 2 3; do
+  t=$(HOME="$home" "$bench" pass deploy/default.deployment "$base" rudida | sed -n 's/.*checks and fetches \([0-9.]*\) s.*/\1/p')
+  ours_check=$(least "$ours_check" "$t")
+  t=$( cd "$home/.brindlevale/rudida/mods" && seconds md5sum -c --quiet "$work/md5.list")
+  md5_check=$(least "$md5_check" "$t")
+done
 
-# One 1 GiB file.
+# One 1 GiB file, twice each in turns (ours, curl, curl, ours), each run
+# after the earlier writes have reached the disk; the better time counts.
 mkdir -p "$home/.brindlevale/big"
-ours_big=$( { /usr/bin/time -f '%e %M' "$bench" get "$base/launcher/files/big/bin/big.jar" "$work/ours.jar" > /dev/null; } 2>&1 | tail -n 1)
+ours_get() {
+  sync
+  { /usr/bin/time -f '%e %M' "$bench" get "$base/launcher/files/big/bin/big.jar" "$work/ours.jar" > /dev/null; } 2>&1 |
+    tail -n 1
+  rm -f "$work/ours.jar"
+}
+curl_get() {
+  sync
+  seconds curl -s -o "$work/curl.jar" "$base/launcher/files/big/bin/big.jar"
+  rm -f "$work/curl.jar"
+}
+first=$(ours_get)
+curl_big=$(least "$(curl_get)" "$(curl_get)")
+second=$(ours_get)
+ours_big=$first
+[ "$(least "${first% *}" "${second% *}")" = "${first% *}" ] || ours_big=$second
 idle=$(/usr/bin/time -f '%M' "$bench" idle 2>&1 >/dev/null | tail -n 1)
-rm -f "$work/ours.jar"
-curl_big=$(seconds curl -s -o "$work/curl.jar" "$base/launcher/files/big/bin/big.jar")
 
 awk -v of="$ours_fetch" -v cf="$curl_fetch" -v oc="$ours_check" -v mc="$md5_check" \
     -v ob="${ours_big% *}" -v om="${ours_big#* }" -v cb="$curl_big" -v idle="$idle" 'BEGIN {

@@ -33,12 +33,19 @@ std::int32_t ParseNumber(std::string_view field) {
 char XorByte(std::int32_t a, std::int32_t b) { return static_cast<char>((a ^ b) & 0xFF); }
 
 // The text without the braces (and without blanks when dropBlanks is set).
-std::string WithoutBraces(std::string_view text, bool dropBlanks) {
-  std::string out;
-  out.reserve(text.size());
+// A text with a brace at each end and none inside, the usual form, is given
+// as a view of its inside; any other is copied into buffer without them.
+std::string_view WithoutBraces(std::string_view text, bool dropBlanks, std::string& buffer) {
+  std::string_view inside = text;
+  if (!inside.empty() && inside.front() == '{') inside.remove_prefix(1);
+  if (!inside.empty() && inside.back() == '}') inside.remove_suffix(1);
+  if (inside.find_first_of(dropBlanks ? std::string_view("{} ") : std::string_view("{}")) == std::string_view::npos)
+    return inside;
+  buffer.clear();
+  buffer.reserve(text.size());
   for (char c : text)
-    if (c != '{' && c != '}' && !(dropBlanks && c == ' ')) out += c;
-  return out;
+    if (c != '{' && c != '}' && !(dropBlanks && c == ' ')) buffer += c;
+  return buffer;
 }
 
 // Runs a codec operation; any failure other than PacketError (an allocation
@@ -93,8 +100,10 @@ std::string Map(std::string_view text, const AlphabetPair& pair, bool dropBlanks
 
 std::string DecodeText(std::string_view text) {
   return Guarded([&] {
-    const std::string bare = WithoutBraces(text, false);
+    std::string buffer;
+    const std::string_view bare = WithoutBraces(text, false, buffer);
     std::string out;
+    out.reserve(bare.size() / 4);
     std::string_view first;
     bool haveFirst = false;
     ForEachField(bare, '-', [&](std::string_view field) {
@@ -132,8 +141,10 @@ std::string EncodePacket(std::string_view text) {
 
 std::string DecodeKeyed(std::string_view text, std::string_view key) {
   return Guarded([&] {
-    const std::string bare = WithoutBraces(text, true);
+    std::string buffer;
+    const std::string_view bare = WithoutBraces(text, true, buffer);
     std::string out;
+    out.reserve(bare.size() / 3);
     std::size_t k = 0;
     ForEachField(bare, '-', [&](std::string_view field) {
       if (key.empty()) throw PacketError();
