@@ -56,7 +56,12 @@ nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" &
 nginx_pid=$!
 for _ in $(seq 50); do curl -sf -o /dev/null "$base/launcher/manifests/rudida.md5" && break; sleep 0.1; done
 
-seconds() { /usr/bin/time -f %e "$@" 2>&1 >/dev/null | tail -n 1; }
+# Wall time of a command in seconds, to the millisecond.
+seconds() {
+  local start=$EPOCHREALTIME
+  "$@" > /dev/null
+  awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f\n", b - a }'
+}
 # The smaller of two times.
 least() { awk -v a="$1" -v b="$2" 'BEGIN { print (a < b ? a : b) }'; }
 
@@ -83,8 +88,9 @@ for _ in 1 2 3; do
   md5_check=$(least "$md5_check" "$t")
 done
 
-# One 1 GiB file, twice each in turns (ours, curl, curl, ours), each run
-# after the earlier writes have reached the disk; the better time counts.
+# One 1 GiB file, three times each in turns, each run after the earlier
+# writes have reached the disk (the disk of a shared machine is noisy): the
+# best time counts, and the highest peak memory.
 mkdir -p "$home/.brindlevale/big"
 ours_get() {
   sync
@@ -97,17 +103,20 @@ curl_get() {
   seconds curl -s -o "$work/curl.jar" "$base/launcher/files/big/bin/big.jar"
   rm -f "$work/curl.jar"
 }
-first=$(ours_get)
-curl_big=$(least "$(curl_get)" "$(curl_get)")
-second=$(ours_get)
-ours_big=$first
-[ "$(least "${first% *}" "${second% *}")" = "${first% *}" ] || ours_big=$second
+ours_time=9999 ours_peak=0 curl_big=9999
+for _ in 1 2 3; do
+  run=$(ours_get)
+  ours_time=$(least "$ours_time" "${run% *}")
+  ours_peak=$(( ${run#* } > ours_peak ? ${run#* } : ours_peak ))
+  curl_big=$(least "$curl_big" "$(curl_get)")
+done
+ours_big="$ours_time $ours_peak"
 idle=$(/usr/bin/time -f '%M' "$bench" idle 2>&1 >/dev/null | tail -n 1)
 
 awk -v of="$ours_fetch" -v cf="$curl_fetch" -v oc="$ours_check" -v mc="$md5_check" \
     -v ob="${ours_big% *}" -v om="${ours_big#* }" -v cb="$curl_big" -v idle="$idle" 'BEGIN {
   printf "fetch 5000 x 4 KiB: launcher %.2f s (%.0f files/s), curl %.2f s (%.0f files/s), rate ratio %.2f (goal >= 0.9)\n", of, 5000/of, cf, 5000/cf, cf/of
-  printf "check 5000 current: launcher %.2f s, md5sum -c %.2f s, time ratio %.2f (goal <= 1.1)\n", oc, mc, oc/mc
+  printf "check 5000 current: launcher %.3f s, md5sum -c %.3f s, time ratio %.2f (goal <= 1.1)\n", oc, mc, oc/mc
   printf "1 GiB file: launcher %.2f s, curl -o %.2f s, throughput ratio %.2f (goal >= 0.8)\n", ob, cb, cb/ob
   printf "peak memory: %.1f MiB, idle %.1f MiB, above idle %.1f MiB (goal <= 64)\n", om/1024, idle/1024, (om-idle)/1024
 }'
