@@ -46,6 +46,15 @@ void ImageButton::mousePressEvent(QMouseEvent* event) {
   emit mouseDown();
 }
 
+// The second press of a double-click: the button goes down again and says
+// so, but its release makes no second click.
+void ImageButton::mouseDoubleClickEvent(QMouseEvent* event) {
+  ClickArea::mouseDoubleClickEvent(event);
+  held_ = true;
+  update();
+  emit mouseDown();
+}
+
 void ImageButton::mouseReleaseEvent(QMouseEvent* event) {
   held_ = false;
   update();

@@ -329,6 +329,13 @@ TEST_F(MenuTest, ADoubleClickOnAnIconOpensItsLinkOnce) {
   EXPECT_EQ(links, (std::vector<std::string>{codec::DecodeText(deployment.siteLink),
                                              codec::DecodeText(deployment.vkLink)}));
   EXPECT_EQ(sounds, Clicks(2));
+
+  // The options icon acts on the button going down, which a double-click
+  // does twice: the panel opens, and the second press finds it open.
+  QWidget* options = Widget("jiOptionsIcon");
+  QTest::mouseDClick(screen, Qt::LeftButton, {}, options->mapTo(&window(), options->rect().center()));
+  EXPECT_TRUE(Shown("jpStartOptions"));
+  EXPECT_EQ(sounds, Clicks(4));
 }
 
 TEST_F(MenuTest, TheScreenshotsIconCreatesTheFolderOnFirstUseAndOpensIt) {
