@@ -58,7 +58,9 @@ int HeldFile::release() {
 
 HeldFile OpenDenyingWriters(const std::string& path) {
   InstallLeaseBreakHandler();
-  HeldFile file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  // O_NONBLOCK: a pipe standing at the path must not stall the open; reads
+  // of regular files are not affected by it.
+  HeldFile file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!file.valid()) Fail(errno, "open " + path);
   struct stat info {};
   if (fstat(file.fd(), &info) != 0) Fail(errno, "stat " + path);

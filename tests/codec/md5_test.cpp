@@ -1,6 +1,7 @@
 #include "codec/md5.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +93,9 @@ TEST(Md5File, FailsForMissingAndUnreadableFiles) {
   test::TempDir dir;
   EXPECT_THROW(Md5OfFile(dir / "missing", kMd5Chunk), std::system_error);
   EXPECT_THROW(Md5OfFile(dir.path().string(), kMd5Chunk), std::system_error);  // a folder
+  // A pipe without a writer would block a plain open for good.
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+  EXPECT_THROW(Md5OfFile(dir / "pipe", kMd5Chunk), std::system_error);
 }
 
 TEST(Md5File, RefusesAFileThatAnotherProgramHasOpenForWriting) {
