@@ -1,6 +1,7 @@
 #include "account/service_request.h"
 
 #include <memory>
+#include <stdexcept>
 
 #include "platform/curl_transfer.h"
 #include "codec/crypt.h"
@@ -20,7 +21,12 @@ bool IsSuccessStatus(long status) { return status >= 200 && status <= 299; }
 
 std::optional<std::string> ServiceRequest(const std::string& scriptAddress, const std::vector<FormField>& fields,
                                           std::chrono::milliseconds readTimeout) {
-  platform::TransferRunner runner;
+  std::optional<platform::TransferRunner> runner;
+  try {
+    runner.emplace();
+  } catch (const std::runtime_error&) {
+    return std::nullopt;  // libcurl could not start: a failed request like any other
+  }
   const EasyHandle handle(curl_easy_init());
   if (!handle) return std::nullopt;
   const std::string body = EncodeFormBody(fields);
@@ -38,7 +44,7 @@ std::optional<std::string> ServiceRequest(const std::string& scriptAddress, cons
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
 
   std::string reply;
-  const CURLcode result = runner.Run(curl, readTimeout, [&reply](std::string_view bytes) {
+  const CURLcode result = runner->Run(curl, readTimeout, [&reply](std::string_view bytes) {
     reply.append(bytes);
     return true;
   });

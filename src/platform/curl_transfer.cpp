@@ -101,6 +101,15 @@ void CloseOnExecSince(const std::set<int>& before) {
 
 }  // namespace
 
+// The authorities a transfer trusts: the system's store, or the file and
+// folder that OpenSSL's standard variables name, so that a project serving
+// with a private authority can be trusted without touching the system.
+void UseTrustedAuthorities(CURL* handle) {
+  if (const char* file = std::getenv("SSL_CERT_FILE"); file && *file) curl_easy_setopt(handle, CURLOPT_CAINFO, file);
+  if (const char* folder = std::getenv("SSL_CERT_DIR"); folder && *folder)
+    curl_easy_setopt(handle, CURLOPT_CAPATH, folder);
+}
+
 void EnsureCurlReady() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -131,6 +140,7 @@ CURLcode TransferRunner::Run(CURL* handle, std::chrono::milliseconds inactivity,
   curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, OnProgress);
   curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &watch);
   curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, OpenSocket);
+  UseTrustedAuthorities(handle);
 
   if (curl_multi_add_handle(multi_, handle) != CURLM_OK) return CURLE_FAILED_INIT;
   CURLcode result = CURLE_FAILED_INIT;

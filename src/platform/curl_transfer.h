@@ -32,7 +32,9 @@ class TransferRunner {
   // when no byte (headers, body, upload) has moved for `inactivity`. Takes over
   // the handle's write, header, progress, pre-request and open-socket callbacks;
   // the body goes to sink. Sockets are opened close-on-exec. Gives libcurl's
-  // result, CURLE_OPERATION_TIMEDOUT when the limit struck. Connections are kept
+  // result, CURLE_OPERATION_TIMEDOUT when the limit struck. An https peer must
+  // show a certificate of an authority in the system's store, or in the file
+  // or folder that SSL_CERT_FILE or SSL_CERT_DIR name. Connections are kept
   // in the runner between runs. The callbacks' data lives only during the run:
   // run the handle through a runner only, never with curl_easy_perform.
   CURLcode Run(CURL* handle, std::chrono::milliseconds inactivity, const BodySink& sink);

@@ -12,6 +12,7 @@
 #include "account/service_request.h"
 #include "codec/crypt.h"
 #include "codec/md5.h"
+#include "tests/account/scoped_env.h"
 #include "tests/server/background_process.h"
 #include "tests/server/doc_commands.h"
 #include "tests/server/http_client.h"
@@ -19,6 +20,7 @@
 #include "tests/server/test_certificates.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
+#include "update/download.h"
 
 namespace brv::service {
 namespace {
@@ -141,6 +143,30 @@ TEST_F(TlsService, RefusesClientsThatDoNotTrustTheCertificateAndPlainHttp) {
   EXPECT_EQ(service->Stop(SIGTERM), 0);
   EXPECT_THAT(service->Errors(), Not(HasSubstr("POST")));
   EXPECT_THAT(service->Errors(), Not(HasSubstr("GET / ")));
+}
+
+TEST_F(TlsService, TheLauncherTrustsTheAuthorityThatSslCertFileNames) {
+  const auto base = Serve();
+  ASSERT_TRUE(base.has_value()) << service->Errors();
+  const test::LauncherSide launcherSide(*base);
+  const Deployment& deployment = launcherSide.deployment();
+  auto requestVersion = [&] {
+    return account::ServiceRequest(deployment.versionUrl,
+                                   {{"rawdata", codec::SubstituteText(deployment.versionWord, deployment.outgoing)}},
+                                   std::chrono::seconds(5));
+  };
+  const std::string fetched = dir / "options.txt";
+  for (const bool trusted : {false, true}) {
+    SCOPED_TRACE(trusted ? "the service's authority" : "a foreign authority");
+    const test::ScopedEnv authorities("SSL_CERT_FILE", trusted ? certificates->ca : certificates->foreignCa);
+    const auto version = requestVersion();
+    ASSERT_EQ(version.has_value(), trusted);
+    update::DownloadClient client;
+    EXPECT_EQ(client.DownloadToFile(*base + "/mirror/rudida/options.txt", fetched, nullptr), trusted);
+    if (!trusted) continue;
+    EXPECT_EQ(launcherSide.ReadVersionReply(*version), codec::Md5Hex(codec::Md5OfText("the launcher's bytes")));
+    EXPECT_EQ(test::ReadFileBytes(fetched), kOptionsFile);
+  }
 }
 
 TEST_F(TlsService, RefusesToStartWithoutAUsableCertificateAndKey) {
