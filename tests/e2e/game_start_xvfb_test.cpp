@@ -84,12 +84,12 @@ class GameStartOnXvfb : public LauncherOnXvfb, public ::testing::WithParamInterf
   fs::path Data() const { return serviceData.path() / "data"; }
 
   void StartPeer() override {
-    if (!CopyDemoData(Data())) GTEST_SKIP() << "no demo data (javac and jar are needed)";
+    if (!CopyDemoData(Data())) FAIL() << "no demo data (javac and jar are needed)";
     if (!BehindNginx()) {
       Serve(Data());
       return;
     }
-    if (Nginx().empty()) GTEST_SKIP() << "nginx is not installed (nginx-light)";
+    if (Nginx().empty()) FAIL() << "nginx is not installed (nginx-light)";
     const int servicePort = Serve(Data(), "127.0.0.1:0", {"--trusted-proxy", "127.0.0.1"});
     ASSERT_GT(servicePort, 0);
     StartNginx(servicePort);

@@ -101,7 +101,8 @@ bool PortLock::Acquire(std::chrono::milliseconds timeout) {
 void LauncherOnXvfb::SetUp() {
   // Long enough for the other cases of a parallel run, one after another.
   ASSERT_TRUE(portLock.Acquire(600s)) << "another test holds 127.0.0.1:47801";
-  if (PortTaken(kServicePort)) GTEST_SKIP() << "127.0.0.1:47801 is in use (a running service or demo)";
+  if (PortTaken(kServicePort))
+    FAIL() << "127.0.0.1:47801 is in use (a running service or demo): stop it and run the tests again";
   fs::create_directories(home.path() / "run");
   fs::permissions(home.path() / "run", fs::perms::owner_all);
   MakeOpener();

@@ -132,12 +132,21 @@ TEST_F(ProgressTest, AFailureDropsTheConnectionAndShowsTheNoConnectionNotice) {
 }
 
 TEST_F(ProgressTest, TheAnimationsLoopOverTheirFrames) {
-  auto* animation = Find<FrameAnimation>("jbaWaitDownload");
-  if (animation->FrameCount() < 2) GTEST_SKIP() << "the skin's animation frames are not embedded";
-  EXPECT_EQ(animation->FrameCount(), 3);
-  const int first = animation->CurrentFrame();
-  RunFor(std::chrono::milliseconds(FrameAnimation::kFrameIntervalMs + 150));
-  EXPECT_EQ(animation->CurrentFrame(), (first + 1) % 3);
+  for (const char* name : {"jbaWait", "jbaWaitDownload"}) {
+    SCOPED_TRACE(name);
+    auto* animation = Find<FrameAnimation>(name);
+    ASSERT_EQ(animation->FrameCount(), 3) << "the skin's animation frames are embedded";
+    // Each step shows the next frame, the last one followed by the first. The
+    // event loop runs the frame timer at most once per pass, so no step is missed.
+    std::vector<int> seen{animation->CurrentFrame()};
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          if (animation->CurrentFrame() != seen.back()) seen.push_back(animation->CurrentFrame());
+          return seen.size() >= 5;
+        },
+        std::chrono::seconds(10)));
+    for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_EQ(seen[i], (seen[i - 1] + 1) % 3) << "step " << i;
+  }
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ bool HaveDemoData() { return !std::string(BRV_DEMO_DATA).empty(); }
 
 void ServiceWindowTest::SetUp() {
   WindowTest::SetUp();
-  if (!HaveDemoData()) GTEST_SKIP() << "no demo data (javac and jar are needed)";
+  if (!HaveDemoData()) FAIL() << "no demo data (javac and jar are needed)";
   // The game must not open a window on the tester's desktop.
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");

@@ -53,7 +53,7 @@ class UploadTest : public ServiceWindowTest {
  protected:
   void SetUp() override {
     ServiceWindowTest::SetUp();
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     LogIn();
   }
   // Clicks the upload button with the chooser answering its dialog.

@@ -55,7 +55,7 @@ class Demo : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::string(BRV_DEMO_DATA).empty() || !Installed("java"))
-      GTEST_SKIP() << "the demo data needs javac, jar and java (openjdk-17-jdk-headless)";
+      FAIL() << "the demo data needs javac, jar and java (openjdk-17-jdk-headless)";
     ASSERT_TRUE(fs::exists(Data() / "manifests/rudida.md5")) << "the build did not make " << BRV_DEMO_DATA;
   }
 
@@ -144,7 +144,7 @@ TEST_F(Demo, TheServiceServesTheDemoAsTheDocsRunIt) {
 }
 
 TEST_F(Demo, NginxServesTheStaticPartWithTheShippedConfiguration) {
-  if (!Installed("nginx")) GTEST_SKIP() << "nginx is not installed (nginx-light)";
+  if (!Installed("nginx")) FAIL() << "nginx is not installed (nginx-light)";
   test::TempDir prefix;
   const fs::path data = prefix.path() / "data";
   fs::copy(Data(), data, fs::copy_options::recursive);

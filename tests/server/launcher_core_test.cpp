@@ -129,7 +129,7 @@ TEST(LauncherCore, AccountOperationsAgainstTheService) {
 class LauncherCoreOnDemo : public ::testing::TestWithParam<update::ClientKind> {};
 
 TEST_P(LauncherCoreOnDemo, UpdatesStartsTheGameAndHandsTheSessionOver) {
-  if (std::string(BRV_DEMO_DATA).empty()) GTEST_SKIP() << "no demo data (javac and jar are needed)";
+  if (std::string(BRV_DEMO_DATA).empty()) FAIL() << "no demo data (javac and jar are needed)";
   const update::ClientKind kind = GetParam();
   const std::string client = kind == update::ClientKind::Rudida ? "rudida" : "doreda";
   test::RunningService service(BRV_DEMO_DATA);

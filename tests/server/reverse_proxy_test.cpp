@@ -61,7 +61,7 @@ TEST_F(ReverseProxy, RefusesATrustedProxyThatIsNotAnAddress) {
 }
 
 TEST_F(ReverseProxy, NginxTerminatesTlsAndPassesThePlayersAddress) {
-  if (!Installed("nginx")) GTEST_SKIP() << "nginx is not installed (nginx-light)";
+  if (!Installed("nginx")) FAIL() << "nginx is not installed (nginx-light)";
   const test::TestCertificates* certificates = nullptr;
   ASSERT_NO_THROW(certificates = &test::SharedTestCertificates());
   const std::string docs = BRV_SOURCE_DIR "/docs/service.md";
