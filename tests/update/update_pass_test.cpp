@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <map>
@@ -148,9 +153,10 @@ TEST_F(UpdatePassTest, AFailedFileDoesNotStopThePassButFailsTheUpdate) {
   }
   pairs.push_back({"rudida\\mods\\ok.zip", Md5("ok")});
   ServeFile("/launcher/files/rudida/mods/ok.zip", "ok");
+  pairs.push_back({"rudida\\mods\\z.zip", Md5("z")});  // the last fails too, and leaves no name shown
   ServeManifest("rudida", pairs);
   EXPECT_FALSE(Pass("rudida"));
-  EXPECT_EQ(host_.Count("failure"), 5);
+  EXPECT_EQ(host_.Count("failure"), 6);
   EXPECT_EQ(ReadFileBytes(Local("rudida/mods/ok.zip")), "ok");      // later files still fetched
   EXPECT_EQ(ReadFileBytes(Local("rudida/mods/b.zip")), "old b");    // the old file survives
   EXPECT_FALSE(std::filesystem::exists(Local("rudida/mods/a.zip")));
@@ -160,7 +166,67 @@ TEST_F(UpdatePassTest, AFailedFileDoesNotStopThePassButFailsTheUpdate) {
     EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();  // no temporary left
   }
   EXPECT_EQ(entries, 2u);
-  EXPECT_TRUE(state_.downloadFileName.empty() || state_.downloadFileName == "ok.zip");
+  EXPECT_EQ(state_.downloadFileName, "");
+}
+
+// Another program holding path open for writing while the test runs.
+class ForeignWriter {
+ public:
+  explicit ForeignWriter(const std::string& path) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int fd = open(path.c_str(), O_WRONLY);
+      const char byte = fd >= 0 ? '1' : '0';
+      (void)!write(ready[1], &byte, 1);
+      pause();
+      _exit(0);
+    }
+    char byte = 0;
+    opened_ = pid_ > 0 && read(ready[0], &byte, 1) == 1 && byte == '1';
+    close(ready[0]);
+    close(ready[1]);
+  }
+  ~ForeignWriter() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  bool opened() const { return opened_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool opened_ = false;
+};
+
+// Whether another program may open path for writing now: 0 when it may,
+// otherwise the error its open (which does not wait) met.
+int ForeignOpenForWriting(const std::string& path) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    _exit(fd >= 0 ? 0 : errno);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(UpdatePassTest, AFileOpenForWritingElsewhereFailsLikeAFailedTransfer) {
+  std::filesystem::create_directories(Local("rudida/mods"));
+  const std::string busy = WriteLocal("rudida/mods/busy.zip", "stale");
+  ServeFile("/launcher/files/rudida/mods/busy.zip", "fresh");
+  ServeFile("/launcher/files/rudida/mods/next.zip", "next");
+  ServeManifest("rudida", {{"rudida\\mods\\busy.zip", Md5("fresh")}, {"rudida\\mods\\next.zip", Md5("next")}});
+  {
+    const ForeignWriter writer(busy);
+    ASSERT_TRUE(writer.opened());
+    EXPECT_FALSE(Pass("rudida"));
+  }
+  EXPECT_EQ(host_.Count("failure"), 1);
+  EXPECT_EQ(ReadFileBytes(busy), "stale") << "neither read nor replaced";
+  EXPECT_EQ(ReadFileBytes(Local("rudida/mods/next.zip")), "next") << "the pass went on";
 }
 
 TEST_F(UpdatePassTest, UnreachableManifestFailsBeforeAnyCheck) {
@@ -234,6 +300,8 @@ TEST_F(UpdatePassTest, MarkedFilesAreHeldWhetherCurrentFetchedOrFailed) {
   EXPECT_EQ(state_.held.Slot(3), -1);  // could not be opened
   // Holding keeps out writers, not readers.
   EXPECT_NO_THROW(codec::Md5OfFile(Local("rudida/bin/minecraft.jar"), codec::kMd5Chunk));
+  EXPECT_EQ(ForeignOpenForWriting(Local("rudida/bin/minecraft.jar")), EWOULDBLOCK);
+  EXPECT_EQ(ForeignOpenForWriting(Local("rudida/bin/plain.jar")), 0) << "not marked, not held";
 }
 
 TEST_F(UpdatePassTest, DoredaLabelsSummariseAssetsAndRecipes) {
