@@ -16,13 +16,13 @@
 #include "launcher/progress_bar.h"
 #include "launcher/shadow_label.h"
 #include "tests/launcher/service_fixture.h"
+#include "tests/support/game_command.h"
 
 namespace brv::test {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using ::testing::Contains;
 using ::testing::HasSubstr;
 
 // The tiny game's report: "key=value" lines; keys may repeat (arg, jvm.arg).
@@ -144,19 +144,15 @@ TEST_P(EachClient, TheChosenClientIsUpdatedAndStartedWithTheSessionAndTheLaunche
   EXPECT_EQ(Value(report, "session.handoff"), session);
   EXPECT_EQ(Value(report, "sessions.match"), "yes");
   EXPECT_EQ(Value(report, "memory"), "-Xms256m -Xmx" + std::to_string(test.maximumMb) + "m");
-  const std::string bin = ClientFolder(test.client) + "bin/";
-  EXPECT_THAT(Values(report, "jvm.arg"), Contains("-Djava.library.path=" + bin + "natives"));
-  const std::vector<std::string> args = Values(report, "arg");
-  if (std::string(test.client) == "rudida") {
-    EXPECT_EQ(Value(report, "main"), "net.minecraft.client.Minecraft");
-    EXPECT_EQ(args, (std::vector<std::string>{"player", session, "--group", "0"}));
-  } else {
-    EXPECT_EQ(Value(report, "main"), "net.minecraft.launchwrapper.Launch");
-    const std::string folder = Root() + test.client;
-    EXPECT_THAT(args, Contains(folder)) << "the game folder";
-    EXPECT_THAT(args, Contains(folder + "/resources")) << "the assets folder";
-    EXPECT_THAT(args, Contains(session));
-  }
+  // The deployment's command for this client, memory, account and session,
+  // piece by piece.
+  const GameCommandParts command = SplitGameCommand(
+      ExpectedGameCommand(test.client, home.path() / ".brindlevale", test.maximumMb, "player", session, test.index));
+  ASSERT_FALSE(command.mainClass.empty());
+  EXPECT_EQ(Values(report, "jvm.arg"), command.jvmArguments);
+  EXPECT_EQ(Value(report, "classpath"), command.classPath);
+  EXPECT_EQ(Value(report, "main"), command.mainClass);
+  EXPECT_EQ(Values(report, "arg"), command.arguments);
   // The game's options point at the project's resource pack.
   EXPECT_THAT(ReadFileBytes(ClientFolder(test.client) + "options.txt"), HasSubstr("brindlevale_combined.zip"));
 }

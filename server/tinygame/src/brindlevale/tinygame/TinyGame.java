@@ -47,6 +47,7 @@ public final class TinyGame {
 
             report.add("client=" + bin.getParent().getFileName());
             report.add("main=" + mainClass);
+            report.add("classpath=" + System.getProperty("java.class.path"));
             for (String arg : args) report.add("arg=" + arg);
             report.add("account=" + account);
             report.add("session.commandline=" + session);
