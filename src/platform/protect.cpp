@@ -60,10 +60,21 @@ void TakeKey(std::string& from, Key& to) {
   sodium_memzero(from.data(), from.size());
 }
 
+// A key that others may read (copied in with loose rights, for example) is
+// closed to them before it is used. When that fails it is still used: the
+// player's remembered password must keep opening.
+void KeepForOwnerAlone(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 && (info.st_mode & 077) != 0) chmod(path.c_str(), info.st_mode & 0700);
+}
+
 void LoadOrMakeKey(Key& key) {
   const std::string path = PasswordKeyPath();
   auto existing = ReadFileIfPresent(path);
-  if (IsKey(existing)) return TakeKey(*existing, key);
+  if (IsKey(existing)) {
+    KeepForOwnerAlone(path);
+    return TakeKey(*existing, key);
+  }
   randombytes_buf(key.data(), key.size());
   const std::string_view bytes(reinterpret_cast<const char*>(key.data()), key.size());
   MakeParentFolders(path);
@@ -120,6 +131,7 @@ std::optional<std::string> UnprotectText(std::string_view stored) {
     InitSodium();
     auto keyBytes = ReadFileIfPresent(PasswordKeyPath());
     if (!IsKey(keyBytes)) return std::nullopt;
+    KeepForOwnerAlone(PasswordKeyPath());
     KeyHolder key;
     TakeKey(*keyBytes, key.bytes);
     std::string plain(sealed->size() - kOverhead, '\0');

@@ -38,6 +38,17 @@ TEST_F(Protect, SealsWithAKeyOnlyTheUserCanRead) {
   EXPECT_EQ(ModeOf(key), 0600u);
   EXPECT_EQ(ModeOf(Home() + ".local/share/brindlevale"), 0700u);
   EXPECT_EQ(ProtectText(""), "");
+
+  // A key that others may read is closed to them at its next use, opening or
+  // sealing, and stays the same key.
+  ASSERT_EQ(chmod(key.c_str(), 0644), 0);
+  EXPECT_EQ(UnprotectText(stored), plain);
+  EXPECT_EQ(ModeOf(key), 0600u) << "opening";
+  ASSERT_EQ(chmod(key.c_str(), 0640), 0);
+  const std::string resealed = ProtectText(plain);
+  EXPECT_EQ(ModeOf(key), 0600u) << "sealing";
+  EXPECT_EQ(UnprotectText(stored), plain);
+  EXPECT_EQ(UnprotectText(resealed), plain);
 }
 
 TEST_F(Protect, FollowsXdgDataHomeWhenItIsAnAbsolutePath) {
