@@ -7,6 +7,7 @@
 #include "codec/cp1251.h"
 #include "codec/crypt.h"
 #include "launcher/image_button.h"
+#include "launcher/picture.h"
 #include "launcher/shadow_label.h"
 #include "tests/account/service_side.h"
 #include "tests/launcher/window_fixture.h"
@@ -156,12 +157,13 @@ TEST_F(LoginTest, TheServiceAnswersDecideTheScreen) {
     const char* what;
     FaultReply reply;
     const char* shown;
+    const char* header;
   };
   const Case cases[] = {
-      {"banned", FaultReply::Body("xxBANNEDxx"), "jiInfoClose"},
-      {"both words", FaultReply::Body("BANNED Bad"), "jiBadLoginYes"},
-      {"no connection", FaultReply::Close(), "jiInfoClose"},
-      {"error status", FaultReply::Status(503), "jiInfoClose"},
+      {"banned", FaultReply::Body("xxBANNEDxx"), "jiInfoClose", "iBanHeader"},
+      {"both words", FaultReply::Body("BANNED Bad"), "jiBadLoginYes", "iBadLoginHeader"},
+      {"no connection", FaultReply::Close(), "jiInfoClose", "iDisconnectHeader"},
+      {"error status", FaultReply::Status(503), "jiInfoClose", "iDisconnectHeader"},
   };
   StartUp();
   for (const Case& test : cases) {
@@ -173,6 +175,7 @@ TEST_F(LoginTest, TheServiceAnswersDecideTheScreen) {
     Click("jiConnect");
     ASSERT_TRUE(WaitUntil([&] { return Shown("jpInfo"); }, 7s));
     EXPECT_TRUE(Shown(test.shown));
+    EXPECT_EQ(Find<launcher::Picture>("iInfoHeader")->Image(), Find<launcher::Picture>(test.header)->Image());
     EXPECT_FALSE(Shown("jpMenu"));
   }
   EXPECT_EQ(ends, 0);

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 
 #include "codec/crypt.h"
 #include "launcher/image_button.h"
@@ -124,6 +125,32 @@ TEST_F(MenuTest, AChangedProgramFileEndsTheLauncherRightAfterAListDropsDown) {
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(sounds, kClick);
     List(list)->hidePopup();
+  }
+}
+
+TEST_F(MenuTest, TheStartButtonEndsTheLauncherWhenItIsOutdatedOrTheServiceRedirected) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"a changed program file", [&] { home.Write("brindlevale", "version two"); }},
+      {"a proxy for every address", [&] { environment["ALL_PROXY"] = "http://127.0.0.1:9"; }},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    programPath = home.Write("brindlevale", "version one");
+    environment.clear();
+    StartUp();
+    ShowMenu();
+    ends = 0;
+    test.change();
+    const std::size_t requests = server.RequestCount();
+    QTest::mouseClick(Widget("jiStartJVM"), Qt::LeftButton);
+    EXPECT_EQ(ends, 1);
+    RunFor(200ms);
+    EXPECT_EQ(server.RequestCount(), requests) << "no update begins";
+    EXPECT_EQ(window().RunningUpdaters(), 0);
   }
 }
 

@@ -96,7 +96,10 @@ launcher::TfrmBrindlevaleLauncher& WindowTest::MakeWindow() {
   setup.machine = machine->roots();
   setup.programPath = programPath;
   setup.network.hostsFile = hostsFile;
-  setup.network.environment = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+  setup.network.environment = [this](const std::string& name) -> std::optional<std::string> {
+    const auto found = environment.find(name);
+    return found == environment.end() ? std::nullopt : std::optional<std::string>(found->second);
+  };
   setup.endProgram = [this] { ++ends; };
   setup.openLink = [this](const std::string& link) { links.push_back(link); };
   setup.playSound = [this](std::string_view name) { sounds.emplace_back(name); };

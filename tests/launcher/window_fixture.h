@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,9 @@ class WindowTest : public ::testing::Test {
   std::vector<std::string> links;
   std::vector<std::string> sounds;
   std::string hostsFile;
+  // The variables the network check sees instead of the process's own; read
+  // at each check.
+  std::map<std::string, std::string> environment;
 
  private:
   std::unique_ptr<launcher::TfrmBrindlevaleLauncher> window_;
