@@ -26,6 +26,9 @@ TEST(DecodeText, ReadsPairsAsDescribed) {
       {"{1-64-garbage}", "A"},    // ... and never read
       {"{300-1}", "-"},           // 301 keeps only its low 8 bits
       {"1-{64}", "A"},            // braces are removed anywhere
+      {"{{1-64}", "A"},
+      {"{1-64}}", "A"},
+      {"}1-64{", "A"},
       {"{1 64}", "A"},            // a blank also ends a field
       {" \t{1-\r\n64}", "A"},     // blanks and controls before a field are skipped
       {"{65-0-66-0-67-0}", "ABC"},
@@ -105,10 +108,22 @@ TEST(DecodeKeyed, XorsWithTheKeyCyclically) {
 }
 
 TEST(DecodeKeyed, RejectsBadInput) {
-  EXPECT_THROW(DecodeKeyed("{1}", ""), PacketError);  // an empty key
-  EXPECT_THROW(DecodeKeyed("{1--2}", "k"), PacketError);
-  EXPECT_THROW(DecodeKeyed("{1-2-}", "k"), PacketError);
-  EXPECT_THROW(DecodeKeyed("{a}", "k"), PacketError);
+  const struct {
+    std::string text;
+    std::string key;
+  } bad[] = {
+      {"{1}", ""},  // an empty key
+      {"{1--2}", "k"},
+      {"{1-2-}", "k"},
+      {"{-1}", "k"},
+      {"{a}", "k"},
+      {"{+}", "k"},
+      {"{2147483648}", "k"},
+      {"{1-\xFF}", "k"},
+      {"{{1-x}", "k"},  // braces inside: the copying path
+  };
+  for (const auto& c : bad) EXPECT_THROW(DecodeKeyed(c.text, c.key), PacketError) << c.text;
+  EXPECT_EQ(DecodeKeyed("{}", ""), "") << "an empty key fails only when there is a field";
 }
 
 TEST(EncodeKeyed, IsTheInverseOfDecodeKeyed) {
