@@ -125,6 +125,16 @@ TEST_F(UploadTest, AWrongSizeOrANonImageIsRefusedAndNothingIsSent) {
   EXPECT_TRUE(Shown("jpMenu"));
 }
 
+TEST_F(UploadTest, AnUploadTheServiceRefusesShowsTheNoConnectionNotice) {
+  // A picture of the right size with bytes after its end: the launcher sends
+  // the file as it is, and the service stores only whole, clean PNG files.
+  Upload("jiSkinUpload", files.Write("skin.png", MakePng({64, 32}) + "trailing bytes"));
+  EXPECT_TRUE(answerer.seen.empty()) << "no success message";
+  EXPECT_TRUE(Shown("jpInfo"));
+  EXPECT_TRUE(Shown("jiInfoClose"));
+  EXPECT_FALSE(fs::exists(service->data().Skins() / "player.png"));
+}
+
 TEST_F(UploadTest, ACancelledDialogDoesNothing) {
   Upload("jiSkinUpload", "");
   EXPECT_EQ(chooser->shown, 1);
