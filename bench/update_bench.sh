@@ -65,16 +65,23 @@ seconds() {
 # The smaller of two times.
 least() { awk -v a="$1" -v b="$2" 'BEGIN { print (a < b ? a : b) }'; }
 
-# Fetch phase.
+# Fetch phase: the best of two runs each, every run into empty folders.
 home="$work/home"
-mkdir -p "$home/.brindlevale/cache" "$home/.brindlevale/rudida/mods"
-ours_fetch=$(HOME="$home" "$bench" pass deploy/default.deployment "$base" rudida | sed -n 's/.*checks and fetches \([0-9.]*\) s.*/\1/p')
-mkdir -p "$work/curl"
+mkdir -p "$home/.brindlevale/cache"
 for f in "$data"/files/rudida/mods/*; do
   n=$(basename "$f")
   printf 'url = "%s/launcher/files/rudida/mods/%s"\noutput = "%s/curl/%s"\n' "$base" "$n" "$work" "$n"
 done > "$work/curl.list"
-curl_fetch=$(seconds curl -s -K "$work/curl.list")
+ours_fetch=9999 curl_fetch=9999
+for _ in 1 2; do
+  rm -rf "$home/.brindlevale/rudida" "$work/curl"
+  mkdir -p "$home/.brindlevale/rudida/mods" "$work/curl"
+  sync
+  t=$(HOME="$home" "$bench" pass deploy/default.deployment "$base" rudida | sed -n 's/.*checks and fetches \([0-9.]*\) s.*/\1/p')
+  ours_fetch=$(least "$ours_fetch" "$t")
+  sync
+  curl_fetch=$(least "$curl_fetch" "$(seconds curl -s -K "$work/curl.list")")
+done
 
 # Check phase, every file current: the best of three runs each, with the
 # fetched files already written back, so that neither side pays for that.
