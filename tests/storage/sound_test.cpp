@@ -211,5 +211,26 @@ TEST(PlayResourceSound, ReturnsWithoutASoundDevice) {
   }
 }
 
+// The real ALSA path with a device that writes what it is given into a file:
+// the click's sound data reaches the device whole, in its own format.
+TEST(PlayResourceSound, TheClickReachesTheSoundDeviceWhole) {
+  test::TempDir dir;
+  const std::string recorded = dir / "played.raw";
+  const std::string config = dir.Write("asound.conf", "pcm.!default {\n  type file\n  slave.pcm { type null }\n"
+                                                      "  file \"" + recorded + "\"\n  format \"raw\"\n}\n");
+  const std::string seen = test::InChild({}, [&] {
+    setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+    PlayResourceSound("CLICK");
+    // The click lasts about 0.3 s; the file is complete once the device is closed.
+    for (int i = 0; i < 300 && (!std::filesystem::exists(recorded) || std::filesystem::file_size(recorded) < 17896); ++i)
+      std::this_thread::sleep_for(10ms);
+    return std::string("returned");
+  });
+  ASSERT_EQ(seen, "returned");
+  const auto wave = ParseWave(*FindWaveResource("CLICK"));
+  ASSERT_TRUE(wave.has_value());
+  EXPECT_EQ(test::ReadFileBytes(recorded), std::string(wave->data.begin(), wave->data.end()));
+}
+
 }  // namespace
 }  // namespace brv::platform
