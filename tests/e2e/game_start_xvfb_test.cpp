@@ -170,9 +170,27 @@ TEST_P(GameStartOnXvfb, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunch
       },
       60s))
       << "the game start hides the window";
+  // A second start meanwhile ends at once and leaves the window hidden until
+  // the launcher ends.
+  ASSERT_FALSE(launcher->Wait(0ms).has_value()) << "ended before the second start";
+  const auto secondAt = std::chrono::steady_clock::now();
+  ProcessOptions second;
+  second.env = LauncherEnvironment();
+  second.timeout = 5000ms;
+  EXPECT_EQ(RunProcess({BRV_LAUNCHER}, second).exitCode, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - secondAt, 1000ms);
   // Five seconds after the game's start the launcher hands the session over and ends.
-  const std::optional<int> code = launcher->Wait(15s);
+  std::optional<int> code;
+  bool shownAgain = false;
+  WaitUntil(
+      [&] {
+        code = launcher->Wait(0ms);
+        if (!code && !LauncherWindows().empty()) shownAgain = true;
+        return code.has_value();
+      },
+      15s);
   const auto endedAt = std::chrono::steady_clock::now();
+  EXPECT_FALSE(shownAgain) << "the second start showed the hidden window";
   EXPECT_EQ(code, std::optional<int>(0));
   EXPECT_GE(endedAt - lastShown, 5000ms);
   EXPECT_LE(endedAt - hiddenAt, 7500ms);

@@ -1,9 +1,15 @@
 // The real launcher program on a display of its own (Xvfb) against the
-// reference service: the start-up, the login panel and its answers, the ban,
-// the lost service and the outdated launcher.
+// reference service: the start-up, a second start bringing the window
+// forward, the login panel and its answers, the ban, the lost service and the
+// outdated launcher.
+#include <signal.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
+#include <sstream>
 #include <thread>
 
 #include "tests/e2e/launcher_on_xvfb.h"
@@ -34,6 +40,28 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The children of the root window, top first, from `xwininfo -root
+// -children`: it prints XQueryTree's list (bottom first) from its end, so the
+// window on top comes first, as the test shows with a window mapped later
+// over the launcher's. Without a window manager the launcher's window is a
+// child of the root itself.
+std::vector<unsigned long> StackTopFirst(const std::string& xwininfo) {
+  const std::regex child(R"(^\s+(0x[0-9a-fA-F]+)\s)");
+  std::vector<unsigned long> ids;
+  std::istringstream lines(xwininfo);
+  std::smatch match;
+  for (std::string line; std::getline(lines, line);)
+    if (std::regex_search(line, match, child)) ids.push_back(std::stoul(match[1], nullptr, 16));
+  return ids;
+}
+
+// Whether upper and lower are both in the stack, upper above lower.
+bool Above(const std::vector<unsigned long>& topFirst, unsigned long upper, unsigned long lower) {
+  const auto up = std::find(topFirst.begin(), topFirst.end(), upper);
+  const auto down = std::find(topFirst.begin(), topFirst.end(), lower);
+  return up != topFirst.end() && down != topFirst.end() && up < down;
+}
+
 TEST_F(LauncherOnXvfb, FromAFirstStartThroughBadLoginAnswersToTheMenuWithTheBalance) {
   const auto startedAt = std::chrono::steady_clock::now();
   ASSERT_NO_FATAL_FAILURE(StartLauncher());
@@ -49,14 +77,39 @@ TEST_F(LauncherOnXvfb, FromAFirstStartThroughBadLoginAnswersToTheMenuWithTheBala
   EXPECT_THAT(Lines(Settings()), ::testing::ElementsAre("[brindlevale]", "login=", "password=", "savedata=0",
                                                         "group=0", "memalloc=1"));
 
-  // A second start ends at once, with code 0, and leaves one window.
+  // Another window laid exactly over the launcher's; with no window manager
+  // the later mapped one lies on top.
+  const auto stack = [this] { return StackTopFirst(X({"xwininfo", "-root", "-children"}).out); };
+  const QRect launcherArea = Geometry(windowId);
+  BackgroundProcess cover({"xclock", "-bw", "0", "-geometry",
+                           "854x480+" + std::to_string(launcherArea.x()) + "+" + std::to_string(launcherArea.y())},
+                          logs.path().string(), {{"DISPLAY", display}});
+  std::string coverId;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        std::istringstream found(X({"xdotool", "search", "--onlyvisible", "--class", "XClock"}).out);
+        return std::getline(found, coverId) && !coverId.empty();
+      },
+      10s))
+      << cover.Errors();
+  EXPECT_EQ(Geometry(coverId), launcherArea);
+  const unsigned long launcherWindow = std::stoul(windowId), coverWindow = std::stoul(coverId);
+  ASSERT_TRUE(WaitUntil([&] { return Above(stack(), coverWindow, launcherWindow); }, 5s))
+      << "the covering window on top before the second start";
+
+  // A second start ends at once, with code 0, brings the running launcher
+  // forward and leaves one window.
   const auto secondAt = std::chrono::steady_clock::now();
   ProcessOptions second;
   second.env = LauncherEnvironment();
   second.timeout = 5000ms;
   EXPECT_EQ(RunProcess({BRV_LAUNCHER}, second).exitCode, 0);
   EXPECT_LT(std::chrono::steady_clock::now() - secondAt, 1000ms);
+  EXPECT_TRUE(WaitUntil([&] { return Above(stack(), launcherWindow, coverWindow); }, 5s))
+      << "the launcher's window above the covering one";
   EXPECT_EQ(LauncherWindows().size(), 1u);
+  cover.Stop(SIGTERM);
+  ASSERT_TRUE(WaitForLoginPanel()) << "the window shows whole";
 
   FillEdit(kJeUser, kPlayer);
   FillEdit(kJePassword, "wrong-password");
