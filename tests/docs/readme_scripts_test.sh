@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Runs the two scripts that README.md and docs/operators.md send readers to,
+# scripts/screenshots and scripts/make-skin, as a reader would, but writing
+# into a scratch folder (BRV_SCREENSHOTS_OUT, BRV_SKIN_OUT) and building in
+# this build, and checks what they made against the committed pictures. The
+# source tree stays as it was.
+# Usage: readme_scripts_test.sh SOURCE-DIR BUILD-DIR
+set -euo pipefail
+command -v pngtopnm > /dev/null || { echo "pngtopnm is missing (netpbm)"; exit 1; }
+source_dir=$(realpath "$1")
+build_dir=$(realpath "$2")
+work=$(mktemp -d /tmp/brv-readme-scripts.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+cd "$source_dir"
+
+# What the scripts could touch in the source tree, by content.
+committed_pictures() {
+  find assets docs/screenshots docs/skin-preview.png -type f -print0 | sort -z | xargs -0 md5sum
+}
+committed_pictures > "$work/before.md5"
+had_skin_build=$([ -e build-skingen ] && echo yes || echo no)
+
+# The file names under a folder, one a line, sorted.
+names() { (cd "$1" && find . -type f | sort); }
+
+# The size of a PNG as "WIDTH by HEIGHT".
+png_size() { pngtopnm "$1" | pnmfile | sed -n 's/.* \([0-9]* by [0-9]*\).*/\1/p'; }
+
+echo "== scripts/screenshots $build_dir"
+BRV_SCREENSHOTS_OUT="$work/screenshots" scripts/screenshots "$build_dir" > "$work/screenshots.out"
+diff <(names docs/screenshots) <(names "$work/screenshots") || {
+  echo "scripts/screenshots made another set of pictures than docs/screenshots/ holds"
+  exit 1
+}
+for picture in "$work"/screenshots/*.png; do
+  [ "$(png_size "$picture")" = "854 by 480" ] || {
+    echo "$(basename "$picture") is $(png_size "$picture"), not 854 by 480"
+    exit 1
+  }
+done
+# Pictures left from an earlier run are removed first.
+cp "$work/screenshots/01-start.png" "$work/screenshots/00-stale.png"
+BRV_SCREENSHOTS_OUT="$work/screenshots" scripts/screenshots "$build_dir" > /dev/null
+[ ! -e "$work/screenshots/00-stale.png" ] || { echo "scripts/screenshots left an old picture"; exit 1; }
+
+echo "== scripts/make-skin"
+# The skin generator is deterministic: the default deployment gives the
+# committed skin byte for byte.
+BRV_SKIN_BUILD="$build_dir" BRV_SKIN_OUT="$work/skin" scripts/make-skin > "$work/make-skin.out"
+for part in assets/skin assets/cursors assets/icon; do
+  diff -r "$part" "$work/skin/$part" || {
+    echo "scripts/make-skin painted another $part than the committed one (stale, or the generator changed)"
+    exit 1
+  }
+done
+cmp docs/skin-preview.png "$work/skin/docs/skin-preview.png"
+
+# The operators' guide's form: another project's deployment names the logo
+# and the no-connection header; the set of files stays the same.
+sed -e 's|^project.domain = .*|project.domain = play.example.org|' deploy/default.deployment \
+  > "$work/myproject.deployment"
+BRV_SKIN_BUILD="$build_dir" BRV_SKIN_OUT="$work/myskin" scripts/make-skin "$work/myproject.deployment" > /dev/null
+diff <(names "$work/skin") <(names "$work/myskin")
+if cmp -s assets/skin/iDisconnectHeader.jpg "$work/myskin/assets/skin/iDisconnectHeader.jpg"; then
+  echo "the deployment's project.domain did not reach the no-connection header"
+  exit 1
+fi
+
+committed_pictures > "$work/after.md5"
+diff "$work/before.md5" "$work/after.md5" || { echo "the scripts changed the source tree"; exit 1; }
+[ "$had_skin_build" = yes ] || [ ! -e build-skingen ] || { echo "make-skin made build-skingen"; exit 1; }
+echo "both scripts ran and made what is committed"
