@@ -12,7 +12,7 @@
 #include "server/data_folder.h"
 #include "tests/e2e/launcher_on_xvfb.h"
 #include "tests/server/nginx_config.h"
-#include "tests/support/test_deployment.h"
+#include "tests/support/game_command.h"
 
 namespace brv::test {
 namespace {
@@ -42,23 +42,6 @@ std::vector<std::string> Values(const Report& report, const std::string& key) {
   std::vector<std::string> values;
   for (auto [at, end] = report.equal_range(key); at != end; ++at) values.push_back(at->second);
   return values;
-}
-
-// The "doduv" client's command as the deployment's pieces make it, split at
-// its blanks: the runtime's java, the heap sizes, the client's folders, the
-// account and the session.
-std::vector<std::string> DoduvCommand(const fs::path& clientRoot, int maximumMb, const std::string& session) {
-  const DeploymentFile deployment = DefaultDeploymentFile();
-  const auto piece = [&](const std::string& name) { return deployment.Value("command." + name); };
-  const std::string root = clientRoot.string() + "/", client = root + "doduv/", bin = client + "bin/";
-  const std::string line = root + "runtime/" + piece("M2") + "256" + piece("C4") + std::to_string(maximumMb) +
-                           piece("M6") + bin + piece("M8") + bin + piece("M10") + bin + piece("M12") + bin +
-                           piece("M14") + bin + piece("M16") + kPlayer + piece("M18") + root + "doduv" +
-                           piece("M21") + client + "resources" + piece("M24") + session + piece("M26");
-  std::vector<std::string> words;
-  std::istringstream split(line);
-  for (std::string word; split >> word;) words.push_back(word);
-  return words;
 }
 
 // Every published file lies in the player's folder with the same bytes.
@@ -173,12 +156,7 @@ TEST_P(GameStartOnXvfb, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunch
   // A second start meanwhile ends at once and leaves the window hidden until
   // the launcher ends.
   ASSERT_FALSE(launcher->Wait(0ms).has_value()) << "ended before the second start";
-  const auto secondAt = std::chrono::steady_clock::now();
-  ProcessOptions second;
-  second.env = LauncherEnvironment();
-  second.timeout = 5000ms;
-  EXPECT_EQ(RunProcess({BRV_LAUNCHER}, second).exitCode, 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - secondAt, 1000ms);
+  ExpectASecondStartToEndAtOnce();
   // Five seconds after the game's start the launcher hands the session over and ends.
   std::optional<int> code;
   bool shownAgain = false;
@@ -206,12 +184,13 @@ TEST_P(GameStartOnXvfb, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunch
   EXPECT_EQ(Value(report, "sessions.match"), "yes");
   EXPECT_EQ(Value(report, "memory"), "-Xms256m -Xmx512m");
   const std::string session = Value(report, "session.commandline");
-  const std::vector<std::string> command = DoduvCommand(ClientRoot(), 512, session);
-  const auto classPath = std::find(command.begin(), command.end(), "-cp");
-  ASSERT_LT(classPath + 2, command.end());
-  EXPECT_EQ(Values(report, "jvm.arg"), std::vector<std::string>(command.begin() + 1, classPath));
-  EXPECT_EQ(Value(report, "main"), *(classPath + 2));
-  EXPECT_EQ(Values(report, "arg"), std::vector<std::string>(classPath + 3, command.end()));
+  const GameCommandParts command =
+      SplitGameCommand(ExpectedGameCommand("doduv", ClientRoot(), 512, kPlayer, session));
+  ASSERT_FALSE(command.mainClass.empty());
+  EXPECT_EQ(Values(report, "jvm.arg"), command.jvmArguments);
+  EXPECT_EQ(Value(report, "classpath"), command.classPath);
+  EXPECT_EQ(Value(report, "main"), command.mainClass);
+  EXPECT_EQ(Values(report, "arg"), command.arguments);
   service::AccountStore store(service::DataFolder(Data()).Database(), false);
   const auto issued = store.FindSession(session);
   ASSERT_TRUE(issued.has_value());

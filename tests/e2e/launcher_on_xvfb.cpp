@@ -179,6 +179,15 @@ std::map<std::string, std::string> LauncherOnXvfb::LauncherEnvironment() const {
           {"PATH", (opener.path() / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")}};
 }
 
+void LauncherOnXvfb::ExpectASecondStartToEndAtOnce() const {
+  const auto startedAt = std::chrono::steady_clock::now();
+  ProcessOptions second;
+  second.env = LauncherEnvironment();
+  second.timeout = 5000ms;
+  EXPECT_EQ(RunProcess({BRV_LAUNCHER}, second).exitCode, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - startedAt, 1000ms);
+}
+
 void LauncherOnXvfb::StartLauncher() {
   // The pointer out of the window: no button shows its hover picture.
   X({"xdotool", "mousemove", "0", "0"});

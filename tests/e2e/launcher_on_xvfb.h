@@ -88,6 +88,9 @@ class LauncherOnXvfb : public ::testing::Test {
   // Starts the launcher program and waits for its window (sets windowAt).
   void StartLauncher();
   std::map<std::string, std::string> LauncherEnvironment() const;
+  // Starts the launcher a second time, as a player would, and expects it to
+  // end with code 0 within a second.
+  void ExpectASecondStartToEndAtOnce() const;
   // The launcher's visible windows, by window class.
   std::vector<std::string> LauncherWindows() const;
   // Left, top, width and height of a window on the screen.

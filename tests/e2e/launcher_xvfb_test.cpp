@@ -99,12 +99,7 @@ TEST_F(LauncherOnXvfb, FromAFirstStartThroughBadLoginAnswersToTheMenuWithTheBala
 
   // A second start ends at once, with code 0, brings the running launcher
   // forward and leaves one window.
-  const auto secondAt = std::chrono::steady_clock::now();
-  ProcessOptions second;
-  second.env = LauncherEnvironment();
-  second.timeout = 5000ms;
-  EXPECT_EQ(RunProcess({BRV_LAUNCHER}, second).exitCode, 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - secondAt, 1000ms);
+  ExpectASecondStartToEndAtOnce();
   EXPECT_TRUE(WaitUntil([&] { return Above(stack(), launcherWindow, coverWindow); }, 5s))
       << "the launcher's window above the covering one";
   EXPECT_EQ(LauncherWindows().size(), 1u);
