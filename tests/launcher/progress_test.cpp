@@ -75,6 +75,26 @@ TEST_F(ProgressTest, TheBarFollowsTheTransfer) {
   EXPECT_EQ(bar->BarWidth(), 0);
 }
 
+TEST_F(ProgressTest, TheBarAndItsFrameShowTheSkinsColours) {
+  const QColor bar(53, 137, 187), track(218, 223, 239);
+  auto* progress = Find<ProgressBar>("jgpbLoad");
+  window().IdHTTPDownloadFileWorkBegin(100);
+  window().IdHTTPDownloadFileWork(50);
+  const QImage drawn = progress->grab().toImage();
+  const int middle = drawn.height() / 2;
+  EXPECT_EQ(drawn.pixelColor(2, middle), bar);
+  EXPECT_EQ(drawn.pixelColor(progress->BarWidth() - 2, middle), bar);
+  EXPECT_EQ(drawn.pixelColor(progress->BarWidth() + 2, middle), track);
+  EXPECT_EQ(drawn.pixelColor(drawn.width() - 2, middle), track);
+
+  // The frame around it: two pixels of the track's colour at every edge.
+  QWidget* frame = Widget("sLoad");
+  const QImage framed = frame->grab().toImage();
+  for (const QPoint at : {QPoint(0, 13), QPoint(1, 13), QPoint(289, 13), QPoint(288, 13), QPoint(145, 0),
+                          QPoint(145, 1), QPoint(145, 25), QPoint(145, 24)})
+    EXPECT_EQ(framed.pixelColor(at), track) << at.x() << "," << at.y();
+}
+
 TEST_F(ProgressTest, ReportsFromAnUpdaterReachTheWindowWhileItsEventLoopRuns) {
   // An updater's thread reports a long transfer through the blocking
   // hand-over; the window's thread keeps its timers and paints.
