@@ -122,6 +122,54 @@ TEST_F(GameStartTest, DoredaFetchesItsModConfigurationWhereTheFolderExists) {
   EXPECT_EQ(args.back(), "cpw.mods.fml.common.launcher.FMLTweaker");
 }
 
+// The fetch step asks the mirror only for what the client's folder lacks, and
+// a file that cannot be fetched (here doreda's IC2.ini without its folder)
+// does not stop the start.
+TEST_F(GameStartTest, OnlyMissingOptionFilesAreFetchedAndEachClientUsesItsOwnFolder) {
+  deployment_.mirrorBaseUrl = server_.base() + "/mirror/";
+  server_.SetHandler([](const brv::test::RecordedRequest& r) {
+    if (r.target.ends_with("/options.txt")) return FaultReply::Body("skin:x\nresourcePacks:[]\n");
+    if (r.target.ends_with("/optionsof.txt")) return FaultReply::Body("ofFog:1\n");
+    return FaultReply::Status(404);
+  });
+  struct Case {
+    ClientKind kind;
+    std::string client;
+    std::vector<std::string> present;  // option files the player has already
+    std::vector<std::string> asked;
+    std::string lastArgument;  // rudida2019 always says client entry 0
+  };
+  const Case cases[] = {
+      {ClientKind::Rudida, "rudida", {"options.txt"}, {"/mirror/rudida/optionsof.txt"}, "2"},
+      {ClientKind::Rudida2019, "rudida2019", {}, {"/mirror/rudida2019/options.txt", "/mirror/rudida2019/optionsof.txt"},
+       "0"},
+      // No config folder: the IC2.ini fetch fails before it asks anything.
+      {ClientKind::Doreda, "doreda", {"optionsof.txt"}, {"/mirror/doreda/options.txt"},
+       "cpw.mods.fml.common.launcher.FMLTweaker"},
+  };
+  values_.selectedIndex = 2;
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.client);
+    std::filesystem::create_directories(root_ + test.client);  // the updater has made it
+    for (const std::string& file : test.present)
+      temp_.Write("home with blank/.brindlevale/" + test.client + "/" + file, "skin:mine\nresourcePacks:[]\n");
+    std::filesystem::remove(home_ + "/args.txt");
+    const std::size_t before = server_.RequestCount();
+    ASSERT_TRUE(StartGame(context_, test.kind, values_));
+    std::vector<std::string> asked;
+    const auto requests = server_.Requests();
+    for (std::size_t i = before; i < requests.size(); ++i) asked.push_back(requests[i].target);
+    EXPECT_EQ(asked, test.asked);
+    const auto args = WaitForArguments();
+    ASSERT_FALSE(args.empty());
+    EXPECT_EQ(args.back(), test.lastArgument);
+    EXPECT_THAT(args, ::testing::Contains("-Djava.library.path=" + root_ + test.client + "/bin/natives"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(root_ + "doreda/config")) << "the fetch makes no folder";
+  EXPECT_EQ(ReadFileBytes(root_ + "rudida/options.txt"), "skin:brindlevale_combined.zip\r\nresourcePacks:[]\r\n")
+      << "the player's own file, patched in place";
+}
+
 TEST_F(GameStartTest, AMissingOptionsFileStopsTheStartQuietly) {
   deployment_.mirrorBaseUrl = server_.base() + "/nothing-here/";
   std::filesystem::create_directories(root_ + "doduv");
