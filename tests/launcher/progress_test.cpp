@@ -1,6 +1,7 @@
 // The download progress display.
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -103,11 +104,16 @@ TEST_F(ProgressTest, ReportsFromAnUpdaterReachTheWindowWhileItsEventLoopRuns) {
   constexpr std::int64_t kReports = 20000;
   std::atomic<bool> done{false};
   int ticks = 0;
+  qint64 lastTick = 0, longestGap = 0;
+  QElapsedTimer clock;
   QTimer tick;
   tick.setInterval(1);
-  QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    ++ticks;
+    longestGap = std::max(longestGap, clock.elapsed() - lastTick);
+    lastTick = clock.elapsed();
+  });
   tick.start();
-  QElapsedTimer clock;
   clock.start();
   std::thread updater([&] {
     update::UpdateHost& host = window();
@@ -125,6 +131,10 @@ TEST_F(ProgressTest, ReportsFromAnUpdaterReachTheWindowWhileItsEventLoopRuns) {
   EXPECT_EQ(bar->BarWidth(), bar->width());
   EXPECT_EQ(label->Text(), QStringLiteral("big.jar"));
   EXPECT_GT(ticks, 0) << "the window's timers ran during the transfer";
+  // Throughout it: a frozen loop would leave a gap as long as the transfer.
+  // The bound is loose for a busy machine; the benchmark measures the pauses.
+  longestGap = std::max(longestGap, elapsed - lastTick);
+  EXPECT_LT(longestGap, 1000) << "of " << elapsed << " ms";
   // Repainted at most once a frame, and at least at the first report.
   EXPECT_GE(window().ProgressRepaints(), 1);
   EXPECT_LE(window().ProgressRepaints(), elapsed / TfrmBrindlevaleLauncher::kProgressFrameMs + 2);
