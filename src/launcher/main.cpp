@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "launcher/single_instance.h"
@@ -12,29 +13,37 @@
 namespace {
 
 // Settings for Qt that the launcher's own children (the browser, the game)
-// must not inherit: set before the application starts, removed after.
-struct QtStartEnvironment {
-  bool platformSet = false;
-  std::optional<QByteArray> playersScaling;  // the player's own value, given back to the children
-
+// must not inherit: set before the application starts, and the player's own
+// values given back after.
+class QtStartEnvironment {
+ public:
   QtStartEnvironment() {
-    if (qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) playersScaling = qgetenv("QT_ENABLE_HIGHDPI_SCALING");
-    // Pixel sizes are the skin's: the window is never scaled.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // Pixel sizes are the skin's: the window is never scaled, neither by the
+    // screen's DPI nor by the factors a desktop sets for its scaled screens.
+    Override("QT_ENABLE_HIGHDPI_SCALING", "0");
+    for (const char* factor : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"})
+      Override(factor, std::nullopt);
     // On Wayland the window goes through XWayland, where dragging and the
     // window class behave as on X11.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
-      qputenv("QT_QPA_PLATFORM", "xcb");
-      platformSet = true;
-    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+      Override("QT_QPA_PLATFORM", "xcb");
   }
-  void Remove() const {
-    if (playersScaling)
-      qputenv("QT_ENABLE_HIGHDPI_SCALING", *playersScaling);
+  void GiveBack() const {
+    for (const auto& [name, value] : players_) Set(name, value);
+  }
+
+ private:
+  static void Set(const char* name, const std::optional<QByteArray>& value) {
+    if (value)
+      qputenv(name, *value);
     else
-      qunsetenv("QT_ENABLE_HIGHDPI_SCALING");
-    if (platformSet) qunsetenv("QT_QPA_PLATFORM");
+      qunsetenv(name);
   }
+  void Override(const char* name, const std::optional<QByteArray>& value) {
+    players_.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    Set(name, value);
+  }
+  std::vector<std::pair<const char*, std::optional<QByteArray>>> players_;  // the values before
 };
 
 }  // namespace
@@ -47,7 +56,7 @@ int main(int, char** argv) {
   std::vector<char*> qtArguments = {argv[0], const_cast<char*>("-name"), const_cast<char*>(kWindowClass), nullptr};
   int qtArgumentCount = 3;
   QApplication application(qtArgumentCount, qtArguments.data());
-  environment.Remove();
+  environment.GiveBack();
 
   QApplication::setApplicationName(QString::fromLatin1(kWindowClass));  // the class part of WM_CLASS
   // No display name: Qt would append it to every title, the file dialogs'

@@ -176,6 +176,9 @@ std::map<std::string, std::string> LauncherOnXvfb::LauncherEnvironment() const {
           {"XDG_RUNTIME_DIR", (home.path() / "run").string()},
           {"XDG_DATA_HOME", (home.path() / "data").string()},
           {"QT_QPA_PLATFORM", "xcb"},
+          // A desktop's scaling, which the launcher's window never follows.
+          {"QT_SCALE_FACTOR", "2"},
+          {"QT_SCREEN_SCALE_FACTORS", "2"},
           {"PATH", (opener.path() / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")}};
 }
 
