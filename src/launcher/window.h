@@ -81,7 +81,7 @@ class TfrmBrindlevaleLauncher : public QWidget,
   void LoadingStep() override;
   void CheckPhaseStep(const std::string& notice) override;
   void FailureStep() override;
-  void LaunchStep(const std::string& client) override;
+  void LaunchStep(update::ClientKind client) override;
   void DoneStep() override;
   void TransferBegin(std::int64_t total) override;
   void TransferProgress(std::int64_t count, const std::string& downloadFileName) override;
@@ -197,7 +197,12 @@ class TfrmBrindlevaleLauncher : public QWidget,
   void cbMemoryChange(int index);
   void jiApplyClick();
   void DropDownList(OwnerDrawnList* list);
+  // The faces over the two lists: the entry's text after a blank, the memory
+  // entry's after " Память: ".
+  void ShowClientEntry(int group);
   void ShowMemoryEntry(int choice);
+  // InitialMemoryMb and MaximumMemoryMb from the memory table for MemoryChoice, uncapped.
+  void TakeTableHeapSizes();
 
   // The start button and the updaters (window_updates.cpp).
   void jiStartJVMClick();

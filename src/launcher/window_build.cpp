@@ -273,9 +273,9 @@ void TfrmBrindlevaleLauncher::BuildTimers() {
     int intervalMs;
   };
   const TimerRow rows[] = {{&tAnimation, "tAnimation", 100},
-                             {&tBalance, "tBalance", 3000},
-                             {&tIcons, "tIcons", 100},
-                             {&ttPC, "ttPC", 5000}};
+                           {&tBalance, "tBalance", 3000},
+                           {&tIcons, "tIcons", 100},
+                           {&ttPC, "ttPC", 5000}};
   for (const TimerRow& row : rows) {
     *row.timer = new QTimer(this);
     (*row.timer)->setObjectName(QString::fromLatin1(row.name));

@@ -23,13 +23,22 @@ void TfrmBrindlevaleLauncher::pMemoryPlaceHolderClick() { DropDownList(cbMemory)
 void TfrmBrindlevaleLauncher::cbServerGroupChange(int) {
   PlayClickSound();
   selectedGroup_ = cbServerGroup->currentIndex();
-  pServerGroupPlaceHolder->SetCaption(QStringLiteral(" ") + cbServerGroup->itemText(selectedGroup_));
+  ShowClientEntry(selectedGroup_);
   UpdateArchitectWarning(platform::Is64BitWindows());
   SaveSettings();  // a failed save has shown its message; the new choice stays
 }
 
+void TfrmBrindlevaleLauncher::ShowClientEntry(int group) {
+  pServerGroupPlaceHolder->SetCaption(QStringLiteral(" ") + cbServerGroup->itemText(group));
+}
+
 void TfrmBrindlevaleLauncher::ShowMemoryEntry(int choice) {
   pMemoryPlaceHolder->SetCaption(QStringLiteral(" Память: ") + cbMemory->itemText(choice));
+}
+
+void TfrmBrindlevaleLauncher::TakeTableHeapSizes() {
+  initialMemoryMb_ = storage::kInitialMemoryMb;
+  maximumMemoryMb_ = storage::MemoryTableMb(memoryChoice_).value_or(maximumMemoryMb_);
 }
 
 void TfrmBrindlevaleLauncher::jiOptionsIconMouseDown() {
@@ -43,8 +52,7 @@ void TfrmBrindlevaleLauncher::jiOptionsIconMouseDown() {
   if (memoryChoice_ < 0 || memoryChoice_ >= cbMemory->count()) memoryChoice_ = storage::DefaultMemoryChoice(is64Bit);
   cbMemory->setCurrentIndex(memoryChoice_);
   ShowMemoryEntry(memoryChoice_);
-  initialMemoryMb_ = storage::kInitialMemoryMb;
-  maximumMemoryMb_ = storage::MemoryTableMb(memoryChoice_).value_or(maximumMemoryMb_);
+  TakeTableHeapSizes();
   // It covers the login panel or the menu; nothing is saved before jiApply.
   jpStartOptions->show();
 }
@@ -59,8 +67,7 @@ void TfrmBrindlevaleLauncher::jiApplyClick() {
   PlayClickSound();
   memoryChoice_ = cbMemory->currentIndex();
   ShowMemoryEntry(memoryChoice_);
-  initialMemoryMb_ = storage::kInitialMemoryMb;
-  maximumMemoryMb_ = storage::MemoryTableMb(memoryChoice_).value_or(maximumMemoryMb_);
+  TakeTableHeapSizes();
   maximumMemoryMb_ = storage::CapMemoryMb(maximumMemoryMb_, platform::Is64BitWindows());
   SaveSettings();  // a failed save has shown its message; the choice stays
   jpStartOptions->hide();

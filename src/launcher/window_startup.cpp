@@ -1,9 +1,6 @@
 // The first showing, the start-up sequence and the timers.
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTimer>
-#include <array>
-#include <string_view>
 
 #include "account/hand_off.h"
 #include "account/identity_integrity.h"
@@ -15,7 +12,6 @@
 #include "launcher/owner_drawn_list.h"
 #include "launcher/picture.h"
 #include "launcher/plain_panel.h"
-#include "launcher/progress_bar.h"
 #include "launcher/shadow_label.h"
 #include "launcher/window.h"
 #include "storage/logger.h"
@@ -56,7 +52,7 @@ bool TfrmBrindlevaleLauncher::LoadSettings() {
     scbPasswordSave->setVisible(read->savePassword);
     selectedGroup_ = read->selectedGroup;
     cbServerGroup->setCurrentIndex(selectedGroup_);
-    pServerGroupPlaceHolder->SetCaption(QStringLiteral(" ") + cbServerGroup->itemText(selectedGroup_));
+    ShowClientEntry(selectedGroup_);
     UpdateArchitectWarning(read->is64Bit);
     memoryChoice_ = read->memoryChoice;
     initialMemoryMb_ = read->initialMemoryMb;

@@ -21,13 +21,6 @@ bool ContainsAny(std::string_view text, std::initializer_list<std::string_view> 
   return false;
 }
 
-update::ClientKind ClientKindOf(const std::string& client) {
-  for (const update::ClientKind kind : {update::ClientKind::Rudida, update::ClientKind::Rudida2019,
-                                        update::ClientKind::Doduv, update::ClientKind::Doreda})
-    if (update::ClientNameOf(kind) == client) return kind;
-  throw std::invalid_argument("no game client is called " + client);
-}
-
 }  // namespace
 
 update::UpdateContext TfrmBrindlevaleLauncher::UpdaterContext() {
@@ -76,8 +69,8 @@ void TfrmBrindlevaleLauncher::FailureStep() {
   });
 }
 
-void TfrmBrindlevaleLauncher::LaunchStep(const std::string& client) {
-  ForWorker([this, &client] {
+void TfrmBrindlevaleLauncher::LaunchStep(update::ClientKind client) {
+  ForWorker([this, client] {
     // The values of this moment: the memory choice and the selected entry as
     // they are now, the session in its packet forms.
     update::GameValues values;
@@ -87,7 +80,7 @@ void TfrmBrindlevaleLauncher::LaunchStep(const std::string& client) {
     values.maximumMemoryMb = maximumMemoryMb_;
     values.selectedIndex = cbServerGroup->currentIndex();
     update::GameStartContext context{deployment_, *this, downloadClient_, *this};
-    update::StartGame(context, ClientKindOf(client), values);
+    update::StartGame(context, client, values);
   });
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "update/folders.h"
+
 namespace brv::update {
 
 class UpdateHost {
@@ -21,7 +23,7 @@ class UpdateHost {
   // the information panel and shows ScreenNoConnection.
   virtual void FailureStep() = 0;
   // A client is current: runs the game start for it (the window's StartGame).
-  virtual void LaunchStep(const std::string& client) = 0;
+  virtual void LaunchStep(ClientKind client) = 0;
   // The runtime is current: the window starts the chosen client's updater.
   virtual void DoneStep() = 0;
 

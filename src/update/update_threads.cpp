@@ -78,7 +78,7 @@ void ExecuteClientUpdate(UpdateContext& context, ClientKind kind) {
                                                                            : UrlVariant::Plain;
     updater.checkNotice = &context.deployment.clientCheckNotice;
     updater.fetchText = [kind](const std::string& path) { return ClientFetchText(kind, path); };
-    if (RunUpdatePass(context, updater)) context.host.LaunchStep(client);
+    if (RunUpdatePass(context, updater)) context.host.LaunchStep(kind);
   });
 }
 

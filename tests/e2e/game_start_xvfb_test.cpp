@@ -13,6 +13,7 @@
 #include "tests/e2e/launcher_on_xvfb.h"
 #include "tests/server/nginx_config.h"
 #include "tests/support/game_command.h"
+#include "tests/support/game_report.h"
 
 namespace brv::test {
 namespace {
@@ -20,29 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
-using Report = std::multimap<std::string, std::string>;
-
-// The report of the tiny game: "key=value" lines.
-Report ReadReport(const fs::path& file) {
-  Report report;
-  std::istringstream lines(ReadFileBytes(file.string()));
-  for (std::string line; std::getline(lines, line);) {
-    const std::size_t equals = line.find('=');
-    if (equals != std::string::npos) report.emplace(line.substr(0, equals), line.substr(equals + 1));
-  }
-  return report;
-}
-
-std::string Value(const Report& report, const std::string& key) {
-  const auto found = report.find(key);
-  return found == report.end() ? "(none)" : found->second;
-}
-
-std::vector<std::string> Values(const Report& report, const std::string& key) {
-  std::vector<std::string> values;
-  for (auto [at, end] = report.equal_range(key); at != end; ++at) values.push_back(at->second);
-  return values;
-}
 
 // Every published file lies in the player's folder with the same bytes.
 void ExpectSameFiles(const fs::path& published, const fs::path& local) {
@@ -178,7 +156,7 @@ TEST_P(GameStartOnXvfb, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunch
   // and one the service issued to the player.
   const fs::path reportFile = ClientRoot() / "doduv/tinygame-report.txt";
   ASSERT_TRUE(WaitUntil([&] { return fs::exists(reportFile); }, 40s)) << "the tiny game wrote no report";
-  const Report report = ReadReport(reportFile);
+  const Report report = ReadReport(reportFile.string());
   EXPECT_EQ(Value(report, "client"), "doduv");
   EXPECT_EQ(Value(report, "account"), kPlayer);
   EXPECT_EQ(Value(report, "sessions.match"), "yes");

@@ -1,10 +1,7 @@
 #include "tests/e2e/launcher_on_xvfb.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QFontMetrics>
@@ -23,17 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-bool PortTaken(int port) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool taken = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  close(fd);
-  return taken;
-}
 
 std::string Trimmed(std::string text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
@@ -101,7 +87,7 @@ bool PortLock::Acquire(std::chrono::milliseconds timeout) {
 void LauncherOnXvfb::SetUp() {
   // Long enough for the other cases of a parallel run, one after another.
   ASSERT_TRUE(portLock.Acquire(600s)) << "another test holds 127.0.0.1:47801";
-  if (PortTaken(kServicePort))
+  if (PortOpen(kServicePort))
     FAIL() << "127.0.0.1:47801 is in use (a running service or demo): stop it and run the tests again";
   fs::create_directories(home.path() / "run");
   fs::permissions(home.path() / "run", fs::perms::owner_all);

@@ -17,6 +17,7 @@
 #include "launcher/shadow_label.h"
 #include "tests/launcher/service_fixture.h"
 #include "tests/support/game_command.h"
+#include "tests/support/game_report.h"
 
 namespace brv::test {
 namespace {
@@ -24,21 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
-
-// The tiny game's report: "key=value" lines; keys may repeat (arg, jvm.arg).
-using Report = std::multimap<std::string, std::string>;
-
-std::vector<std::string> Values(const Report& report, const std::string& key) {
-  std::vector<std::string> values;
-  const auto [from, to] = report.equal_range(key);
-  for (auto it = from; it != to; ++it) values.push_back(it->second);
-  return values;
-}
-
-std::string Value(const Report& report, const std::string& key) {
-  const auto values = Values(report, key);
-  return values.empty() ? "(none)" : values.front();
-}
 
 class GameStartTest : public ServiceWindowTest {
  protected:
@@ -80,12 +66,7 @@ class GameStartTest : public ServiceWindowTest {
   Report WaitForReport(const std::string& client) {
     const std::string file = ClientFolder(client) + "tinygame-report.txt";
     WaitUntil([&] { return fs::exists(file); }, 40s);
-    Report report;
-    std::istringstream lines(ReadFileBytes(file));
-    for (std::string line; std::getline(lines, line);) {
-      const std::size_t equals = line.find('=');
-      if (equals != std::string::npos) report.emplace(line.substr(0, equals), line.substr(equals + 1));
-    }
+    const Report report = ReadReport(file);
     EXPECT_EQ(Value(report, "status"), "complete") << "no report from the game in " << file;
     return report;
   }

@@ -52,14 +52,6 @@ class MenuTest : public WindowTest {
     window().ShowBalanceAndMenu("Ваш баланс: 150 руб.");
   }
 
-  std::string Settings() const { return ReadFileBytes(home / ".brindlevale/brindlevale.cfg"); }
-  std::string Value(const std::string& key) const {
-    const std::string text = Settings();
-    const std::size_t at = text.find("\n" + key + "=");
-    if (at == std::string::npos) return "";
-    const std::size_t start = at + key.size() + 2;
-    return text.substr(start, text.find_first_of("\r\n", start) - start);
-  }
 
   OwnerDrawnList* List(const char* name) { return Find<OwnerDrawnList>(name); }
   QString Face(const char* name) { return Find<PlainPanel>(name)->Caption(); }
@@ -105,7 +97,7 @@ TEST_F(MenuTest, TheClientListOpensFromItsFaceOrArrowAndTakesTheChoice) {
       EXPECT_EQ(window().SelectedGroup(), index);
       EXPECT_EQ(Face("pServerGroupPlaceHolder"), QStringLiteral(" ") + entries[index]);
       EXPECT_EQ(Shown("jlArchitectWarning"), !is64Bit && index != 0);
-      EXPECT_EQ(Value("group"), std::to_string(index)) << "saved at once";
+      EXPECT_EQ(SettingValue("group"), std::to_string(index)) << "saved at once";
     }
   }
   EXPECT_EQ(ends, 0);
@@ -185,7 +177,7 @@ TEST_F(MenuTest, A64BitSystemOffersSixSizesAndEachAppliedChoiceSetsTheHeap) {
     EXPECT_FALSE(Shown("jpStartOptions"));
     EXPECT_EQ(window().InitialMemoryMb(), 256);
     EXPECT_EQ(window().MaximumMemoryMb(), table[choice]);
-    EXPECT_EQ(Value("memalloc"), std::to_string(choice));
+    EXPECT_EQ(SettingValue("memalloc"), std::to_string(choice));
   }
   EXPECT_EQ(ends, 0);
 }
@@ -231,7 +223,7 @@ TEST_F(MenuTest, AChoiceAppliedAfterTheSystemTurned32BitIsCappedAt1024) {
   QTest::mouseClick(Widget("jiApply"), Qt::LeftButton);
   EXPECT_EQ(window().MemoryChoice(), 5);
   EXPECT_EQ(window().MaximumMemoryMb(), 1024);
-  EXPECT_EQ(Value("memalloc"), "5");
+  EXPECT_EQ(SettingValue("memalloc"), "5");
 }
 
 TEST_F(MenuTest, AChoiceThatIsNeverAppliedLeavesTheHeapAndTheSettingsFile) {

@@ -17,15 +17,6 @@ using namespace std::chrono_literals;
 class SettingsTest : public WindowTest {
  protected:
   std::string SettingsPath() const { return home / ".brindlevale/brindlevale.cfg"; }
-  std::string Settings() const { return ReadFileBytes(SettingsPath()); }
-  // The value of key in the file ("" when absent).
-  std::string Value(const std::string& key) const {
-    const std::string text = Settings();
-    const std::size_t at = text.find("\n" + key + "=");
-    if (at == std::string::npos) return "";
-    const std::size_t start = at + key.size() + 2;
-    return text.substr(start, text.find_first_of("\r\n", start) - start);
-  }
   void WriteSettings(const std::string& text) { home.Write(".brindlevale/brindlevale.cfg", text); }
   void ShowWithoutStartUp() {
     MakeWindow();
@@ -79,17 +70,17 @@ TEST_F(SettingsTest, EveryKeystrokeRewritesTheFile) {
   for (char c : std::string("pl")) {
     QTest::keyClick(user, c);
     typed += c;
-    EXPECT_EQ(Value("login"), typed);
+    EXPECT_EQ(SettingValue("login"), typed);
   }
   QTest::keyClick(user, Qt::Key_Backspace);
-  EXPECT_EQ(Value("login"), "p");
+  EXPECT_EQ(SettingValue("login"), "p");
   // Remembering is off: the password never reaches the file.
   for (char c : std::string("pw")) {
     std::filesystem::remove(SettingsPath());
     QTest::keyClick(password, c);
-    EXPECT_EQ(Value("login"), "p");
-    EXPECT_EQ(Value("password"), "");
-    EXPECT_EQ(Value("savedata"), "0");
+    EXPECT_EQ(SettingValue("login"), "p");
+    EXPECT_EQ(SettingValue("password"), "");
+    EXPECT_EQ(SettingValue("savedata"), "0");
   }
   EXPECT_TRUE(sounds.empty()) << "typing plays no sound";
 }
@@ -111,16 +102,16 @@ TEST_F(SettingsTest, TheRememberBoxTogglesTheMarkAndSavesEachTime) {
 
   QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_FALSE(mark->isHidden());
-  EXPECT_EQ(Value("savedata"), "1");
-  const std::string protectedForm = Value("password");
+  EXPECT_EQ(SettingValue("savedata"), "1");
+  const std::string protectedForm = SettingValue("password");
   EXPECT_FALSE(protectedForm.empty());
   EXPECT_EQ(protectedForm.find("secret"), std::string::npos) << "never in the clear";
 
   std::filesystem::remove(SettingsPath());
   QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_TRUE(mark->isHidden());
-  EXPECT_EQ(Value("savedata"), "0");
-  EXPECT_EQ(Value("password"), "");
+  EXPECT_EQ(SettingValue("savedata"), "0");
+  EXPECT_EQ(SettingValue("password"), "");
   EXPECT_EQ(sounds.size(), 2u);
 }
 

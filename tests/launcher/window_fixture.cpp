@@ -136,6 +136,16 @@ void WindowTest::RunFor(std::chrono::milliseconds duration) {
   WaitUntil([] { return false; }, duration);
 }
 
+std::string WindowTest::Settings() const { return ReadFileBytes(home / ".brindlevale/brindlevale.cfg"); }
+
+std::string WindowTest::SettingValue(const std::string& key) const {
+  const std::string text = Settings();
+  const std::size_t at = text.find("\n" + key + "=");
+  if (at == std::string::npos) return "";
+  const std::size_t start = at + key.size() + 2;
+  return text.substr(start, text.find_first_of("\r\n", start) - start);
+}
+
 std::string WindowTest::PackReply(const std::string& plain, const std::string& key) const {
   return test::PackReply(deployment, plain, key);
 }

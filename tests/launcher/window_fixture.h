@@ -84,6 +84,9 @@ class WindowTest : public ::testing::Test {
   // balance answer from loginReply and balanceReply.
   void ServeScripts();
   std::string PackReply(const std::string& plain, const std::string& key) const;
+  // The settings file's bytes, and the value of key in it ("" when absent).
+  std::string Settings() const;
+  std::string SettingValue(const std::string& key) const;
 
   TempDir home;
   std::unique_ptr<FakeMachine> machine = std::make_unique<FakeMachine>();

@@ -43,6 +43,8 @@ class BackgroundProcess {
 
 // A TCP port on 127.0.0.1 that was free a moment ago.
 int FreeLoopbackPort();
+// True when 127.0.0.1:port accepts a connection now.
+bool PortOpen(int port);
 // True once 127.0.0.1:port accepts a connection, polling for at most timeout.
 bool WaitForPort(int port, std::chrono::milliseconds timeout);
 

@@ -54,7 +54,7 @@ class Recorder : public account::AuthWindow, public Host, public update::UpdateH
   void LoadingStep() override {}
   void CheckPhaseStep(const std::string&) override {}
   void FailureStep() override { Record("failure"); }
-  void LaunchStep(const std::string&) override {}
+  void LaunchStep(update::ClientKind) override {}
   void DoneStep() override {}
   void TransferBegin(std::int64_t) override {}
   void TransferProgress(std::int64_t, const std::string&) override {}

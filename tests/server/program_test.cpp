@@ -10,6 +10,7 @@
 #include "server/account_store.h"
 #include "tests/server/background_process.h"
 #include "tests/server/launcher_side.h"
+#include "tests/server/service_program.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -21,11 +22,8 @@ using ::testing::Not;
 
 class ServiceProgram : public ::testing::Test {
  protected:
-  test::ProcessResult Run(std::vector<std::string> args, const std::string& input = "") {
-    args.insert(args.begin(), BRV_SERVICE);
-    test::ProcessOptions options;
-    options.input = input;
-    return test::RunProcess(args, options);
+  static test::ProcessResult Run(std::vector<std::string> args, const std::string& input = "") {
+    return test::RunService(std::move(args), input);
   }
 
   void SetUp() override { ASSERT_EQ(Run({"init", "--data", data}).exitCode, 0); }

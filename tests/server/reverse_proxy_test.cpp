@@ -13,6 +13,7 @@
 #include "tests/server/http_client.h"
 #include "tests/server/launcher_side.h"
 #include "tests/server/nginx_config.h"
+#include "tests/server/service_program.h"
 #include "tests/server/test_certificates.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
@@ -24,37 +25,19 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-constexpr const char* kOptionsFile = "skin:player\n";
+constexpr const char* kOptionsFile = test::kMirrorOptions;
 
 bool Installed(const char* program) {
   return test::RunProcess({"sh", "-c", std::string("command -v ") + program}).exitCode == 0;
 }
 
-class ReverseProxy : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(Run({"init", "--data", data}).exitCode, 0);
-    ASSERT_EQ(Run({"add-account", "--data", data, "player"}, "secret\n").exitCode, 0);
-    ASSERT_EQ(Run({"credit", "--data", data, "player", "150"}).exitCode, 0);
-    dir.Write("data/mirror/rudida/options.txt", kOptionsFile);
-  }
-
-  test::ProcessResult Run(std::vector<std::string> args, const std::string& input = "") {
-    args.insert(args.begin(), BRV_SERVICE);
-    test::ProcessOptions options;
-    options.input = input;
-    options.timeout = std::chrono::seconds(20);
-    return test::RunProcess(args, options);
-  }
-
-  test::TempDir dir;
-  std::string data = dir / "data";
-};
+using ReverseProxy = test::ServiceWithPlayer;
 
 TEST_F(ReverseProxy, RefusesATrustedProxyThatIsNotAnAddress) {
   for (const char* address : {"localhost", "127.0.0.1:80", "127.0.0.0/8", "", "[::1]", "127.0.0.1 "}) {
     SCOPED_TRACE(address);
-    const test::ProcessResult result = Run({"serve", "--data", data, "--listen", "127.0.0.1:0", "--trusted-proxy", address});
+    const test::ProcessResult result =
+        test::RunService({"serve", "--data", data, "--listen", "127.0.0.1:0", "--trusted-proxy", address});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_THAT(result.err, HasSubstr("--trusted-proxy"));
   }

@@ -17,6 +17,7 @@
 #include "tests/server/doc_commands.h"
 #include "tests/server/http_client.h"
 #include "tests/server/launcher_side.h"
+#include "tests/server/service_program.h"
 #include "tests/server/test_certificates.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
@@ -29,24 +30,13 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-constexpr const char* kOptionsFile = "skin:player\nlang:ru_RU\n";
+constexpr const char* kOptionsFile = test::kMirrorOptions;
 
-class TlsService : public ::testing::Test {
+class TlsService : public test::ServiceWithPlayer {
  protected:
   void SetUp() override {
     ASSERT_NO_THROW(certificates = &test::SharedTestCertificates());
-    ASSERT_EQ(Run({"init", "--data", data}).exitCode, 0);
-    ASSERT_EQ(Run({"add-account", "--data", data, "player"}, "secret\n").exitCode, 0);
-    ASSERT_EQ(Run({"credit", "--data", data, "player", "150"}).exitCode, 0);
-    dir.Write("data/mirror/rudida/options.txt", kOptionsFile);
-  }
-
-  test::ProcessResult Run(std::vector<std::string> args, const std::string& input = "") {
-    args.insert(args.begin(), BRV_SERVICE);
-    test::ProcessOptions options;
-    options.input = input;
-    options.timeout = std::chrono::seconds(20);
-    return test::RunProcess(args, options);
+    ServiceWithPlayer::SetUp();
   }
 
   // Starts `serve` over https on a free port; gives its address from what it
@@ -72,8 +62,6 @@ class TlsService : public ::testing::Test {
   }
 
   const test::TestCertificates* certificates = nullptr;
-  test::TempDir dir;
-  std::string data = dir / "data";
   std::string launcherProgram = dir.Write("launcher-program", "the launcher's bytes");
   std::unique_ptr<test::BackgroundProcess> service;
   int port = 0;
@@ -196,7 +184,7 @@ TEST_F(TlsService, RefusesToStartWithoutAUsableCertificateAndKey) {
     std::vector<std::string> args{"serve", "--data", data, "--listen", "127.0.0.1:0"};
     args.insert(args.end(), c.tls.begin(), c.tls.end());
     SCOPED_TRACE(c.says);
-    const test::ProcessResult result = Run(args);
+    const test::ProcessResult result = test::RunService(args);
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_THAT(result.err, StartsWith("brindlevale-service: "));
     EXPECT_THAT(result.err, HasSubstr(c.says));
