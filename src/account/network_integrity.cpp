@@ -1,7 +1,5 @@
 #include "account/network_integrity.h"
 
-#include <arpa/inet.h>
-
 #include <array>
 #include <cctype>
 #include <cstdlib>
@@ -11,6 +9,7 @@
 
 #include "codec/crypt.h"
 #include "common/host.h"
+#include "platform/net_address.h"
 
 namespace brv::account {
 
@@ -34,24 +33,7 @@ std::string NormalName(std::string_view name) {
   return out;
 }
 
-// An IPv4 or IPv6 address in network order, with its length in bytes.
-struct Address {
-  std::array<unsigned char, 16> bytes{};
-  int length = 0;
-};
-
-std::optional<Address> ParseAddress(const std::string& text) {
-  Address address;
-  if (inet_pton(AF_INET, text.c_str(), address.bytes.data()) == 1) {
-    address.length = 4;
-    return address;
-  }
-  if (inet_pton(AF_INET6, text.c_str(), address.bytes.data()) == 1) {
-    address.length = 16;
-    return address;
-  }
-  return std::nullopt;
-}
+using Address = platform::NumericAddress;
 
 bool InRange(const Address& host, const Address& network, int bits) {
   if (host.length != network.length || bits < 0 || bits > host.length * 8) return false;
@@ -63,7 +45,7 @@ bool InRange(const Address& host, const Address& network, int bits) {
 }
 
 bool EntryExempts(std::string_view entry, const std::string& host) {
-  if (const auto hostAddress = ParseAddress(host)) {
+  if (const auto hostAddress = platform::ParseNumericAddress(host)) {
     std::string network(entry);
     int bits = hostAddress->length * 8;
     if (const std::size_t slash = network.find('/'); slash != std::string::npos) {
@@ -75,7 +57,7 @@ bool EntryExempts(std::string_view entry, const std::string& host) {
     }
     if (network.size() > 2 && network.front() == '[' && network.back() == ']')
       network = network.substr(1, network.size() - 2);
-    const auto networkAddress = ParseAddress(network);
+    const auto networkAddress = platform::ParseNumericAddress(network);
     return networkAddress && InRange(*hostAddress, *networkAddress, bits);
   }
   if (!entry.empty() && entry.front() == '.') entry.remove_prefix(1);
@@ -125,7 +107,7 @@ std::optional<ServiceLocation> LocationOf(std::string_view address) {
   }
   location.host = NormalName(host);
   if (location.host.empty()) return std::nullopt;
-  location.literalAddress = ParseAddress(location.host).has_value();
+  location.literalAddress = platform::ParseNumericAddress(location.host).has_value();
   return location;
 }
 

@@ -7,11 +7,12 @@
 #include <string_view>
 
 #include "codec/deployment.h"
+#include "platform/hosts_file.h"
 
 namespace brv::account {
 
 struct NetworkCheckInputs {
-  std::string hostsFile = "/etc/hosts";
+  std::string hostsFile = platform::HostsFilePath();
   // Reads one environment variable; absent when unset. Empty function: the
   // process's own environment.
   std::function<std::optional<std::string>(const std::string&)> environment;

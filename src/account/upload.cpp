@@ -1,14 +1,11 @@
 #include "account/upload.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <optional>
+#include <system_error>
 
 #include "account/png_size.h"
 #include "codec/crypt.h"
+#include "platform/whole_file.h"
 
 namespace brv::account {
 
@@ -40,24 +37,12 @@ enum class ReadOutcome { Read, Unreadable, TooLarge };
 // Reads the whole file once, so that the bytes checked are the bytes sent; a
 // file of kUploadSizeLimit bytes or more is not read to its end.
 ReadOutcome ReadSmallFile(const std::string& path, std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return ReadOutcome::Unreadable;
-  ReadOutcome outcome = ReadOutcome::Read;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) outcome = ReadOutcome::Unreadable;
-  char buffer[16384];
-  while (outcome == ReadOutcome::Read) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno != EINTR) outcome = ReadOutcome::Unreadable;
-      continue;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(n));
-    if (bytes.size() >= kUploadSizeLimit) outcome = ReadOutcome::TooLarge;
+  try {
+    bytes = platform::ReadFileStart(path, kUploadSizeLimit);
+  } catch (const std::system_error&) {
+    return ReadOutcome::Unreadable;
   }
-  ::close(fd);
-  return outcome;
+  return bytes.size() >= kUploadSizeLimit ? ReadOutcome::TooLarge : ReadOutcome::Read;
 }
 
 }  // namespace

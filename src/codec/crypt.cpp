@@ -1,12 +1,11 @@
 #include "codec/crypt.h"
 
-#include <sys/random.h>
-
 #include <array>
 #include <cstdint>
 #include <exception>
 
 #include "codec/cp1251.h"
+#include "platform/random_bytes.h"
 
 namespace brv::codec {
 
@@ -63,11 +62,10 @@ auto Guarded(Fn&& fn) -> decltype(fn()) {
 
 std::string RandomKey() {
   std::array<unsigned char, 16> bytes{};
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = getrandom(bytes.data() + got, bytes.size() - got, 0);
-    if (n <= 0) throw PacketError();
-    got += static_cast<std::size_t>(n);
+  try {
+    platform::FillRandomBytes(bytes.data(), bytes.size());
+  } catch (const std::exception&) {
+    throw PacketError();
   }
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string key;

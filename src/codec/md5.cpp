@@ -1,14 +1,10 @@
 #include "codec/md5.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <system_error>
 #include <vector>
-
-#include "platform/held_file.h"
 
 namespace brv::codec {
 namespace {
@@ -176,49 +172,48 @@ Md5Digest Md5OfStream(std::istream& stream, std::size_t chunkSize) {
 
 namespace {
 
-// Digests from the descriptor's current position until size bytes were read or
-// a read gives nothing (size < 0: until a read gives nothing).
-Md5Digest DigestFromHere(int fd, long long size, std::size_t chunkSize) {
+// Digests from the file's current position until size bytes were read or a
+// read gives nothing.
+Md5Digest DigestFromHere(platform::HeldFile& file, long long size, std::size_t chunkSize) {
   const std::size_t chunk = chunkSize == 0 ? 1 : chunkSize;
   std::unique_ptr<char[]> buffer(new char[chunk]);
   Md5Context context;
   Md5Init(context);
   long long total = 0;
-  while (size < 0 || total != size) {
-    const ssize_t got = read(fd, buffer.get(), chunk);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category(), "read");
-    }
+  while (total != size) {
+    const std::size_t got = file.Read(buffer.get(), chunk);
     if (got == 0) break;
-    Md5Update(context, buffer.get(), static_cast<std::size_t>(got));
-    total += got;
+    Md5Update(context, buffer.get(), got);
+    total += static_cast<long long>(got);
   }
   return Md5Final(context);
 }
 
 }  // namespace
 
-Md5Digest Md5OfDescriptor(int fd, std::size_t chunkSize) {
-  const off_t position = lseek(fd, 0, SEEK_CUR);
-  const off_t size = lseek(fd, 0, SEEK_END);
+Md5Digest Md5OfOpenFile(platform::HeldFile& file, std::size_t chunkSize) {
+  const long long position = file.Position();
   struct Restore {
-    int fd;
-    off_t p;
+    platform::HeldFile& file;
+    long long p;
     ~Restore() {
-      if (p >= 0) lseek(fd, p, SEEK_SET);
+      try {
+        file.Seek(p);
+      } catch (const std::system_error&) {
+        // the digest's own error, if any, is the one that counts
+      }
     }
-  } restore{fd, position};
-  lseek(fd, 0, SEEK_SET);
-  return DigestFromHere(fd, size, chunkSize);
+  } restore{file, position};
+  file.Seek(0);
+  return DigestFromHere(file, -1, chunkSize);
 }
 
 Md5Digest Md5OfFile(const std::string& path, std::size_t chunkSize) {
   // A file of our own, freshly opened: it is at its start and its size is known,
   // so no seeking is needed (every file of a manifest is digested on each update).
-  const platform::HeldFile file = platform::OpenDenyingWriters(path);
-  if (file.size() > static_cast<long long>(chunkSize)) platform::AdviseSequential(file.fd());
-  return DigestFromHere(file.fd(), file.size(), chunkSize);
+  platform::HeldFile file = platform::OpenDenyingWriters(path);
+  if (file.size() > static_cast<long long>(chunkSize)) platform::AdviseSequential(file);
+  return DigestFromHere(file, file.size(), chunkSize);
 }
 
 std::string Md5Hex(const Md5Digest& digest) {

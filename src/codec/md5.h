@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/held_file.h"
+
 namespace brv::codec {
 
 using Md5Digest = std::array<std::uint8_t, 16>;
@@ -30,9 +32,9 @@ Md5Digest Md5OfText(std::string_view text);
 // Digest of the stream's whole content, read from its start in chunks; the stream
 // is put back at the position it had, whatever happens.
 Md5Digest Md5OfStream(std::istream& stream, std::size_t chunkSize);
-// Digest of an open descriptor's whole content, with the same position promise.
+// Digest of an open file's whole content, with the same position promise.
 // Throws std::system_error when reading fails.
-Md5Digest Md5OfDescriptor(int fd, std::size_t chunkSize);
+Md5Digest Md5OfOpenFile(platform::HeldFile& file, std::size_t chunkSize);
 // Opens the file for reading with writers denied (see platform/held_file.h) and
 // digests it. Throws std::system_error when the file is missing, unreadable or
 // held open for writing by another program.

@@ -54,7 +54,7 @@ class TempFile {
 
   // Writes every byte, sets the mode, flushes to disk, names the file if it
   // has no name yet, and closes it. Gives the file's path.
-  const std::string& WriteAndClose(std::string_view bytes, mode_t mode) {
+  const std::string& WriteAndClose(std::string_view bytes, FileMode mode) {
     for (std::size_t done = 0; done < bytes.size();) {
       const ssize_t wrote = write(fd_, bytes.data() + done, bytes.size() - done);
       if (wrote < 0 && errno == EINTR) continue;
@@ -103,7 +103,7 @@ void FlushFolderOf(const std::string& path) {
   close(fd);
 }
 
-mode_t ModeFor(const std::string& path, mode_t mode, ModeRule rule) {
+mode_t ModeFor(const std::string& path, FileMode mode, ModeRule rule) {
   struct stat info {};
   if (rule == ModeRule::kKeepExisting && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
     return info.st_mode & 07777;
@@ -112,7 +112,7 @@ mode_t ModeFor(const std::string& path, mode_t mode, ModeRule rule) {
 
 }  // namespace
 
-void ReplaceFileAtomically(const std::string& path, std::string_view bytes, mode_t mode, ModeRule rule) {
+void ReplaceFileAtomically(const std::string& path, std::string_view bytes, FileMode mode, ModeRule rule) {
   TempFile temp(path);
   const std::string& written = temp.WriteAndClose(bytes, ModeFor(path, mode, rule));
   if (rename(written.c_str(), path.c_str()) != 0) Fail(errno, "replace " + path);
@@ -120,7 +120,7 @@ void ReplaceFileAtomically(const std::string& path, std::string_view bytes, mode
   FlushFolderOf(path);
 }
 
-bool CreateFileAtomically(const std::string& path, std::string_view bytes, mode_t mode) {
+bool CreateFileAtomically(const std::string& path, std::string_view bytes, FileMode mode) {
   TempFile temp(path);
   const std::string& written = temp.WriteAndClose(bytes, mode);
   // link, unlike rename, never replaces what stands at path.

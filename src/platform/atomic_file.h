@@ -9,12 +9,15 @@
 // "." + a suffix) only when complete, so a kill while writing leaves nothing
 // behind; elsewhere a kill may leave the named temporary file, never a
 // damaged target.
-#include <sys/types.h>
-
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace brv::platform {
+
+// Permission bits of a new file in the POSIX form (0600, 0644). On Windows a
+// file takes the access rules of its folder and the bits are not used.
+using FileMode = std::uint32_t;
 
 enum class ModeRule {
   kKeepExisting,  // an existing target keeps its permission bits; a new one gets the given mode
@@ -23,12 +26,12 @@ enum class ModeRule {
 
 // Replaces (or creates) path with exactly bytes. Throws std::system_error on
 // any failure; then the temporary file is removed and path is as it was.
-void ReplaceFileAtomically(const std::string& path, std::string_view bytes, mode_t mode,
+void ReplaceFileAtomically(const std::string& path, std::string_view bytes, FileMode mode,
                            ModeRule rule = ModeRule::kKeepExisting);
 
 // Creates path with exactly bytes and the given mode, the same way, but only
 // when nothing stands at path yet: returns false and leaves path alone when
 // something does. Throws std::system_error on any other failure.
-bool CreateFileAtomically(const std::string& path, std::string_view bytes, mode_t mode);
+bool CreateFileAtomically(const std::string& path, std::string_view bytes, FileMode mode);
 
 }  // namespace brv::platform

@@ -11,29 +11,6 @@
 namespace brv::platform {
 namespace {
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool MatchFrom(std::string_view pattern, std::string_view name) {
-  // Classic greedy matching with one back-track point for the last "*".
-  std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      starP = p++;
-      starN = n;
-    } else if (p < pattern.size() && (pattern[p] == '?' || LowerAscii(pattern[p]) == LowerAscii(name[n]))) {
-      ++p;
-      ++n;
-    } else if (starP != std::string_view::npos) {
-      p = starP + 1;
-      n = ++starN;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
-
 std::uint32_t AttributesOf(int folderFd, const char* name) {
   struct stat info {};
   if (fstatat(folderFd, name, &info, 0) != 0) return 0;  // vanished, or a dangling link
@@ -61,11 +38,6 @@ class Folder {
 };
 
 }  // namespace
-
-bool MatchesWildcard(std::string_view pattern, std::string_view name) {
-  if (MatchFrom(pattern, name)) return true;
-  return pattern.ends_with(".*") && MatchFrom(pattern.substr(0, pattern.size() - 2), name);
-}
 
 std::vector<FolderEntry> FindEntries(const std::string& folder, std::string_view pattern) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

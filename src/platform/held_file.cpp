@@ -38,22 +38,40 @@ void InstallLeaseBreakHandler() {
 
 HeldFile& HeldFile::operator=(HeldFile&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = other.fd_;
+    if (valid()) close(static_cast<int>(file_));
+    file_ = other.file_;
     size_ = other.size_;
-    other.fd_ = -1;
+    other.file_ = kNoFile;
   }
   return *this;
 }
 
 HeldFile::~HeldFile() {
-  if (fd_ >= 0) close(fd_);
+  if (valid()) close(static_cast<int>(file_));
 }
 
-int HeldFile::release() {
-  const int fd = fd_;
-  fd_ = -1;
-  return fd;
+NativeFile HeldFile::release() {
+  const NativeFile file = file_;
+  file_ = kNoFile;
+  return file;
+}
+
+std::size_t HeldFile::Read(char* buffer, std::size_t count) {
+  for (;;) {
+    const ssize_t got = read(static_cast<int>(file_), buffer, count);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) Fail(errno, "read");
+  }
+}
+
+long long HeldFile::Position() const {
+  const off_t position = lseek(static_cast<int>(file_), 0, SEEK_CUR);
+  if (position < 0) Fail(errno, "seek");
+  return position;
+}
+
+void HeldFile::Seek(long long position) {
+  if (lseek(static_cast<int>(file_), static_cast<off_t>(position), SEEK_SET) < 0) Fail(errno, "seek");
 }
 
 HeldFile OpenDenyingWriters(const std::string& path) {
@@ -63,18 +81,20 @@ HeldFile OpenDenyingWriters(const std::string& path) {
   HeldFile file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!file.valid()) Fail(errno, "open " + path);
   struct stat info {};
-  if (fstat(file.fd(), &info) != 0) Fail(errno, "stat " + path);
+  if (fstat(static_cast<int>(file.native()), &info) != 0) Fail(errno, "stat " + path);
   if (!S_ISREG(info.st_mode)) Fail(EISDIR, "not a regular file: " + path);
   file = HeldFile(file.release(), info.st_size);
 
-  if (fcntl(file.fd(), F_SETLEASE, F_RDLCK) == 0) return file;
+  if (fcntl(static_cast<int>(file.native()), F_SETLEASE, F_RDLCK) == 0) return file;
   if (errno == EAGAIN || errno == EBUSY) Fail(EBUSY, "open for writing elsewhere: " + path);
   // Leases refused here: fall back to a shared advisory lock.
-  if (flock(file.fd(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+  if (flock(static_cast<int>(file.native()), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK)
     Fail(EBUSY, "locked elsewhere: " + path);
   return file;
 }
 
-void AdviseSequential(int fd) { posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL); }
+void AdviseSequential(const HeldFile& file) {
+  posix_fadvise(static_cast<int>(file.native()), 0, 0, POSIX_FADV_SEQUENTIAL);
+}
 
 }  // namespace brv::platform

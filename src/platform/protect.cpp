@@ -16,6 +16,9 @@
 #include "platform/whole_file.h"
 
 namespace brv::platform {
+
+const std::string_view kProtectedPrefix = "brvsb1:";
+
 namespace {
 
 using Key = std::array<unsigned char, crypto_secretbox_KEYBYTES>;

@@ -1,7 +1,11 @@
 #pragma once
 // The remembered password, kept unreadable in the settings file.
 //
-// It is sealed with libsodium's secretbox (XSalsa20-Poly1305) under a random
+// On Windows it is protected with the system's per-user data protection
+// (CryptProtectData, bound to the user's account): the stored form is
+// "brvdp1:" followed by the hexadecimal digits of the protected bytes.
+//
+// On Linux it is sealed with libsodium's secretbox (XSalsa20-Poly1305) under a random
 // 32-byte key that only this user can read: the file "brindlevale/password.key"
 // under the user's XDG data folder ($XDG_DATA_HOME when it is an absolute path,
 // else ~/.local/share), mode 0600, outside the launcher's data folder, so that
@@ -14,20 +18,21 @@
 
 namespace brv::platform {
 
-inline constexpr std::string_view kProtectedPrefix = "brvsb1:";
+// What every stored form starts with ("brvdp1:" on Windows, "brvsb1:" on Linux).
+extern const std::string_view kProtectedPrefix;
 
-// The path of this user's key file.
+// Linux: the path of this user's key file.
 std::string PasswordKeyPath();
 
-// The stored form of plain (a fresh nonce each time); an empty text stays
-// empty. Creates the key file (and its folders, mode 0700) when it is missing,
-// and replaces one that is not a key. Throws std::runtime_error when no key
-// can be read or made.
+// The stored form of plain (different each time); an empty text stays
+// empty. Linux: creates the key file (and its folders, mode 0700) when it is
+// missing, and replaces one that is not a key. Throws std::runtime_error when
+// the text cannot be protected.
 std::string ProtectText(std::string_view plain);
 
-// The plain text of stored when stored is in the stored form and opens with
-// this user's key; std::nullopt otherwise (another form, damaged digits,
-// another key, no key file). Never creates anything.
+// The plain text of stored when stored is in the stored form and opens for
+// this user; std::nullopt otherwise (another form, damaged digits, another
+// user's or machine's protection, no key file). Never creates anything.
 std::optional<std::string> UnprotectText(std::string_view stored);
 
 }  // namespace brv::platform

@@ -1,18 +1,32 @@
 #pragma once
-// Starting the game: its own process in a new session, without a shell, so that
-// it lives on after the launcher ends.
+// Starting the game: its own process, without a shell, so that it lives on
+// after the launcher ends and every argument arrives as it was given.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brv::platform {
 
-// Adds the execute bits (for those who may read it) to a file; fetched files
-// carry none. Gives false when that fails.
+// Makes a fetched file startable: on Linux adds the execute bits (for those
+// who may read it), as fetched files carry none; on Windows a program needs
+// no such bit, and a regular file at path is all it takes. Gives false when
+// that fails.
 bool MakeExecutable(const std::string& path);
 
-// Starts argv[0] (a path) with the arguments, standard input from /dev/null,
-// the launcher's environment and working folder, in a new session. Gives the
-// new process id, or -1 when it could not be started.
+// Starts argv[0] (a path) with the arguments (UTF-8), the launcher's
+// environment and working folder, inheriting nothing of the launcher's open
+// files. Linux: in a new session, standard input from /dev/null. Windows: one
+// command line quoted by QuoteCommandLine, standard input, output and error
+// on NUL, without a console window. Gives the new process id, or -1 when it
+// could not be started.
 int SpawnDetached(const std::vector<std::string>& argv);
+
+// Windows: the one command line that the C runtime's and
+// CommandLineToArgvW's parsers split back into exactly argv: the program in
+// quotes (its path holds no quote), every other argument as it is when it has
+// no blank, tab, line break or quote and is not empty, else in quotes with
+// each quote escaped and the backslashes before a quote or the closing quote
+// doubled.
+std::string QuoteCommandLine(const std::vector<std::string>& argv);
 
 }  // namespace brv::platform

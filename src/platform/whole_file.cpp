@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -30,20 +31,21 @@ class Descriptor {
   int fd_;
 };
 
-std::string ReadAll(int fd, const std::string& path) {
+std::string ReadAll(int fd, const std::string& path, std::size_t limit = std::string::npos) {
   struct stat info {};
   if (fstat(fd, &info) != 0) Fail(errno, "stat " + path);
   if (!S_ISREG(info.st_mode)) Fail(S_ISDIR(info.st_mode) ? EISDIR : EINVAL, "not a regular file: " + path);
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(info.st_size));
+  bytes.reserve(std::min(static_cast<std::size_t>(info.st_size), limit));
   char chunk[65536];
-  for (;;) {
-    const ssize_t got = read(fd, chunk, sizeof chunk);
+  while (bytes.size() < limit) {
+    const ssize_t got = read(fd, chunk, std::min(sizeof chunk, limit - bytes.size()));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) Fail(errno, "read " + path);
     if (got == 0) return bytes;
     bytes.append(chunk, static_cast<std::size_t>(got));
   }
+  return bytes;
 }
 
 }  // namespace
@@ -59,6 +61,23 @@ std::optional<std::string> ReadFileIfPresent(const std::string& path) {
   if (file.get() < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
   if (file.get() < 0) Fail(errno, "open " + path);
   return ReadAll(file.get(), path);
+}
+
+std::string ReadFileStart(const std::string& path, std::size_t limit) {
+  Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (file.get() < 0) Fail(errno, "open " + path);
+  return ReadAll(file.get(), path, limit);
+}
+
+void AppendToFile(const std::string& path, std::string_view bytes) {
+  Descriptor file(open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644));
+  if (file.get() < 0) Fail(errno, "open " + path);
+  while (!bytes.empty()) {
+    const ssize_t wrote = write(file.get(), bytes.data(), bytes.size());
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) Fail(wrote < 0 ? errno : EIO, "write " + path);
+    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  }
 }
 
 }  // namespace brv::platform

@@ -163,12 +163,6 @@ WmiObject Select(const WmiObject& object, const std::vector<std::string>& names)
 
 }  // namespace
 
-const WmiProperty* WmiObject::Find(std::string_view name) const {
-  for (const auto& property : properties)
-    if (EqualIgnoringCase(property.name, name)) return &property;
-  return nullptr;
-}
-
 std::vector<WmiObject> ExecWmiQuery(std::string_view query, const MachineRoots& roots) {
   const ParsedQuery parsed = Parse(query);
   if (!EqualIgnoringCase(parsed.className, "Win32_DiskDrive")) throw WmiQueryError("unknown class");

@@ -3,12 +3,9 @@
 // launcher turns it on, so a run writes no log file.
 //
 // A line reads: date, " ", time, " [", level, "]: ", message. The date is the
-// user's short date form and the time the long time form, taken from the
-// LC_TIME locale of the environment (LC_ALL, LC_TIME, LANG) as strftime's "%x"
-// and "%X" give them: "31.01.2024 13:45:07" under ru_RU, "01/31/24 13:45:07"
-// under the C locale, which is also used when the named locale is missing.
-#include <locale.h>
-
+// user's short date form and the time the long time form, as the user's
+// regional settings write them (platform/local_time.h): "31.01.2024 13:45:07"
+// under Russian settings.
 #include <string>
 #include <string_view>
 
@@ -27,8 +24,9 @@ const std::string& LogFileName();
 
 // The log line without its line end.
 std::string FormatLogLine(std::string_view message, std::string_view level);
-// The same with the date and time forms of the given locale.
-std::string FormatLogLineIn(locale_t timeLocale, std::string_view message, std::string_view level);
+// The same with the given date and time texts.
+std::string FormatLogLineFrom(std::string_view date, std::string_view time, std::string_view message,
+                              std::string_view level);
 
 // When the log is on, appends line + CR LF to LogFileName (creating the file),
 // opening and closing it for each line. Throws std::system_error when the

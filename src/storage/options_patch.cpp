@@ -10,7 +10,7 @@ namespace brv::storage {
 namespace {
 
 // Used only if the file vanished between reading and writing.
-constexpr mode_t kNewOptionsFileMode = 0644;
+constexpr platform::FileMode kNewOptionsFileMode = 0644;
 
 }  // namespace
 

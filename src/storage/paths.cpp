@@ -1,8 +1,7 @@
 #include "storage/paths.h"
 
-#include <sys/stat.h>
-
-#include "platform/home_folder.h"
+#include "platform/app_data_folder.h"
+#include "platform/file_system.h"
 
 namespace brv::storage {
 namespace {
@@ -14,13 +13,8 @@ std::string TrimControls(const std::string& text) {
   return text.substr(first, last - first);
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 bool MakeFolder(Host& host, const std::string& path) {
-  if (mkdir(path.c_str(), 0755) == 0) return true;
+  if (platform::MakeFolder(path)) return true;
   host.ShowMessage("Невозможно создать папку: \r" + path);
   return false;
 }
@@ -30,13 +24,13 @@ bool MakeFolder(Host& host, const std::string& path) {
 std::string AppDataFolder() {
   std::string home;
   try {
-    home = platform::UserHomeFolder();
+    home = platform::ApplicationDataFolder();
   } catch (const std::runtime_error&) {
     throw AppDataError("Системная функция GetSpecialFolder вызвала ошибку.");
   }
   std::string folder = TrimControls(home);
   if (folder.empty()) throw AppDataError("Системная функция GetSpecialFolder вернула пустую строку.");
-  if (folder.back() != '/') folder += '/';
+  if (!platform::IsPathSeparator(folder.back())) folder += '/';
   return folder;
 }
 
@@ -51,12 +45,11 @@ std::string CacheFolder() { return ClientRoot() + "cache/"; }
 std::string SettingsFilePath() { return ClientRoot() + "brindlevale.cfg"; }
 std::string ScreenshotsFolder() { return ClientRoot() + "screenshots"; }
 
-bool ClientRootExists() { return IsDirectory(ClientRoot()); }
-bool ClientFolderExists(const std::string& client) { return IsDirectory(ClientFolder(client)); }
+bool ClientRootExists() { return platform::IsFolder(ClientRoot()); }
+bool ClientFolderExists(const std::string& client) { return platform::IsFolder(ClientFolder(client)); }
 
 bool SettingsFileExists() {
-  struct stat info {};
-  return stat(SettingsFilePath().c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  return platform::IsRegularFile(SettingsFilePath());
 }
 
 bool CreateClientRoot(Host& host) { return MakeFolder(host, ClientRoot()); }

@@ -1,10 +1,9 @@
 #include "update/folders.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "codec/cp1251.h"
+#include "platform/file_system.h"
 #include "storage/paths.h"
 
 namespace brv::update {
@@ -24,7 +23,7 @@ void CreateFolderLevels(const std::string& base, const std::string& relative) {
     if (end == std::string::npos) end = relative.size();
     if (end > start) {
       path += relative.substr(start, end - start) + "/";
-      mkdir(path.c_str(), 0755);  // an existing folder, or one that cannot be made: passed over
+      platform::MakeFolder(path);  // an existing folder, or one that cannot be made: passed over
     }
     start = end + 1;
   }
@@ -33,7 +32,7 @@ void CreateFolderLevels(const std::string& base, const std::string& relative) {
 void CreateClientFolders(const Deployment& deployment, ClientKind kind, const std::string& client) {
   const std::string folder = storage::ClientFolder(client);
   const std::string bin = storage::ClientBinFolder(client);
-  mkdir(bin.c_str(), 0755);
+  platform::MakeFolder(bin);
   CreateEnciphered(bin, deployment.binSubfolder);
 
   const bool rudida = kind == ClientKind::Rudida || kind == ClientKind::Rudida2019;
@@ -43,7 +42,7 @@ void CreateClientFolders(const Deployment& deployment, ClientKind kind, const st
   for (const std::string& name : list) CreateEnciphered(folder, name);
 
   const std::string resources = storage::ClientResourcesFolder(client);
-  mkdir(resources.c_str(), 0755);
+  platform::MakeFolder(resources);
   if (rudida) {
     for (const std::string& name : deployment.rudidaResourceFolders) CreateEnciphered(resources, name);
     return;
@@ -53,15 +52,15 @@ void CreateClientFolders(const Deployment& deployment, ClientKind kind, const st
   for (int i = 0; i < 256; ++i) {
     char name[3];
     std::snprintf(name, sizeof name, "%02X", i);
-    mkdir((hashed + name).c_str(), 0755);
+    platform::MakeFolder((hashed + name));
   }
 }
 
 void CreateRuntimeFolders(const Deployment& deployment) {
   const std::string runtime = storage::RuntimeFolder();
-  mkdir(runtime.c_str(), 0755);
+  platform::MakeFolder(runtime);
   for (const std::string& name : deployment.runtimeFolders) CreateEnciphered(runtime, name);
-  mkdir(storage::CacheFolder().c_str(), 0755);
+  platform::MakeFolder(storage::CacheFolder());
 }
 
 }  // namespace brv::update

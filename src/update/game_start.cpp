@@ -1,9 +1,8 @@
 #include "update/game_start.h"
 
-#include <sys/stat.h>
-
 #include <exception>
 
+#include "platform/file_system.h"
 #include "platform/spawn.h"
 #include "storage/options_patch.h"
 #include "storage/paths.h"
@@ -12,17 +11,12 @@
 namespace brv::update {
 namespace {
 
-bool Exists(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0;
-}
-
 // Fetches one option file when it is missing. A failed transfer leaves it
 // missing; the start goes on.
 void FetchWhenMissing(GameStartContext& context, const std::string& client, const std::string& localName,
                       const std::string& serverPath) {
   const std::string local = storage::ClientFolder(client) + localName;
-  if (Exists(local)) return;
+  if (platform::PathExists(local)) return;
   context.download.DownloadToFile(context.deployment.mirrorBaseUrl + client + serverPath, local,
                                   &context.window.Progress());
 }

@@ -6,7 +6,7 @@
 
 namespace brv::update {
 
-HeldFiles::HeldFiles() : slots_(65536, -1) {}
+HeldFiles::HeldFiles() : slots_(65536, platform::kNoFile) {}
 
 void HeldFiles::Hold(const std::string& path) {
   ++count_;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/held_file.h"
+
 namespace brv::update {
 
 class HeldFiles {
@@ -17,15 +19,15 @@ class HeldFiles {
 
   // Increases the count (wrapping from 65535 to 0), then opens path with writers
   // kept out into that slot. A file that cannot be opened leaves the slot as it
-  // was; the count stays increased. A descriptor that a slot held before is
+  // was; the count stays increased. A file that a slot held before is
   // never closed: every held file stays open until the program ends.
   void Hold(const std::string& path);
 
-  // The descriptor in a slot, -1 when empty.
-  int Slot(std::uint16_t index) const { return slots_[index]; }
+  // The open file in a slot, platform::kNoFile when empty.
+  platform::NativeFile Slot(std::uint16_t index) const { return slots_[index]; }
 
  private:
-  std::vector<int> slots_;
+  std::vector<platform::NativeFile> slots_;
   std::uint16_t count_ = 0;
 };
 

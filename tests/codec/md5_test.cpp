@@ -81,12 +81,10 @@ TEST(Md5, StreamAndDescriptorAreLeftWhereTheyWere) {
 
   test::TempDir dir;
   const std::string path = dir.Write("d", data);
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  lseek(fd, 777, SEEK_SET);
-  EXPECT_EQ(Md5Hex(Md5OfDescriptor(fd, kMd5Chunk)), "AEE9CB2207B1E3A628184D48FB50882B");
-  EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 777);
-  close(fd);
+  platform::HeldFile file = platform::OpenDenyingWriters(path);
+  file.Seek(777);
+  EXPECT_EQ(Md5Hex(Md5OfOpenFile(file, kMd5Chunk)), "AEE9CB2207B1E3A628184D48FB50882B");
+  EXPECT_EQ(file.Position(), 777);
 }
 
 TEST(Md5File, FailsForMissingAndUnreadableFiles) {

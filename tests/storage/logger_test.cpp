@@ -29,12 +29,8 @@ TEST(Logger, TheLogFileLiesBesideTheProgram) {
 }
 
 TEST(Logger, LineFormat) {
-  const locale_t c = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(0));
-  ASSERT_NE(c, static_cast<locale_t>(0));
-  const std::string line = FormatLogLineIn(c, "Set double buffered", "INFO");
-  freelocale(c);
-  EXPECT_TRUE(std::regex_match(line, std::regex(R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d \[INFO\]: Set double buffered)")))
-      << line;
+  EXPECT_EQ(FormatLogLineFrom("31.01.2024", "13:45:07", "Set double buffered", "INFO"),
+            "31.01.2024 13:45:07 [INFO]: Set double buffered");
   // In whatever locale the tests run: date, time, level, message.
   EXPECT_TRUE(std::regex_match(FormatLogLine("\xCF\xF0\xE8\xE2\xE5\xF2", "WARN"),
                                std::regex(R"(\S+ \S+( [AP]M)? \[WARN\]: \xCF\xF0\xE8\xE2\xE5\xF2)")));

@@ -1,0 +1,18 @@
+#include "platform/program_file.h"
+
+#include <vector>
+
+#include "platform/windows/wide_text.h"
+
+namespace brv::platform {
+
+std::string ProgramFilePath() {
+  for (DWORD size = MAX_PATH;; size *= 2) {
+    std::vector<wchar_t> buffer(size);
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), size);
+    if (length == 0) windows::ThrowSystemError(GetLastError(), "GetModuleFileNameW");
+    if (length < size) return windows::Narrow(std::wstring_view(buffer.data(), length));
+  }
+}
+
+}  // namespace brv::platform

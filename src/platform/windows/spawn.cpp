@@ -1,0 +1,49 @@
+#include "platform/spawn.h"
+
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/windows/wide_text.h"
+
+namespace brv::platform {
+
+bool MakeExecutable(const std::string& path) { return IsRegularFile(path); }
+
+int SpawnDetached(const std::vector<std::string>& argv) {
+  if (argv.empty()) return -1;
+  // Standard input, output and error on NUL, and these three the only handles
+  // the game inherits (an explicit list), so that no file of the launcher
+  // stays open in it.
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  windows::UniqueHandle null(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                         &inheritable, OPEN_EXISTING, 0, nullptr));
+  if (!null.valid()) return -1;
+  SIZE_T size = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+  std::vector<unsigned char> storage(size);
+  auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage.data());
+  if (!InitializeProcThreadAttributeList(attributes, 1, 0, &size)) return -1;
+  HANDLE inherited[] = {null.get()};
+  const bool listed = UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
+                                                sizeof inherited, nullptr, nullptr);
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+  startup.StartupInfo.wShowWindow = SW_SHOWNORMAL;
+  startup.StartupInfo.hStdInput = startup.StartupInfo.hStdOutput = startup.StartupInfo.hStdError = null.get();
+  startup.lpAttributeList = attributes;
+
+  const std::wstring program = windows::WidePath(argv[0]);
+  std::wstring line = windows::Wide(QuoteCommandLine(argv));
+  PROCESS_INFORMATION process{};
+  const BOOL started = listed && CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
+                                                CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT,
+                                                nullptr, nullptr, &startup.StartupInfo, &process);
+  DeleteProcThreadAttributeList(attributes);
+  if (!started) return -1;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return static_cast<int>(process.dwProcessId);
+}
+
+}  // namespace brv::platform

@@ -1,0 +1,101 @@
+// The game's command line on Windows: one line, quoted so that the program's
+// own parsers give back every argument as it was.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/spawn.h"
+#include "platform/windows/wide_text.h"
+#include "tests/support/temp_dir.h"
+#include "tests/windows/wine_support.h"
+
+namespace brv::platform {
+namespace {
+
+// Names, sessions and folders that could split, join or add arguments.
+const std::vector<std::string> kHardArguments = {
+    "plain",
+    "with blank",
+    "",
+    "tab\there",
+    "a\"quote",
+    "\"quoted\"",
+    "trailing\\",
+    "C:\\Users\\Иван Петров\\AppData\\Roaming\\.brindlevale\\",
+    "\\\\server\\share\\",
+    "back\\\\\"slash",
+    "x\\\\",
+    "Сессия 1A2B",
+    "-Xmx1024M",
+    "\\",
+    "\"",
+};
+
+std::vector<std::string> SplitWithCommandLineToArgvW(const std::string& line) {
+  int count = 0;
+  wchar_t** parts = CommandLineToArgvW(windows::Wide(line).c_str(), &count);
+  std::vector<std::string> result;
+  for (int i = 0; parts != nullptr && i < count; ++i) result.push_back(windows::Narrow(parts[i]));
+  LocalFree(parts);
+  return result;
+}
+
+TEST(CommandLine, QuotingGivesBackEveryArgumentToTheShellParser) {
+  const std::string program = "C:\\Program Files\\Brindle vale\\runtime\\bin\\java.exe";
+  for (const std::string& argument : kHardArguments) {
+    const std::vector<std::string> argv = {program, "before", argument, "after"};
+    EXPECT_EQ(SplitWithCommandLineToArgvW(QuoteCommandLine(argv)), argv) << QuoteCommandLine(argv);
+  }
+  EXPECT_EQ(QuoteCommandLine({"C:\\a\\java.exe", "x", "y z", ""}), "\"C:\\a\\java.exe\" x \"y z\" \"\"");
+  EXPECT_EQ(QuoteCommandLine({"p", "end\\", "in \"q\"\\"}), "\"p\" end\\ \"in \\\"q\\\"\\\\\"");
+}
+
+std::vector<std::string> Lines(const std::string& text, const std::string& key) {
+  std::vector<std::string> values;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(key + "=", 0) == 0) values.push_back(line.substr(key.size() + 1));
+  return values;
+}
+
+// Starts a copy of the tiny program that lies in a folder with a blank and
+// Cyrillic letters, and reads what it received.
+TEST(CommandLine, ARealProgramReceivesEveryArgumentAsItWasGiven) {
+  test::TempDir dir;
+  const std::filesystem::path folder = dir.path() / test::PathOf("Программа с пробелом");
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path program = folder / "print arguments.exe";
+  std::filesystem::copy_file(test::ProgramFolder() / BRV_PRINT_ARGUMENTS, program);
+  const std::filesystem::path out = dir.path() / "arguments.txt";
+  ASSERT_TRUE(SetEnvironmentVariableW(L"BRV_ARGUMENTS_OUT", out.wstring().c_str()));
+  // The C runtime reads its environment at start: the started program gets
+  // the process's environment block, which the call above changed.
+  std::vector<std::string> argv = {test::Utf8(program)};
+  argv.insert(argv.end(), kHardArguments.begin(), kHardArguments.end());
+  ASSERT_GT(SpawnDetached(argv), 0);
+  for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(std::filesystem::exists(out)) << "the program wrote nothing";
+  std::ifstream in(out, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(Lines(text.str(), "crt"), argv);
+  EXPECT_EQ(Lines(text.str(), "shell"), argv);
+}
+
+TEST(CommandLine, AProgramThatCannotStartGivesMinusOne) {
+  test::TempDir dir;
+  EXPECT_EQ(SpawnDetached({test::Utf8(dir.path() / "missing.exe"), "x"}), -1);
+  EXPECT_EQ(SpawnDetached({}), -1);
+  EXPECT_FALSE(MakeExecutable(test::Utf8(dir.path() / "missing.exe")));
+  EXPECT_TRUE(MakeExecutable(dir.Write("java.exe", "MZ")));
+}
+
+}  // namespace
+}  // namespace brv::platform

@@ -1,0 +1,147 @@
+// WinHTTP behind the transfer layer, against the Linux fault server on
+// loopback: the same promises as the Linux layer.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "account/service_request.h"
+#include "codec/crypt.h"
+#include "platform/http_client.h"
+#include "platform/whole_file.h"
+#include "tests/support/temp_dir.h"
+#include "tests/windows/wine_support.h"
+#include "update/download.h"
+
+namespace brv::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Pattern(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i % 26);
+  return bytes;
+}
+
+struct Fetched {
+  HttpResult result;
+  std::int64_t announced = -2;  // -2: begin was not called
+  std::string body;
+  std::chrono::milliseconds took{0};
+};
+
+Fetched Get(HttpClient& client, const std::string& path, std::chrono::milliseconds inactivity = 5000ms) {
+  HttpRequest request;
+  request.url = test::FaultBase() + path;
+  request.inactivity = inactivity;
+  Fetched fetched;
+  HttpReceiver receiver;
+  receiver.begin = [&](std::int64_t length) {
+    fetched.announced = length;
+    return true;
+  };
+  receiver.body = [&](std::string_view bytes) {
+    fetched.body.append(bytes);
+    return true;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  fetched.result = client.Perform(request, receiver);
+  fetched.took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  return fetched;
+}
+
+TEST(WinHttp, AnswersStatusesRedirectsAndCutBodies) {
+  HttpClient client;
+  const Fetched whole = Get(client, "/body/300000");
+  EXPECT_EQ(whole.result.outcome, HttpOutcome::kComplete);
+  EXPECT_EQ(whole.result.status, 200);
+  EXPECT_EQ(whole.announced, 300000);
+  EXPECT_EQ(whole.body, Pattern(300000));
+
+  const Fetched empty = Get(client, "/body/0");
+  EXPECT_EQ(empty.result.outcome, HttpOutcome::kComplete);
+  EXPECT_EQ(empty.announced, 0);  // begin is called for an empty body too
+
+  struct Case {
+    const char* path;
+    HttpOutcome outcome;
+    long status;
+  };
+  const Case cases[] = {
+      {"/status/404", HttpOutcome::kStatus, 404},
+      {"/status/500", HttpOutcome::kStatus, 500},
+      {"/status/201", HttpOutcome::kComplete, 201},
+      {"/redirect", HttpOutcome::kStatus, 302},  // not followed
+      {"/cut/100000", HttpOutcome::kFailed, 200},
+  };
+  for (const Case& c : cases) {
+    const Fetched fetched = Get(client, c.path);
+    EXPECT_EQ(fetched.result.outcome, c.outcome) << c.path;
+    EXPECT_EQ(fetched.result.status, c.status) << c.path;
+    if (c.outcome == HttpOutcome::kStatus) {
+      EXPECT_EQ(fetched.announced, -2) << c.path;  // an error page reaches nobody
+      EXPECT_EQ(fetched.body, "") << c.path;
+    }
+  }
+  HttpRequest other;
+  other.url = "ftp://127.0.0.1/x";
+  EXPECT_EQ(client.Perform(other, {}).outcome, HttpOutcome::kFailed);
+}
+
+TEST(WinHttp, TheReadTimeOutIsAnInactivityLimit) {
+  HttpClient client;
+  for (const char* path : {"/silent", "/stall/100000"}) {
+    const Fetched fetched = Get(client, path, 700ms);
+    EXPECT_EQ(fetched.result.outcome, HttpOutcome::kTimedOut) << path;
+    EXPECT_GE(fetched.took, 700ms) << path;
+    EXPECT_LE(fetched.took, 1000ms) << path;  // within 0.3 s of the limit
+  }
+  // Ten bytes, one every 100 ms: never 400 ms without a byte, so the whole
+  // second it takes is no time-out.
+  const Fetched slow = Get(client, "/trickle/10", 400ms);
+  EXPECT_EQ(slow.result.outcome, HttpOutcome::kComplete);
+  EXPECT_EQ(slow.body, Pattern(10));
+}
+
+TEST(WinHttp, TheDownloadClientSendsItsHeadersAndKeepsTheOldFileOnFailure) {
+  test::TempDir dir;
+  update::DownloadClient download(update::DownloadOptions{2000ms, 700ms});
+  const std::string target = test::Utf8(dir.path() / test::PathOf("файл.jar"));
+  ASSERT_TRUE(download.DownloadToFile(test::FaultBase() + "/echo", target, nullptr));
+  const std::string head = platform::ReadWholeFile(target);
+  EXPECT_NE(head.find("GET /echo HTTP/1.1\r\n"), std::string::npos) << head;
+  EXPECT_NE(head.find("Accept: text/html, */*\r\n"), std::string::npos) << head;
+  EXPECT_NE(head.find("User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"), std::string::npos) << head;
+  EXPECT_EQ(head.find("Cookie"), std::string::npos) << head;
+
+  for (const char* failing : {"/status/404", "/cut/100000", "/stall/100000", "/redirect"}) {
+    EXPECT_FALSE(download.DownloadToFile(test::FaultBase() + failing, target, nullptr)) << failing;
+    EXPECT_EQ(platform::ReadWholeFile(target), head) << failing;
+  }
+  EXPECT_TRUE(download.DownloadToFile(test::FaultBase() + "/body/70000", target, nullptr));
+  EXPECT_EQ(platform::ReadWholeFile(target), Pattern(70000));
+  EXPECT_FALSE(download.DownloadToFile(test::FaultBase() + "/body/1", test::Utf8(dir.path() / "no/such/file"), nullptr));
+  // Nothing but the target is left in the folder.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(test::Utf8(entry.path().filename()));
+  EXPECT_EQ(names, std::vector<std::string>{"файл.jar"});
+}
+
+TEST(WinHttp, AServiceRequestPostsItsFormAndFailsOnAnError) {
+  const std::string echo = codec::EncodeWithKey(test::FaultBase() + "/echo", "0123456789ABCDEF");
+  const auto reply = account::ServiceRequest(echo, {{"rawdata", "a b&c"}, {"name", "x"}}, 2000ms);
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_NE(reply->find("POST /echo HTTP/1.1\r\n"), std::string::npos) << *reply;
+  EXPECT_NE(reply->find("Content-Type: application/x-www-form-urlencoded\r\n"), std::string::npos) << *reply;
+  EXPECT_TRUE(reply->ends_with("\r\n\r\n" + account::EncodeFormBody({{"rawdata", "a b&c"}, {"name", "x"}}))) << *reply;
+  const std::string missing = codec::EncodeWithKey(test::FaultBase() + "/status/500", "0123456789ABCDEF");
+  EXPECT_FALSE(account::ServiceRequest(missing, {}, 2000ms).has_value());
+  const std::string silent = codec::EncodeWithKey(test::FaultBase() + "/silent", "0123456789ABCDEF");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(account::ServiceRequest(silent, {}, 600ms).has_value());
+  EXPECT_LE(std::chrono::steady_clock::now() - start, 900ms);
+}
+
+}  // namespace
+}  // namespace brv::platform
