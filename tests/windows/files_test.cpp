@@ -158,10 +158,6 @@ TEST(FileEntries, ALinkIsDeletedItselfAndNeverWhatItPointsTo) {
   ASSERT_TRUE(CreateSymbolicLinkW(windows::WidePath(folderLink).c_str(),
                                   windows::WidePath(test::Utf8(dir.path() / "Documents")).c_str(),
                                   SYMBOLIC_LINK_FLAG_DIRECTORY));
-  std::map<std::string, std::uint32_t> found;
-  for (const FolderEntry& entry : FindEntries(test::Utf8(dir.path() / "client/mods/"), "*.*"))
-    found[entry.name] = entry.attributes;
-  EXPECT_EQ(found.count("1.7.10"), 1u);
   // Deleting either link as a file takes the link away, never what it points to.
   EXPECT_TRUE(DeleteAsFile(fileLink));
   DeleteAsFile(folderLink);

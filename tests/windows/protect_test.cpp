@@ -32,7 +32,7 @@ TEST(Protect, AForeignOrDamagedBlobOpensToNothing) {
 
   std::string stored = ProtectText("mine");
   std::string flipped = stored;
-  flipped[flipped.size() / 2] = flipped[flipped.size() / 2] == '0' ? '1' : '0';
+  flipped[flipped.size() - 5] = flipped[flipped.size() - 5] == '0' ? '1' : '0';  // in the sealed bytes' check
   const std::string damaged[] = {flipped, stored.substr(0, stored.size() - 2), std::string(kProtectedPrefix),
                                  std::string(kProtectedPrefix) + "zz", std::string(kProtectedPrefix) + "0",
                                  std::string(kProtectedPrefix) + std::string(4096, 'a'), "plain", "brvsb1:00"};
