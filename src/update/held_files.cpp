@@ -2,16 +2,16 @@
 
 #include <system_error>
 
-#include "platform/held_file.h"
 
 namespace brv::update {
 
 HeldFiles::HeldFiles() : slots_(65536, -1) {}
 
-void HeldFiles::Hold(const std::string& path) {
+void HeldFiles::Hold(const platform::FolderHandle* folder, const std::string& name) {
   ++count_;
+  if (folder == nullptr) return;
   try {
-    slots_[count_] = platform::OpenDenyingWriters(path).release();
+    slots_[count_] = folder->OpenDenyingWriters(name).release();
   } catch (const std::system_error&) {
     // Not there (a failed transfer) or busy: the slot keeps what it had.
   }
