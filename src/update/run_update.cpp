@@ -1,7 +1,6 @@
 #include "update/run_update.h"
 
 #include <cerrno>
-#include <map>
 #include <system_error>
 
 #include "codec/md5.h"
@@ -24,15 +23,19 @@ class HostObserver : public TransferObserver {
   const std::string& fileName_;
 };
 
-// The folders of the data folder that one pass opened, by path. A folder that
-// cannot be opened (missing, or a link on the way) stays without a handle:
-// nothing in it is current, and nothing can be written there.
-class PassFolders {
+// The folder of the data folder that the pass works in, opened once for the
+// files that follow each other in it (a manifest lists a folder's files
+// together). Only one is kept open, so that many folders cost no descriptors.
+// A folder that cannot be opened (missing, or a link on the way) has no
+// handle: nothing in it is current, and nothing can be written there.
+class PassFolder {
  public:
   const platform::FolderHandle* Get(const std::string& path) {
-    auto found = folders_.find(path);
-    if (found == folders_.end()) found = folders_.emplace(path, Open(path)).first;
-    return found->second.valid() ? &found->second : nullptr;
+    if (path != path_) {
+      path_ = path;
+      handle_ = Open(path);
+    }
+    return handle_.valid() ? &handle_ : nullptr;
   }
 
  private:
@@ -44,7 +47,8 @@ class PassFolders {
     }
   }
 
-  std::map<std::string, platform::FolderHandle> folders_;
+  std::string path_;
+  platform::FolderHandle handle_;
 };
 
 enum class LocalState { Current, Stale, Unreadable };
@@ -92,10 +96,10 @@ bool RunUpdatePass(UpdateContext& context, const UpdaterConstants& updater) {
     success = false;
   };
 
-  PassFolders folders;
+  PassFolder current;
   const std::string copy = ManifestCopyPath(updater.manifestName);
   if (!Download(context, ManifestAddress(context.deployment, updater.manifestName),
-                folders.Get(platform::FolderOfPath(copy) + "/"), platform::NameOfPath(copy), observer)) {
+                current.Get(platform::FolderOfPath(copy) + "/"), platform::NameOfPath(copy), observer)) {
     fail();
     return false;
   }
@@ -111,7 +115,7 @@ bool RunUpdatePass(UpdateContext& context, const UpdaterConstants& updater) {
       continue;
     }
     const std::string local = LocalPathOf(path);
-    const platform::FolderHandle* folder = folders.Get(platform::FolderOfPath(local) + "/");
+    const platform::FolderHandle* folder = current.Get(platform::FolderOfPath(local) + "/");
     const std::string name = platform::NameOfPath(local);
     const LocalState state = CheckLocal(folder, name, digest);
     if (state == LocalState::Unreadable) {

@@ -1,12 +1,14 @@
 #include "platform/folder_handle.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/open_files.h"
 #include "tests/storage/storage_support.h"
 
 namespace brv::platform {
@@ -113,6 +115,20 @@ TEST(TemporaryNames, AreTheLaunchersOwnOnly) {
       {"x.jar.part.Xy1.Zq", false}, {"minecraft.jar", false},
   };
   for (const auto& [name, temporary] : cases) EXPECT_EQ(IsTemporaryName(name), temporary) << name;
+}
+
+TEST(OpenFiles, TheLimitIsRaisedToTheMostAllowed) {
+  const std::string seen = test::InChild({}, [] {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    const rlim_t hard = limit.rlim_max == RLIM_INFINITY ? 4096 : limit.rlim_max;
+    limit.rlim_cur = 64;
+    limit.rlim_max = hard;
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return std::string("no limit set");
+    const std::size_t raised = RaiseOpenFileLimit();
+    return raised == hard && OpenFileLimit() == hard ? std::string("raised") : std::to_string(raised);
+  });
+  EXPECT_EQ(seen, "raised");
 }
 
 }  // namespace

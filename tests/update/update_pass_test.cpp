@@ -350,6 +350,39 @@ TEST_F(UpdatePassTest, MarkedFilesAreHeldWhetherCurrentFetchedOrFailed) {
   EXPECT_EQ(ForeignOpenForWriting(Local("rudida/bin/plain.jar")), 0) << "not marked, not held";
 }
 
+TEST_F(UpdatePassTest, HeldFilesLeaveDescriptorsForTheTransfers) {
+  // 600 marked files, each current, then one file to fetch, under a limit of
+  // 320 open files: holding them all would leave no descriptor for the fetch.
+  std::filesystem::create_directories(Local("rudida/bin"));
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (int i = 0; i < 600; ++i) {
+    const std::string name = "minecraft.jar." + std::to_string(i);
+    WriteLocal("rudida/bin/" + name, "game");
+    pairs.push_back({"rudida\\bin\\" + name, Md5("game")});
+  }
+  pairs.push_back({"rudida\\bin\\last.jar", Md5("last")});
+  ServeFile("/launcher/files/rudida/bin/last.jar", "last");
+  ServeManifest("rudida", pairs);
+
+  rlimit old{};
+  getrlimit(RLIMIT_NOFILE, &old);
+  rlimit low = old;
+  low.rlim_cur = 320;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  UpdateState state;  // holds as many as the limit in force allows
+  UpdateContext context{deployment_, host_, messages_, download_, state};
+  UpdaterConstants updater{"rudida", UrlVariant::Plain, true, &deployment_.clientCheckNotice,
+                           [](const std::string& p) { return FileNamePart(p); }};
+  const bool ok = RunUpdatePass(context, updater);
+  setrlimit(RLIMIT_NOFILE, &old);
+
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(ReadFileBytes(Local("rudida/bin/last.jar")), "last");
+  EXPECT_EQ(state.held.Count(), 600);
+  EXPECT_GE(state.held.Slot(1), 0);
+  EXPECT_EQ(state.held.Slot(600), -1);  // past what may be held: skipped like a failed open
+}
+
 TEST_F(UpdatePassTest, DoredaLabelsSummariseAssetsAndRecipes) {
   for (const char* folder : {"doreda/resources/objects/AB", "doreda/config/AppliedEnergistics2/recipes", "doreda/mods"})
     std::filesystem::create_directories(Local(folder));
