@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
     CountingObserver counter;
     QElapsedTimer clock;
     clock.start();
-    if (!download.DownloadToFile(url, target, &counter)) return std::fprintf(stderr, "headless transfer failed\n"), 1;
+    if (!download.DownloadToFile(url, platform::FolderHandle::Open(platform::FolderOfPath(target)),
+                                 platform::NameOfPath(target), &counter)) return std::fprintf(stderr, "headless transfer failed\n"), 1;
     headless = std::min(headless, Seconds(clock));
     reports = counter.reports;
   }
@@ -126,7 +127,8 @@ int main(int argc, char** argv) {
     std::thread updater([&] {
       update::DownloadClient download;
       WindowObserver observer(window, "big.jar");
-      ok = download.DownloadToFile(url, target, &observer);
+      ok = download.DownloadToFile(url, platform::FolderHandle::Open(platform::FolderOfPath(target)),
+                                   platform::NameOfPath(target), &observer);
       QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     loop.exec();

@@ -17,6 +17,7 @@ std::optional<std::string> ServiceRequest(const std::string& scriptAddress, cons
   std::string reply;
   platform::HttpReceiver receiver;
   receiver.body = [&reply](std::string_view bytes) {
+    if (bytes.size() > kMaxReplyBytes - reply.size()) return false;  // too large: the request is aborted
     reply.append(bytes);
     return true;
   };

@@ -174,7 +174,7 @@ namespace {
 
 // Digests from the file's current position until size bytes were read or a
 // read gives nothing.
-Md5Digest DigestFromHere(platform::HeldFile& file, long long size, std::size_t chunkSize) {
+Md5Digest DigestFromHere(const platform::HeldFile& file, long long size, std::size_t chunkSize) {
   const std::size_t chunk = chunkSize == 0 ? 1 : chunkSize;
   std::unique_ptr<char[]> buffer(new char[chunk]);
   Md5Context context;
@@ -209,9 +209,12 @@ Md5Digest Md5OfOpenFile(platform::HeldFile& file, std::size_t chunkSize) {
 }
 
 Md5Digest Md5OfFile(const std::string& path, std::size_t chunkSize) {
+  return Md5OfHeldFile(platform::OpenDenyingWriters(path), chunkSize);
+}
+
+Md5Digest Md5OfHeldFile(const platform::HeldFile& file, std::size_t chunkSize) {
   // A file of our own, freshly opened: it is at its start and its size is known,
   // so no seeking is needed (every file of a manifest is digested on each update).
-  platform::HeldFile file = platform::OpenDenyingWriters(path);
   if (file.size() > static_cast<long long>(chunkSize)) platform::AdviseSequential(file);
   return DigestFromHere(file, file.size(), chunkSize);
 }

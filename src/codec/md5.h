@@ -40,6 +40,10 @@ Md5Digest Md5OfOpenFile(platform::HeldFile& file, std::size_t chunkSize);
 // held open for writing by another program.
 Md5Digest Md5OfFile(const std::string& path, std::size_t chunkSize);
 
+// Digests a file opened with writers denied, from its start (it was freshly
+// opened). Throws std::system_error when reading fails.
+Md5Digest Md5OfHeldFile(const platform::HeldFile& file, std::size_t chunkSize);
+
 std::string Md5Hex(const Md5Digest& digest);
 
 }  // namespace brv::codec

@@ -9,6 +9,7 @@
 #include "launcher/single_instance.h"
 #include "launcher/skin_style.h"
 #include "launcher/window.h"
+#include "platform/open_files.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ class QtStartEnvironment {
 
 int main(int, char** argv) {
   using brv::launcher::kWindowClass;
+  brv::platform::RaiseOpenFileLimit();  // held game files stay open until the launcher ends
   const QtStartEnvironment environment;
   // The program takes no options: Qt sees only the window class as the
   // instance name of WM_CLASS.

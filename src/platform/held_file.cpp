@@ -10,6 +10,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/posix_files.h"
+
 namespace brv::platform {
 namespace {
 
@@ -56,7 +58,7 @@ NativeFile HeldFile::release() {
   return file;
 }
 
-std::size_t HeldFile::Read(char* buffer, std::size_t count) {
+std::size_t HeldFile::Read(char* buffer, std::size_t count) const {
   for (;;) {
     const ssize_t got = read(static_cast<int>(file_), buffer, count);
     if (got >= 0) return static_cast<std::size_t>(got);
@@ -74,11 +76,14 @@ void HeldFile::Seek(long long position) {
   if (lseek(static_cast<int>(file_), static_cast<off_t>(position), SEEK_SET) < 0) Fail(errno, "seek");
 }
 
-HeldFile OpenDenyingWriters(const std::string& path) {
+HeldFile OpenDenyingWriters(const std::string& path) { return OpenDenyingWritersAt(AT_FDCWD, path, true); }
+
+HeldFile OpenDenyingWritersAt(int folderFd, const std::string& path, bool followLink) {
   InstallLeaseBreakHandler();
   // O_NONBLOCK: a pipe standing at the path must not stall the open; reads
   // of regular files are not affected by it.
-  HeldFile file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  const int noFollow = followLink ? 0 : O_NOFOLLOW;
+  HeldFile file(openat(folderFd, path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | noFollow));
   if (!file.valid()) Fail(errno, "open " + path);
   struct stat info {};
   if (fstat(static_cast<int>(file.native()), &info) != 0) Fail(errno, "stat " + path);

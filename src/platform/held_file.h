@@ -44,7 +44,7 @@ class HeldFile {
 
   // Reads up to count bytes from the current position into buffer; 0 at the
   // end. Throws std::system_error when reading fails.
-  std::size_t Read(char* buffer, std::size_t count);
+  std::size_t Read(char* buffer, std::size_t count) const;
   // The current position, and moving it (from the start). Throw
   // std::system_error.
   long long Position() const;

@@ -14,12 +14,12 @@
 // converted. Lines end in CR, LF or CR LF when read; lines that are not
 // written to keep their bytes and their own line end, new and changed lines
 // end in CR LF.
+#include <cstdint>
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/atomic_file.h"
 
 namespace brv::platform {
 
@@ -55,7 +55,7 @@ class IniFile {
   std::string Bytes() const;
   // Replaces the file at path atomically (see atomic_file.h); a new file gets
   // the given mode, an existing one keeps its own. Throws std::system_error.
-  void Save(const std::string& path, FileMode newFileMode) const;
+  void Save(const std::string& path, std::uint32_t newFileMode) const;
 
  private:
   struct Line {

@@ -7,12 +7,6 @@
 
 namespace brv::platform {
 
-// Makes a fetched file startable: on Linux adds the execute bits (for those
-// who may read it), as fetched files carry none; on Windows a program needs
-// no such bit, and a regular file at path is all it takes. Gives false when
-// that fails.
-bool MakeExecutable(const std::string& path);
-
 // Starts argv[0] (a path) with the arguments (UTF-8), the launcher's
 // environment and working folder, inheriting nothing of the launcher's open
 // files. Linux: in a new session, standard input from /dev/null. Windows: one

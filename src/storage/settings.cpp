@@ -10,7 +10,7 @@ namespace brv::storage {
 namespace {
 
 // The file holds the account name and the sealed password: the user's alone.
-constexpr platform::FileMode kNewSettingsFileMode = 0600;
+constexpr std::uint32_t kNewSettingsFileMode = 0600;
 
 // A new file lists "password" before "savedata", a save writes "savedata"
 // first: the order in which keys missing from a file are added.

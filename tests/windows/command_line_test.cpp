@@ -93,8 +93,6 @@ TEST(CommandLine, AProgramThatCannotStartGivesMinusOne) {
   test::TempDir dir;
   EXPECT_EQ(SpawnDetached({test::Utf8(dir.path() / "missing.exe"), "x"}), -1);
   EXPECT_EQ(SpawnDetached({}), -1);
-  EXPECT_FALSE(MakeExecutable(test::Utf8(dir.path() / "missing.exe")));
-  EXPECT_TRUE(MakeExecutable(dir.Write("java.exe", "MZ")));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "codec/md5.h"
 #include "common/host.h"
+#include "platform/folder_handle.h"
 #include "platform/ini_file.h"
 #include "platform/whole_file.h"
 #include "storage/paths.h"
@@ -81,7 +82,8 @@ TEST(DataFolder, AUserFolderWithCyrillicLettersWorksThroughout) {
   ASSERT_TRUE(std::filesystem::create_directory(roaming / ".brindlevale" / "cache"));
   update::DownloadClient download;
   const std::string copy = CacheFolder() + "rudida.md5";
-  ASSERT_TRUE(download.DownloadToFile(test::FaultBase() + "/body/3", copy, nullptr));
+  ASSERT_TRUE(download.DownloadToFile(test::FaultBase() + "/body/3",
+                                      platform::OpenFolderBeneath(ClientRoot(), CacheFolder()), "rudida.md5", nullptr));
   EXPECT_EQ(platform::ReadWholeFile(copy), "abc");
   EXPECT_EQ(codec::Md5Hex(codec::Md5OfFile(copy, codec::kMd5Chunk)), "900150983CD24FB0D6963F7D28E17F72");
 

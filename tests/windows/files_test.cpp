@@ -14,7 +14,7 @@
 #include "platform/file_entries.h"
 #include "platform/file_system.h"
 #include "platform/held_file.h"
-#include "platform/pending_file.h"
+#include "platform/folder_handle.h"
 #include "platform/whole_file.h"
 #include "platform/windows/wide_text.h"
 #include "tests/support/temp_dir.h"
@@ -93,25 +93,68 @@ TEST(AtomicFiles, ReplaceWholeOrNotAtAllAndLeaveNothingBehind) {
   EXPECT_THROW(ReplaceFileAtomically(test::Utf8(dir.path() / "no/such/file"), "x", 0600), std::system_error);
 }
 
-TEST(PendingFiles, TakeThePlaceOfTheTargetOnlyWhenCommitted) {
+TEST(NewFiles, TakeThePlaceOfANameOnlyWhenCommitted) {
   test::TempDir dir;
   const std::string target = dir.Write("a.jar", "old");
+  const FolderHandle folder = FolderHandle::Open(test::Utf8(dir.path()));
   {
-    PendingFile pending(target);
-    pending.Write("new ");
-    pending.Write("bytes");
-    EXPECT_EQ(Names(dir.path()).size(), 2u);  // the target and the pending file
+    NewFile file(folder);
+    EXPECT_TRUE(file.Write("new "));
+    EXPECT_TRUE(file.Write("bytes"));
+    EXPECT_EQ(Names(dir.path()).size(), 2u);  // the target and the new file
+    EXPECT_TRUE(IsTemporaryName(Names(dir.path())[0]));
   }
   EXPECT_EQ(ReadWholeFile(target), "old");
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.jar"});
   {
-    PendingFile pending(target);
-    pending.Write("new bytes");
-    pending.Commit();
+    NewFile file(folder);
+    EXPECT_TRUE(file.Write("new bytes"));
+    file.Commit("a.jar", DefaultFileMode(), /*flush=*/false);
+  }
+  EXPECT_EQ(ReadWholeFile(target), "new bytes");
+  {
+    NewFile file(folder);
+    EXPECT_TRUE(file.Write("other"));
+    EXPECT_FALSE(file.CommitIfAbsent("a.jar", DefaultFileMode(), /*flush=*/true));
   }
   EXPECT_EQ(ReadWholeFile(target), "new bytes");
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.jar"});
-  EXPECT_THROW(PendingFile(test::Utf8(dir.path() / "missing/a.jar")), std::system_error);
+  // What a killed launcher left is removed; other names stay.
+  dir.Write(".~brvAb12Cd", "partial");
+  dir.Write("a.jar.part.x1Y2z3", "older partial");
+  dir.Write(".~brv-not-ours", "kept");
+  DeleteTemporaryFiles(folder);
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{".~brv-not-ours", "a.jar"}));
+}
+
+TEST(FolderHandles, ReachFoldersOneLevelAtATimeAndRefuseWhatIsNoFolder) {
+  test::TempDir dir;
+  dir.Write("root/a/b/file.txt", "x");
+  const std::string root = test::Utf8(dir.path() / "root") + "/";
+  const FolderHandle b = OpenFolderBeneath(root, root + "a/b/");
+  EXPECT_EQ(b.identity(), FolderHandle::Open(root + "a/b").identity());
+  EXPECT_NE(b.identity(), FolderHandle::Open(root + "a").identity());
+  EXPECT_EQ(ReadWholeFile(root + "a/b/file.txt"), "x");
+  EXPECT_EQ(b.OpenDenyingWriters("file.txt").size(), 1);
+  EXPECT_TRUE(b.MakeExecutable("file.txt"));
+  EXPECT_FALSE(b.MakeExecutable("missing"));
+  auto errorOf = [&](const std::string& path) {
+    try {
+      OpenFolderBeneath(root, path);
+    } catch (const std::system_error& error) {
+      return error.code().value();
+    }
+    return 0;
+  };
+  EXPECT_EQ(errorOf(root + "a/missing/"), ENOENT);
+  EXPECT_EQ(errorOf(root + "a/b/file.txt/"), ENOTDIR);
+  EXPECT_EQ(errorOf(root + "a/../../"), EXDEV);
+  EXPECT_EQ(errorOf(test::Utf8(dir.path()) + "/elsewhere/"), EXDEV);
+  // A held folder cannot be renamed away under the launcher.
+  EXPECT_FALSE(MoveFileExW(windows::WidePath(root + "a/b").c_str(), windows::WidePath(root + "a/c").c_str(), 0));
+  EXPECT_TRUE(b.MakeFolder("new"));
+  EXPECT_TRUE(b.MakeFolder("new"));  // already there: still a folder
+  EXPECT_FALSE(b.MakeFolder("file.txt"));
 }
 
 TEST(FileEntries, ListNamesWithTheirClassicAttributes) {
@@ -140,12 +183,14 @@ TEST(FileEntries, ListNamesWithTheirClassicAttributes) {
 
   // Deleting as a file: files go, folders stay; a read-only file is refused
   // (Windows does not delete it).
-  EXPECT_TRUE(DeleteAsFile(folder + "plain.jar"));
+  const FolderHandle handle = FolderHandle::Open(folder);
+  EXPECT_EQ(handle.Find("*.*").size(), 6u);
+  EXPECT_TRUE(handle.DeleteAsFile("plain.jar"));
   EXPECT_FALSE(IsRegularFile(folder + "plain.jar"));
-  EXPECT_FALSE(DeleteAsFile(folder + "sub"));
+  EXPECT_FALSE(handle.DeleteAsFile("sub"));
   EXPECT_TRUE(IsFolder(folder + "sub"));
-  EXPECT_FALSE(DeleteAsFile(readOnly));
-  EXPECT_TRUE(DeleteAsFile(folder + "never there"));
+  EXPECT_FALSE(handle.DeleteAsFile("brindlevale-old.exe"));
+  EXPECT_TRUE(handle.DeleteAsFile("never there"));
 }
 
 TEST(FileEntries, ALinkIsDeletedItselfAndNeverWhatItPointsTo) {
@@ -159,8 +204,11 @@ TEST(FileEntries, ALinkIsDeletedItselfAndNeverWhatItPointsTo) {
                                   windows::WidePath(test::Utf8(dir.path() / "Documents")).c_str(),
                                   SYMBOLIC_LINK_FLAG_DIRECTORY));
   // Deleting either link as a file takes the link away, never what it points to.
-  EXPECT_TRUE(DeleteAsFile(fileLink));
-  DeleteAsFile(folderLink);
+  const FolderHandle mods = FolderHandle::Open(test::Utf8(dir.path() / "client/mods"));
+  EXPECT_TRUE(mods.DeleteAsFile("letter.txt"));
+  EXPECT_TRUE(mods.DeleteAsFile("1.7.10"));
+  EXPECT_FALSE(PathExists(fileLink));
+  EXPECT_FALSE(PathExists(folderLink));
   EXPECT_EQ(ReadWholeFile(outside), "mine");
   EXPECT_TRUE(IsFolder(test::Utf8(dir.path() / "Documents")));
 }

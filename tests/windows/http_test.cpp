@@ -7,6 +7,8 @@
 
 #include "account/service_request.h"
 #include "codec/crypt.h"
+#include "codec/md5.h"
+#include "platform/folder_handle.h"
 #include "platform/http_client.h"
 #include "platform/whole_file.h"
 #include "tests/support/temp_dir.h"
@@ -108,7 +110,8 @@ TEST(WinHttp, TheDownloadClientSendsItsHeadersAndKeepsTheOldFileOnFailure) {
   test::TempDir dir;
   update::DownloadClient download(update::DownloadOptions{2000ms, 700ms});
   const std::string target = test::Utf8(dir.path() / test::PathOf("файл.jar"));
-  ASSERT_TRUE(download.DownloadToFile(test::FaultBase() + "/echo", target, nullptr));
+  const FolderHandle folder = FolderHandle::Open(test::Utf8(dir.path()));
+  ASSERT_TRUE(download.DownloadToFile(test::FaultBase() + "/echo", folder, "файл.jar", nullptr));
   const std::string head = platform::ReadWholeFile(target);
   EXPECT_NE(head.find("GET /echo HTTP/1.1\r\n"), std::string::npos) << head;
   EXPECT_NE(head.find("Accept: text/html, */*\r\n"), std::string::npos) << head;
@@ -116,12 +119,18 @@ TEST(WinHttp, TheDownloadClientSendsItsHeadersAndKeepsTheOldFileOnFailure) {
   EXPECT_EQ(head.find("Cookie"), std::string::npos) << head;
 
   for (const char* failing : {"/status/404", "/cut/100000", "/stall/100000", "/redirect"}) {
-    EXPECT_FALSE(download.DownloadToFile(test::FaultBase() + failing, target, nullptr)) << failing;
+    EXPECT_FALSE(download.DownloadToFile(test::FaultBase() + failing, folder, "файл.jar", nullptr)) << failing;
     EXPECT_EQ(platform::ReadWholeFile(target), head) << failing;
   }
-  EXPECT_TRUE(download.DownloadToFile(test::FaultBase() + "/body/70000", target, nullptr));
+  // A body whose digest is not the manifest's never replaces the file.
+  EXPECT_FALSE(download.DownloadToFile(test::FaultBase() + "/body/70000", folder, "файл.jar", nullptr,
+                                       "00000000000000000000000000000000"));
+  EXPECT_EQ(platform::ReadWholeFile(target), head);
+  const std::string digest = codec::Md5Hex(codec::Md5OfText(Pattern(70000)));
+  std::string lower = digest;
+  for (char& c : lower) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  EXPECT_TRUE(download.DownloadToFile(test::FaultBase() + "/body/70000", folder, "файл.jar", nullptr, lower));
   EXPECT_EQ(platform::ReadWholeFile(target), Pattern(70000));
-  EXPECT_FALSE(download.DownloadToFile(test::FaultBase() + "/body/1", test::Utf8(dir.path() / "no/such/file"), nullptr));
   // Nothing but the target is left in the folder.
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(test::Utf8(entry.path().filename()));

@@ -1,31 +1,37 @@
 #include "platform/atomic_file.h"
 
-#include "platform/windows/temporary_file.h"
+#include <cerrno>
+#include <system_error>
 
 namespace brv::platform {
 namespace {
 
-// Writes bytes beside path, flushes them to the disk, and moves the file into
-// path's place in one step (MoveFileExW, write-through): a crash leaves the
-// old file or the new one, whole. A kill while writing may leave the
-// temporary file (". name .pid-n"), never a damaged target. The permission
-// bits are not used: the file takes the access rules of its folder.
-bool WriteAndMove(const std::string& path, std::string_view bytes, bool replace) {
-  windows::TemporaryFile temporary(path, L".", L".");
-  temporary.Write(bytes);
-  temporary.Flush();
-  return temporary.MoveOverTarget(replace);
+// The permission bits are not used on Windows: a file takes the access rules
+// of its folder. The new file is flushed to the disk and then renamed over
+// the name in one step, so a crash leaves the old file or the new one, whole.
+void WriteWhole(NewFile& file, std::string_view bytes, const std::string& name) {
+  if (!file.Write(bytes)) throw std::system_error(EIO, std::generic_category(), "write " + name);
 }
 
 }  // namespace
 
-void ReplaceFileAtomically(const std::string& path, std::string_view bytes, FileMode, ModeRule) {
-  WriteAndMove(path, bytes, true);
+void ReplaceFileAtomically(const FolderHandle& folder, const std::string& name, std::string_view bytes,
+                           std::uint32_t mode, ModeRule) {
+  NewFile file(folder);
+  WriteWhole(file, bytes, name);
+  file.Commit(name, mode, /*flush=*/true);
 }
 
-bool CreateFileAtomically(const std::string& path, std::string_view bytes, FileMode) {
-  if (GetFileAttributesW(windows::WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES) return false;
-  return WriteAndMove(path, bytes, false);
+void ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::uint32_t mode, ModeRule rule) {
+  ReplaceFileAtomically(FolderHandle::Open(FolderOfPath(path)), NameOfPath(path), bytes, mode, rule);
+}
+
+bool CreateFileAtomically(const std::string& path, std::string_view bytes, std::uint32_t mode) {
+  const FolderHandle folder = FolderHandle::Open(FolderOfPath(path));
+  const std::string name = NameOfPath(path);
+  NewFile file(folder);
+  WriteWhole(file, bytes, name);
+  return file.CommitIfAbsent(name, mode, /*flush=*/true);
 }
 
 }  // namespace brv::platform

@@ -47,13 +47,4 @@ std::vector<FolderEntry> FindEntries(const std::string& folder, std::string_view
   return entries;
 }
 
-bool DeleteAsFile(const std::string& path) {
-  // DeleteFileW removes a link itself, never what it points to, and refuses
-  // folders and read-only files.
-  const std::wstring wide = windows::WidePath(path);
-  if (DeleteFileW(wide.c_str())) return true;
-  const DWORD error = GetLastError();
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
 }  // namespace brv::platform

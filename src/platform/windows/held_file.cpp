@@ -29,7 +29,7 @@ NativeFile HeldFile::release() {
   return file;
 }
 
-std::size_t HeldFile::Read(char* buffer, std::size_t count) {
+std::size_t HeldFile::Read(char* buffer, std::size_t count) const {
   DWORD got = 0;
   const DWORD want = static_cast<DWORD>(count > (1u << 30) ? (1u << 30) : count);
   if (!ReadFile(HandleOf(file_), buffer, want, &got, nullptr)) windows::ThrowSystemError(GetLastError(), "read");

@@ -2,12 +2,9 @@
 
 #include <vector>
 
-#include "platform/file_system.h"
 #include "platform/windows/wide_text.h"
 
 namespace brv::platform {
-
-bool MakeExecutable(const std::string& path) { return IsRegularFile(path); }
 
 int SpawnDetached(const std::vector<std::string>& argv) {
   if (argv.empty()) return -1;

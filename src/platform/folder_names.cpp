@@ -1,0 +1,62 @@
+#include "platform/folder_names.h"
+
+#include "platform/file_system.h"
+#include "platform/folder_handle.h"
+#include "platform/random_bytes.h"
+
+namespace brv::platform {
+namespace {
+
+constexpr std::string_view kTemporaryPrefix = ".~brv";
+constexpr std::size_t kTemporarySuffixLength = 6;
+constexpr std::string_view kOldPartMarker = ".part.";
+
+bool IsNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool IsSuffix(std::string_view text) {
+  if (text.size() != kTemporarySuffixLength) return false;
+  for (const char c : text)
+    if (!IsNameCharacter(c)) return false;
+  return true;
+}
+
+// The last separator of path, npos when it has none.
+std::size_t LastSeparator(const std::string& path) {
+  for (std::size_t i = path.size(); i > 0; --i)
+    if (IsPathSeparator(path[i - 1])) return i - 1;
+  return std::string::npos;
+}
+
+}  // namespace
+
+std::string NewTemporaryName() {
+  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char bytes[kTemporarySuffixLength];
+  FillRandomBytes(bytes, sizeof bytes);
+  std::string name(kTemporaryPrefix);
+  for (const unsigned char b : bytes) name += kAlphabet[b % (sizeof kAlphabet - 1)];
+  return name;
+}
+
+std::string FolderOfPath(const std::string& path) {
+  const std::size_t slash = LastSeparator(path);
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
+std::string NameOfPath(const std::string& path) {
+  const std::size_t slash = LastSeparator(path);
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsTemporaryName(std::string_view name) {
+  if (name.starts_with(kTemporaryPrefix)) return IsSuffix(name.substr(kTemporaryPrefix.size()));
+  const std::size_t markerLength = kOldPartMarker.size() + kTemporarySuffixLength;
+  return name.size() > markerLength &&
+         name.substr(name.size() - markerLength, kOldPartMarker.size()) == kOldPartMarker &&
+         IsSuffix(name.substr(name.size() - kTemporarySuffixLength));
+}
+
+}  // namespace brv::platform

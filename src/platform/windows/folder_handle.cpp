@@ -1,0 +1,297 @@
+#include "platform/folder_handle.h"
+
+#include <windows.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "platform/folder_names.h"
+#include "platform/windows/wide_text.h"
+
+namespace brv::platform {
+namespace {
+
+[[noreturn]] void Fail(int error, const std::string& what) {
+  throw std::system_error(error, std::generic_category(), what);
+}
+
+// The generic error for a system error, as every error of folder_handle.h is.
+[[noreturn]] void FailWith(DWORD code, const std::string& what) {
+  const std::error_code error = windows::ErrorCodeOf(code);
+  Fail(error.category() == std::generic_category() ? error.value() : EIO, what);
+}
+
+// A folder held open while the object lives. It is opened without
+// FILE_SHARE_DELETE, so that nobody can rename it, delete it or put a link in
+// its place meanwhile: a path through held folders reaches what they held.
+windows::UniqueHandle OpenFolderHandle(const std::wstring& path, bool followLink) {
+  const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+  return windows::UniqueHandle(CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr));
+}
+
+BY_HANDLE_FILE_INFORMATION InformationOf(HANDLE handle, const std::string& what) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info)) FailWith(GetLastError(), what);
+  return info;
+}
+
+bool IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+bool IsFolderAttribute(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+
+// The levels of a relative folder path; "." levels are dropped, ".." refused.
+std::vector<std::string> LevelsOf(std::string_view relative) {
+  std::vector<std::string> levels;
+  std::size_t start = 0;
+  while (start <= relative.size()) {
+    std::size_t end = relative.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = relative.size();
+    const std::string_view level = relative.substr(start, end - start);
+    if (level == "..") Fail(EXDEV, "a folder path climbs out: " + std::string(relative));
+    if (!level.empty() && level != ".") levels.emplace_back(level);
+    start = end + 1;
+  }
+  return levels;
+}
+
+// A name of an entry of a folder: one level, never a path.
+void CheckName(const std::string& name) {
+  if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\:") != std::string::npos)
+    Fail(EINVAL, "not a name in a folder: " + name);
+}
+
+}  // namespace
+
+struct FolderHandle::Impl {
+  std::wstring path;                      // the folder's full path, ending in "\"
+  std::vector<windows::UniqueHandle> held;  // this folder and every level below the root it was reached by
+
+  std::wstring EntryPath(const std::string& name) const {
+    CheckName(name);
+    return path + windows::Wide(name);
+  }
+};
+
+FolderHandle::FolderHandle() = default;
+FolderHandle::~FolderHandle() = default;
+FolderHandle::FolderHandle(FolderHandle&&) noexcept = default;
+FolderHandle& FolderHandle::operator=(FolderHandle&&) noexcept = default;
+FolderHandle::FolderHandle(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+bool FolderHandle::valid() const { return impl_ != nullptr; }
+
+FolderHandle::Identity FolderHandle::identity() const {
+  const BY_HANDLE_FILE_INFORMATION info = InformationOf(impl_->held.back().get(), "identify a folder");
+  return {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+FolderHandle FolderHandle::Open(const std::string& path) {
+  std::wstring wide = windows::WidePath(path);
+  if (wide.empty()) wide = L".";
+  windows::UniqueHandle handle = OpenFolderHandle(wide, /*followLink=*/true);
+  if (!handle.valid()) FailWith(GetLastError(), "open folder " + path);
+  if (!IsFolderAttribute(InformationOf(handle.get(), path).dwFileAttributes)) Fail(ENOTDIR, "not a folder: " + path);
+  auto impl = std::make_unique<Impl>();
+  // The full path of what was opened (through links, as asked).
+  wchar_t full[32768];
+  const DWORD length = GetFullPathNameW(wide.c_str(), 32768, full, nullptr);
+  if (length == 0 || length >= 32768) FailWith(GetLastError(), "open folder " + path);
+  impl->path.assign(full, length);
+  if (impl->path.back() != L'\\') impl->path += L'\\';
+  impl->held.push_back(std::move(handle));
+  return FolderHandle(std::move(impl));
+}
+
+FolderHandle FolderHandle::OpenFolder(std::string_view relative) const {
+  auto current = std::make_unique<Impl>();
+  current->path = impl_->path;
+  // The first handle again, so that the new object holds its own.
+  windows::UniqueHandle self;
+  HANDLE copy = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), impl_->held.back().get(), GetCurrentProcess(), &copy, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS))
+    FailWith(GetLastError(), "open folder");
+  current->held.emplace_back(copy);
+  for (const std::string& level : LevelsOf(relative)) {
+    const std::wstring path = current->path + windows::Wide(level);
+    // The level itself, never what a link at it points to.
+    windows::UniqueHandle handle = OpenFolderHandle(path, /*followLink=*/false);
+    if (!handle.valid()) {
+      const DWORD error = GetLastError();
+      const DWORD attributes = GetFileAttributesW(path.c_str());
+      if (attributes != INVALID_FILE_ATTRIBUTES && IsLink(attributes)) Fail(ELOOP, "a link: " + level);
+      if (attributes != INVALID_FILE_ATTRIBUTES && !IsFolderAttribute(attributes)) Fail(ENOTDIR, "not a folder: " + level);
+      FailWith(error, "open folder " + level);
+    }
+    const DWORD attributes = InformationOf(handle.get(), level).dwFileAttributes;
+    if (IsLink(attributes)) Fail(ELOOP, "a link: " + level);
+    if (!IsFolderAttribute(attributes)) Fail(ENOTDIR, "not a folder: " + level);
+    current->held.push_back(std::move(handle));
+    current->path = path + L"\\";
+  }
+  return FolderHandle(std::move(current));
+}
+
+bool FolderHandle::MakeFolder(const std::string& name) const {
+  const std::wstring path = impl_->EntryPath(name);
+  CreateDirectoryW(path.c_str(), nullptr);  // an existing entry: looked at below
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && IsFolderAttribute(attributes) && !IsLink(attributes);
+}
+
+std::vector<FolderEntry> FolderHandle::Find(std::string_view pattern) const {
+  // The system lists every name and the pattern is matched here, by the same
+  // rules on both platforms (the system's own matching also looks at short
+  // names). A link carries the attributes of the link itself.
+  const std::wstring query = impl_->path + L"*";
+  WIN32_FIND_DATAW data{};
+  HANDLE search = FindFirstFileExW(query.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) FailWith(GetLastError(), "list folder");
+  std::vector<FolderEntry> entries;
+  do {
+    const std::string name = windows::Narrow(data.cFileName);
+    if (MatchesWildcard(pattern, name)) entries.push_back({name, data.dwFileAttributes & kClassicAttributeMask});
+  } while (FindNextFileW(search, &data));
+  const DWORD error = GetLastError();
+  FindClose(search);
+  if (error != ERROR_NO_MORE_FILES) FailWith(error, "list folder");
+  return entries;
+}
+
+bool FolderHandle::DeleteAsFile(const std::string& name) const {
+  const std::wstring path = impl_->EntryPath(name);
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  // A link to a folder (a junction or a symbolic link) is removed itself;
+  // what it points to is not touched. A real folder is not deleted.
+  if (IsFolderAttribute(attributes)) return IsLink(attributes) && RemoveDirectoryW(path.c_str());
+  return DeleteFileW(path.c_str()) != 0;
+}
+
+HeldFile FolderHandle::OpenDenyingWriters(const std::string& name) const {
+  const std::wstring path = impl_->EntryPath(name);
+  HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) FailWith(GetLastError(), "open " + name);
+  HeldFile file(reinterpret_cast<NativeFile>(handle));
+  const BY_HANDLE_FILE_INFORMATION info = InformationOf(handle, name);
+  if (IsLink(info.dwFileAttributes)) Fail(ELOOP, "a link: " + name);
+  if (IsFolderAttribute(info.dwFileAttributes) || GetFileType(handle) != FILE_TYPE_DISK)
+    Fail(EISDIR, "not a regular file: " + name);
+  const long long size =
+      static_cast<long long>((static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+  return HeldFile(file.release(), size);
+}
+
+bool FolderHandle::MakeExecutable(const std::string& name) const {
+  // Windows starts a program without an execute bit: a regular file that is
+  // no link is all it takes.
+  try {
+    OpenDenyingWriters(name);
+    return true;
+  } catch (const std::system_error& error) {
+    return error.code() == std::errc::device_or_resource_busy;  // a regular file, open elsewhere
+  }
+}
+
+FolderHandle OpenFolderBeneath(const std::string& root, const std::string& path) {
+  if (path.compare(0, root.size(), root) != 0) Fail(EXDEV, path + " is not beneath " + root);
+  return FolderHandle::Open(root).OpenFolder(std::string_view(path).substr(root.size()));
+}
+
+// The new file carries a temporary name of the launcher's own from the start
+// and is renamed by its handle when complete, which replaces the entry at the
+// name (a link too) and never follows it.
+struct NewFile::Impl {
+  std::wstring folder;
+  windows::UniqueHandle file;
+  std::wstring temporaryPath;  // empty once renamed
+
+  void Finish(bool flush) {
+    if (flush && !FlushFileBuffers(file.get())) FailWith(GetLastError(), "flush a new file");
+  }
+
+  // Renames the open file to name; false when replace is not set and
+  // something stands there.
+  bool RenameTo(const std::string& name, bool replace) {
+    CheckName(name);
+    const std::wstring target = folder + windows::Wide(name);
+    const std::size_t bytes = sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t);
+    std::vector<unsigned char> storage(bytes, 0);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(storage.data());
+    rename->ReplaceIfExists = replace ? TRUE : FALSE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    std::copy(target.begin(), target.end(), rename->FileName);
+    if (!SetFileInformationByHandle(file.get(), FileRenameInfo, rename, static_cast<DWORD>(bytes))) {
+      const DWORD error = GetLastError();
+      if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) return false;
+      FailWith(error, "replace " + name);
+    }
+    temporaryPath.clear();
+    file.reset();
+    return true;
+  }
+};
+
+NewFile::NewFile(const FolderHandle& folder) : impl_(std::make_unique<Impl>()) {
+  impl_->folder = folder.impl().path;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::wstring path = impl_->folder + windows::Wide(NewTemporaryName());
+    // DELETE access, for the rename by handle; no one else may write it.
+    impl_->file.reset(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (impl_->file.valid()) {
+      impl_->temporaryPath = path;
+      return;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS) FailWith(GetLastError(), "create a file");
+  }
+  Fail(EEXIST, "create a file");
+}
+
+NewFile::~NewFile() {
+  impl_->file.reset();
+  if (!impl_->temporaryPath.empty()) DeleteFileW(impl_->temporaryPath.c_str());
+}
+
+bool NewFile::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD wrote = 0;
+    const DWORD piece = static_cast<DWORD>(bytes.size() > (1u << 30) ? (1u << 30) : bytes.size());
+    if (!WriteFile(impl_->file.get(), bytes.data(), piece, &wrote, nullptr) || wrote == 0) return false;
+    bytes.remove_prefix(wrote);
+  }
+  return true;
+}
+
+void NewFile::Commit(const std::string& name, std::uint32_t, bool flush) {
+  impl_->Finish(flush);
+  impl_->RenameTo(name, /*replace=*/true);
+}
+
+bool NewFile::CommitIfAbsent(const std::string& name, std::uint32_t, bool flush) {
+  impl_->Finish(flush);
+  return impl_->RenameTo(name, /*replace=*/false);
+}
+
+void DeleteTemporaryFiles(const FolderHandle& folder) noexcept {
+  try {
+    const std::wstring query = folder.impl().path + L"*";
+    WIN32_FIND_DATAW data{};
+    HANDLE search = FindFirstFileExW(query.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+      const std::string name = windows::Narrow(data.cFileName);
+      if (IsTemporaryName(name) && !IsFolderAttribute(data.dwFileAttributes) && !IsLink(data.dwFileAttributes))
+        DeleteFileW((folder.impl().path + data.cFileName).c_str());
+    } while (FindNextFileW(search, &data));
+    FindClose(search);
+  } catch (const std::exception&) {
+    // A folder that cannot be listed keeps what it has.
+  }
+}
+
+std::uint32_t DefaultFileMode() { return 0666; }  // not used: a file takes its folder's access rules
+
+}  // namespace brv::platform
