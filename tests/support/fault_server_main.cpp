@@ -2,6 +2,10 @@
 // 127.0.0.1 and answers by the request's path until its standard input closes
 // (or at most ten minutes). Tests of other programs (the Windows tests under
 // Wine) reach the faults by address:
+//   /files/PATH     the file PATH of the folder given with --files (a mirror)
+//   /plant          POST "link\ntarget": makes link a symbolic link to target,
+//                   both beneath the folder given with --plant-root (links
+//                   that a program under Wine cannot make itself)
 //   /body/N         N bytes (a repeating pattern)
 //   /status/N       status N with the body "status N"
 //   /redirect       a 302 to /landed; /landed answers "landed"
@@ -13,12 +17,15 @@
 //   anything else   404
 #include <unistd.h>
 
+#include <filesystem>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
 
 #include "tests/support/fault_server.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -41,8 +48,33 @@ long NumberAfter(const std::string& target, const std::string& prefix) {
   }
 }
 
+std::string filesRoot;  // --files
+std::string plantRoot;  // --plant-root
+
+bool Beneath(const std::string& root, const std::string& path) {
+  return !root.empty() && path.rfind(root + "/", 0) == 0 && path.find("/../") == std::string::npos;
+}
+
+FaultReply ServeFile(const std::string& relative) {
+  const std::string path = filesRoot + "/" + relative;
+  if (!Beneath(filesRoot, path) || !std::filesystem::is_regular_file(path)) return FaultReply::Status(404, "missing");
+  return FaultReply::Body(brv::test::ReadFileBytes(path));
+}
+
+FaultReply Plant(const std::string& body) {
+  const std::size_t split = body.find('\n');
+  if (split == std::string::npos) return FaultReply::Status(400, "link\\ntarget");
+  const std::string link = body.substr(0, split), target = body.substr(split + 1);
+  if (!Beneath(plantRoot, link) || !Beneath(plantRoot, target)) return FaultReply::Status(403, "outside");
+  std::error_code error;
+  std::filesystem::create_symlink(target, link, error);
+  return error ? FaultReply::Status(500, error.message()) : FaultReply::Body("planted");
+}
+
 FaultReply Route(const RecordedRequest& request) {
   const std::string& target = request.target;
+  if (target.rfind("/files/", 0) == 0) return ServeFile(target.substr(7));
+  if (target == "/plant" && request.method == "POST") return Plant(request.body);
   if (const long n = NumberAfter(target, "/body/"); n >= 0) return FaultReply::Body(Pattern(static_cast<std::size_t>(n)));
   if (const long n = NumberAfter(target, "/status/"); n >= 100)
     return FaultReply::Status(static_cast<int>(n), "status " + std::to_string(n));
@@ -61,7 +93,12 @@ FaultReply Route(const RecordedRequest& request) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--files") filesRoot = argv[i + 1];
+    if (option == "--plant-root") plantRoot = argv[i + 1];
+  }
   brv::test::FaultServer server;
   server.SetHandler(Route);
   std::printf("PORT %d\n", server.port());

@@ -20,35 +20,7 @@
 namespace brv::storage {
 namespace {
 
-constexpr wchar_t kShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
-
-// Points the user's roaming application-data folder elsewhere for the test,
-// as a redirected profile folder does, and puts the old value back.
-class RedirectedAppData {
- public:
-  explicit RedirectedAppData(const std::filesystem::path& folder) {
-    RegCreateKeyExW(HKEY_CURRENT_USER, kShellFolders, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_, nullptr);
-    DWORD size = sizeof old_;
-    hadOld_ = RegQueryValueExW(key_, L"AppData", nullptr, &oldType_, reinterpret_cast<BYTE*>(old_), &size) == ERROR_SUCCESS;
-    const std::wstring value = folder.wstring();
-    RegSetValueExW(key_, L"AppData", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-  }
-  ~RedirectedAppData() {
-    if (hadOld_)
-      RegSetValueExW(key_, L"AppData", 0, oldType_, reinterpret_cast<const BYTE*>(old_),
-                     static_cast<DWORD>((wcslen(old_) + 1) * sizeof(wchar_t)));
-    else
-      RegDeleteValueW(key_, L"AppData");
-    RegCloseKey(key_);
-  }
-
- private:
-  HKEY key_ = nullptr;
-  wchar_t old_[MAX_PATH] = {};
-  DWORD oldType_ = REG_EXPAND_SZ;
-  bool hadOld_ = false;
-};
+using test::RedirectedAppData;
 
 class Messages : public Host {
  public:

@@ -197,18 +197,22 @@ TEST(FileEntries, ALinkIsDeletedItselfAndNeverWhatItPointsTo) {
   test::TempDir dir;
   const std::string outside = dir.Write("Documents/letter.txt", "mine");
   std::filesystem::create_directories(dir.path() / "client/mods");
-  const std::string fileLink = test::Utf8(dir.path() / "client/mods/letter.txt");
-  const std::string folderLink = test::Utf8(dir.path() / "client/mods/1.7.10");
-  ASSERT_TRUE(CreateSymbolicLinkW(windows::WidePath(fileLink).c_str(), windows::WidePath(outside).c_str(), 0));
-  ASSERT_TRUE(CreateSymbolicLinkW(windows::WidePath(folderLink).c_str(),
-                                  windows::WidePath(test::Utf8(dir.path() / "Documents")).c_str(),
-                                  SYMBOLIC_LINK_FLAG_DIRECTORY));
-  // Deleting either link as a file takes the link away, never what it points to.
+  ASSERT_NO_FATAL_FAILURE(test::PlantLink(dir.path() / "client/mods/letter.txt", dir.path() / "Documents/letter.txt"));
+  ASSERT_NO_FATAL_FAILURE(test::PlantLink(dir.path() / "client/mods/1.7.10", dir.path() / "Documents"));
   const FolderHandle mods = FolderHandle::Open(test::Utf8(dir.path() / "client/mods"));
+  std::map<std::string, std::uint32_t> found;
+  for (const FolderEntry& entry : mods.Find("*.*")) found[entry.name] = entry.attributes;
+  EXPECT_EQ(found["1.7.10"] & kAttributeDirectory, kAttributeDirectory);  // never deleted as a file
+  try {
+    mods.OpenFolder("1.7.10");
+    ADD_FAILURE() << "entered a link";
+  } catch (const std::system_error& error) {
+    EXPECT_EQ(error.code().value(), ELOOP);
+  }
+  // The file link goes itself; the folder link is refused; what they point to stays.
   EXPECT_TRUE(mods.DeleteAsFile("letter.txt"));
-  EXPECT_TRUE(mods.DeleteAsFile("1.7.10"));
-  EXPECT_FALSE(PathExists(fileLink));
-  EXPECT_FALSE(PathExists(folderLink));
+  EXPECT_FALSE(PathExists(test::Utf8(dir.path() / "client/mods/letter.txt")));
+  EXPECT_FALSE(mods.DeleteAsFile("1.7.10"));
   EXPECT_EQ(ReadWholeFile(outside), "mine");
   EXPECT_TRUE(IsFolder(test::Utf8(dir.path() / "Documents")));
 }

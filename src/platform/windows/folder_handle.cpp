@@ -114,7 +114,11 @@ FolderHandle FolderHandle::OpenFolder(std::string_view relative) const {
   current->held.emplace_back(copy);
   for (const std::string& level : LevelsOf(relative)) {
     const std::wstring path = current->path + windows::Wide(level);
-    // The level itself, never what a link at it points to.
+    // The level itself, never what a link at it points to. The entry's own
+    // attributes tell a link first (Wine shows a link of the host's file
+    // system so, while it opens what the link points to).
+    const DWORD own = GetFileAttributesW(path.c_str());
+    if (own != INVALID_FILE_ATTRIBUTES && IsLink(own)) Fail(ELOOP, "a link: " + level);
     windows::UniqueHandle handle = OpenFolderHandle(path, /*followLink=*/false);
     if (!handle.valid()) {
       const DWORD error = GetLastError();
@@ -162,9 +166,20 @@ bool FolderHandle::DeleteAsFile(const std::string& name) const {
   const std::wstring path = impl_->EntryPath(name);
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND;
-  // A link to a folder (a junction or a symbolic link) is removed itself;
-  // what it points to is not touched. A real folder is not deleted.
-  if (IsFolderAttribute(attributes)) return IsLink(attributes) && RemoveDirectoryW(path.c_str());
+  // A folder is not deleted, nor is a link to a folder (a junction or a
+  // symbolic link): removing one is safe on Windows, but Wine removes what a
+  // link of the host's file system points to, so the launcher never tries.
+  if (IsFolderAttribute(attributes) || (attributes & FILE_ATTRIBUTE_READONLY) != 0) return false;
+  // A file is first replaced by an empty file of our own, which a rename does
+  // to the entry itself (a link too, also under Wine, whose DeleteFileW would
+  // delete what a host link points to); then that file is deleted. A
+  // read-only file stays, as Windows keeps it.
+  try {
+    NewFile tomb(*this);
+    tomb.Commit(name, DefaultFileMode(), /*flush=*/false);
+  } catch (const std::system_error&) {
+    return false;
+  }
   return DeleteFileW(path.c_str()) != 0;
 }
 
@@ -175,7 +190,8 @@ HeldFile FolderHandle::OpenDenyingWriters(const std::string& name) const {
   if (handle == INVALID_HANDLE_VALUE) FailWith(GetLastError(), "open " + name);
   HeldFile file(reinterpret_cast<NativeFile>(handle));
   const BY_HANDLE_FILE_INFORMATION info = InformationOf(handle, name);
-  if (IsLink(info.dwFileAttributes)) Fail(ELOOP, "a link: " + name);
+  const DWORD own = GetFileAttributesW(path.c_str());
+  if (IsLink(info.dwFileAttributes) || (own != INVALID_FILE_ATTRIBUTES && IsLink(own))) Fail(ELOOP, "a link: " + name);
   if (IsFolderAttribute(info.dwFileAttributes) || GetFileType(handle) != FILE_TYPE_DISK)
     Fail(EISDIR, "not a regular file: " + name);
   const long long size =
