@@ -2,12 +2,15 @@
 //   update_bench pass DEPLOYMENT-FILE BASE-URL NAME   one update pass of client NAME
 //   update_bench get URL FILE                         one DownloadToFile
 //   update_bench idle                                 start and end
-// HOME chooses the data folder. Prints the seconds taken and what happened.
+//   update_bench md5 FILE                             one Md5OfFile
+// HOME (on Windows the application-data folder) chooses the data folder.
+// Prints the seconds taken and what happened. Builds for Windows too.
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 
 #include "codec/deployment_file.h"
+#include "codec/md5.h"
 #include "tests/support/test_deployment.h"
 #include "update/run_update.h"
 #include "update/update_threads.h"
@@ -79,10 +82,16 @@ int main(int argc, char** argv) {
     std::printf("get %s: %.3f s\n", ok ? "ok" : "FAILED", Seconds(start));
     return ok ? 0 : 1;
   }
+  if (mode == "md5" && argc == 3) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::string digest = codec::Md5Hex(codec::Md5OfFile(argv[2], codec::kMd5Chunk));
+    std::printf("md5 %s: %.3f s\n", digest.c_str(), Seconds(start));
+    return 0;
+  }
   if (mode == "idle") {  // the same program doing nothing: its resident size at rest
     update::DownloadClient download;
     return 0;
   }
-  std::cerr << "usage: update_bench pass DEPLOYMENT-FILE BASE-URL NAME | get URL FILE\n";
+  std::cerr << "usage: update_bench pass DEPLOYMENT-FILE BASE-URL NAME | get URL FILE | md5 FILE\n";
   return 2;
 }

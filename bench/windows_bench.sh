@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The Windows build under Wine against the Linux build, in one run on this
+# machine, with the same program (bench/update_bench.cpp) built for both:
+#   - MD5 of one 256 MiB file (Md5OfFile, 64 KiB chunks), best of three;
+#   - an update pass over 5,000 files of 4 KiB from nginx on loopback: the
+#     fetch phase into empty folders (best of two) and the check phase with
+#     every file current (best of three).
+# Prints each time and the ratio Linux / Windows (1.0: as fast as Linux).
+# Usage: bench/windows_bench.sh LINUX-BENCH-BUILD WINDOWS-BENCH-BUILD
+#   (both configured with -DBRINDLEVALE_BENCH=ON; the Windows one with
+#   cmake/mingw-w64-x86_64.cmake; update_bench and brindlevale-tool built)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+linux=$(realpath "$1")/bench/update_bench
+windows=$(realpath "$2")/bench/update_bench.exe
+tool=$(realpath "$1")/tools/brindlevale-tool
+wine=/usr/lib/wine/wine64
+port=47912
+base="http://127.0.0.1:$port"
+work=$(mktemp -d /tmp/brv-windows-bench.XXXXXX)
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+nginx_pid=""
+cleanup() {
+  [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null || true
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+"$wine" wineboot -i > /dev/null 2>&1
+/usr/lib/wine/wineserver -p  # kept running between the runs, as one launcher run keeps it
+
+least() { awk -v a="$1" -v b="$2" 'BEGIN { print (a < b ? a : b) }'; }
+# The seconds an update_bench line reports ("... 1.234 s").
+secs() { sed -n "s/.*$1 \([0-9.]*\) s.*/\1/p"; }
+
+echo "MD5 of 256 MiB..."
+head -c $((256 * 1024 * 1024)) /dev/urandom > "$work/big.bin"
+md5_linux=9999 md5_windows=9999
+for _ in 1 2 3; do
+  md5_linux=$(least "$md5_linux" "$("$linux" md5 "$work/big.bin" | secs ':')")
+  md5_windows=$(least "$md5_windows" "$("$wine" "$windows" md5 "Z:$work/big.bin" | tr -d '\r' | secs ':')")
+done
+rm -f "$work/big.bin"
+
+echo "5,000 files of 4 KiB on nginx..."
+data="$work/data"
+mkdir -p "$data/files/rudida/mods" "$work/nginx/logs"
+for i in $(seq -w 0 4999); do head -c 4096 /dev/urandom > "$data/files/rudida/mods/f$i.zip"; done
+"$tool" publish --deployment deploy/default.deployment "$data" rudida > /dev/null
+sed -e "s|@DATA@|$data|g" -e "s|@LISTEN@|127.0.0.1:$port|g" server/nginx/brindlevale.conf > "$work/nginx/site.conf"
+user_line=""
+[ "$(id -u)" -eq 0 ] && user_line="user root;"
+cat > "$work/nginx/nginx.conf" <<CONF
+$user_line
+daemon off;
+worker_processes 1;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/logs/error.log;
+events { worker_connections 64; }
+http {
+  access_log off;
+  keepalive_requests 100000;
+  client_body_temp_path $work/nginx/tmp;
+  proxy_temp_path $work/nginx/tmp;
+  fastcgi_temp_path $work/nginx/tmp;
+  uwsgi_temp_path $work/nginx/tmp;
+  scgi_temp_path $work/nginx/tmp;
+  include $work/nginx/site.conf;
+}
+CONF
+nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" &
+nginx_pid=$!
+for _ in $(seq 50); do curl -sf -o /dev/null "$base/launcher/manifests/rudida.md5" && break; sleep 0.1; done
+
+# The Windows data folder: the application-data folder pointed at a folder
+# of this machine, as a redirected profile folder is.
+"$wine" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' \
+  /v AppData /t REG_EXPAND_SZ /d "Z:$work/windows" /f > /dev/null
+pass_linux() { HOME="$work/linux" "$linux" pass deploy/default.deployment "$base" rudida | secs 'fetches'; }
+pass_windows() { "$wine" "$windows" pass "Z:$PWD/deploy/default.deployment" "$base" rudida | tr -d '\r' | secs 'fetches'; }
+fetch_linux=9999 fetch_windows=9999 check_linux=9999 check_windows=9999
+for _ in 1 2; do
+  for side in linux windows; do
+    rm -rf "$work/$side"
+    mkdir -p "$work/$side/.brindlevale/cache"
+  done
+  sync
+  fetch_linux=$(least "$fetch_linux" "$(pass_linux)")
+  sync
+  fetch_windows=$(least "$fetch_windows" "$(pass_windows)")
+done
+for _ in 1 2 3; do
+  check_linux=$(least "$check_linux" "$(pass_linux)")
+  check_windows=$(least "$check_windows" "$(pass_windows)")
+done
+
+awk -v ml="$md5_linux" -v mw="$md5_windows" -v fl="$fetch_linux" -v fw="$fetch_windows" \
+    -v cl="$check_linux" -v cw="$check_windows" 'BEGIN {
+  printf "MD5 of 256 MiB: Linux %.3f s, Windows under Wine %.3f s, ratio %.2f\n", ml, mw, ml/mw
+  printf "fetch 5000 x 4 KiB: Linux %.2f s, Windows under Wine %.2f s, ratio %.2f\n", fl, fw, fl/fw
+  printf "check 5000 current: Linux %.3f s, Windows under Wine %.3f s, ratio %.2f\n", cl, cw, cl/cw
+}'
