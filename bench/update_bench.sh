@@ -30,31 +30,8 @@ for i in $(seq -w 0 4999); do head -c 4096 /dev/urandom > "$data/files/rudida/mo
 head -c $((1024 * 1024 * 1024)) /dev/urandom > "$data/files/big/bin/big.jar"
 "$tool" publish --deployment deploy/default.deployment "$data" rudida big > /dev/null
 
-sed -e "s|@DATA@|$data|g" -e "s|@LISTEN@|127.0.0.1:$port|g" server/nginx/brindlevale.conf > "$work/nginx/site.conf"
-user_line=""
-[ "$(id -u)" -eq 0 ] && user_line="user root;"  # workers must read the files of this user
-cat > "$work/nginx/nginx.conf" <<CONF
-$user_line
-daemon off;
-worker_processes 1;
-pid $work/nginx/nginx.pid;
-error_log $work/nginx/logs/error.log;
-events { worker_connections 64; }
-http {
-  access_log off;
-  sendfile on;
-  keepalive_requests 100000;
-  client_body_temp_path $work/nginx/tmp;
-  proxy_temp_path $work/nginx/tmp;
-  fastcgi_temp_path $work/nginx/tmp;
-  uwsgi_temp_path $work/nginx/tmp;
-  scgi_temp_path $work/nginx/tmp;
-  include $work/nginx/site.conf;
-}
-CONF
-nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" &
-nginx_pid=$!
-for _ in $(seq 50); do curl -sf -o /dev/null "$base/launcher/manifests/rudida.md5" && break; sleep 0.1; done
+source bench/loopback_nginx.sh
+brv_start_nginx "$work" "$data" "$port"
 
 # Wall time of a command in seconds, to the millisecond.
 seconds() {

@@ -1,12 +1,9 @@
 #include "platform/atomic_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <system_error>
 
-#include "platform/posix_files.h"
+#include "platform/folder_names.h"
 
 namespace brv::platform {
 namespace {
@@ -16,10 +13,8 @@ namespace {
 }
 
 std::uint32_t ModeFor(const FolderHandle& folder, const std::string& name, std::uint32_t mode, ModeRule rule) {
-  struct stat info {};
-  if (rule == ModeRule::kKeepExisting && fstatat(FolderDescriptor(folder), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-      S_ISREG(info.st_mode))
-    return info.st_mode & 07777;
+  if (rule == ModeRule::kKeepExisting)
+    if (const auto existing = ExistingFileMode(folder, name)) return *existing;
   return mode;
 }
 

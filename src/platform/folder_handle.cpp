@@ -34,21 +34,6 @@ int OpenLevel(int folderFd, const std::string& name) {
   return fd;
 }
 
-// The levels of a relative folder path; "." levels are dropped, ".." refused.
-std::vector<std::string> LevelsOf(std::string_view relative) {
-  std::vector<std::string> levels;
-  std::size_t start = 0;
-  while (start <= relative.size()) {
-    std::size_t end = relative.find('/', start);
-    if (end == std::string_view::npos) end = relative.size();
-    const std::string_view level = relative.substr(start, end - start);
-    if (level == "..") Fail(EXDEV, "a folder path climbs out: " + std::string(relative));
-    if (!level.empty() && level != ".") levels.emplace_back(level);
-    start = end + 1;
-  }
-  return levels;
-}
-
 // The process's umask, read where it can be without changing it (setting it
 // for a moment would give files that other threads create meanwhile the
 // wrong mode); the old way only when the kernel does not say.
@@ -288,6 +273,13 @@ void DeleteTemporaryFiles(const FolderHandle& folder) noexcept {
 std::uint32_t DefaultFileMode() {
   static const std::uint32_t mode = 0666 & ~ProcessUmask();
   return mode;
+}
+
+std::optional<std::uint32_t> ExistingFileMode(const FolderHandle& folder, const std::string& name) {
+  struct stat info {};
+  if (fstatat(FolderDescriptor(folder), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+    return std::nullopt;
+  return info.st_mode & 07777;
 }
 
 }  // namespace brv::platform

@@ -1,5 +1,8 @@
 #include "platform/folder_names.h"
 
+#include <cerrno>
+#include <system_error>
+
 #include "platform/file_system.h"
 #include "platform/folder_handle.h"
 #include "platform/random_bytes.h"
@@ -30,6 +33,21 @@ std::size_t LastSeparator(const std::string& path) {
 }
 
 }  // namespace
+
+std::vector<std::string> LevelsOf(std::string_view relative) {
+  std::vector<std::string> levels;
+  std::size_t start = 0;
+  while (start <= relative.size()) {
+    std::size_t end = start;
+    while (end < relative.size() && !IsPathSeparator(relative[end])) ++end;
+    const std::string_view level = relative.substr(start, end - start);
+    if (level == "..")
+      throw std::system_error(EXDEV, std::generic_category(), "a folder path climbs out: " + std::string(relative));
+    if (!level.empty() && level != ".") levels.emplace_back(level);
+    start = end + 1;
+  }
+  return levels;
+}
 
 std::string NewTemporaryName() {
   static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";

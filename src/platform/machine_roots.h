@@ -1,7 +1,9 @@
 #pragma once
 // Where the machine-identity layers read the system's own knowledge of its
-// disks, file systems and network interfaces. The defaults are the live system;
-// tests point them at fake trees.
+// disks, file systems and network interfaces on Linux. The defaults are the
+// live system; tests point them at fake trees. The Windows layer asks the
+// system itself (WMI, volume information, the adapter list) and passes them
+// over.
 #include <string>
 
 namespace brv::platform {

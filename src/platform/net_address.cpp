@@ -1,6 +1,13 @@
 #include "platform/net_address.h"
 
+// inet_pton is the same call on both systems (Windows' socket library needs no
+// start-up call for it); only its header differs.
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
+#endif
 
 namespace brv::platform {
 

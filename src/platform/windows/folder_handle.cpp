@@ -39,21 +39,6 @@ BY_HANDLE_FILE_INFORMATION InformationOf(HANDLE handle, const std::string& what)
 bool IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
 bool IsFolderAttribute(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
-// The levels of a relative folder path; "." levels are dropped, ".." refused.
-std::vector<std::string> LevelsOf(std::string_view relative) {
-  std::vector<std::string> levels;
-  std::size_t start = 0;
-  while (start <= relative.size()) {
-    std::size_t end = relative.find_first_of("/\\", start);
-    if (end == std::string_view::npos) end = relative.size();
-    const std::string_view level = relative.substr(start, end - start);
-    if (level == "..") Fail(EXDEV, "a folder path climbs out: " + std::string(relative));
-    if (!level.empty() && level != ".") levels.emplace_back(level);
-    start = end + 1;
-  }
-  return levels;
-}
-
 // A name of an entry of a folder: one level, never a path.
 void CheckName(const std::string& name) {
   if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\:") != std::string::npos)
@@ -309,5 +294,7 @@ void DeleteTemporaryFiles(const FolderHandle& folder) noexcept {
 }
 
 std::uint32_t DefaultFileMode() { return 0666; }  // not used: a file takes its folder's access rules
+
+std::optional<std::uint32_t> ExistingFileMode(const FolderHandle&, const std::string&) { return std::nullopt; }
 
 }  // namespace brv::platform
