@@ -13,7 +13,7 @@ BRV_PACKAGES=(
   xvfb xauth xdotool x11-utils nginx-light openjdk-17-jdk-headless curl time openssl
   desktop-file-utils sqlite3 netpbm x11-apps
   # the Windows build (mingw-w64, posix threads, static) and its tests under Wine
-  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 libgnutls30
 )
 
 # Prints the packages of BRV_PACKAGES that are not installed.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include "account/service_request.h"
@@ -150,6 +151,25 @@ TEST(WinHttp, AServiceRequestPostsItsFormAndFailsOnAnError) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(account::ServiceRequest(silent, {}, 600ms).has_value());
   EXPECT_LE(std::chrono::steady_clock::now() - start, 900ms);
+}
+
+// An https peer whose certificate a private authority signed: the system
+// does not trust that authority, so the request fails. (The other half, the
+// same peer once the authority is in the user's root store, cannot be shown
+// under Wine: its certificate checks take their roots from the host's store
+// alone.)
+TEST(WinHttp, HttpsRefusesAPeerOfAnAuthorityTheSystemDoesNotTrust) {
+  const char* base = std::getenv("BRV_TLS_BASE");
+  ASSERT_NE(base, nullptr);
+  HttpClient client;
+  HttpRequest request;
+  request.url = std::string(base) + "/";
+  request.inactivity = 5000ms;
+  const auto start = std::chrono::steady_clock::now();
+  const HttpResult result = client.Perform(request, {});
+  EXPECT_EQ(result.outcome, HttpOutcome::kFailed);
+  EXPECT_EQ(result.status, 0);  // no answer was read
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 4000ms);  // refused, not timed out
 }
 
 }  // namespace

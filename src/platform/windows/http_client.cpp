@@ -118,11 +118,6 @@ struct HttpClient::Impl {
       session.reset(WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
                                 WINHTTP_NO_PROXY_BYPASS, 0));
       if (session.get() == nullptr) return nullptr;
-      DWORD protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
-#ifdef WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3
-      protocols |= WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3;
-#endif
-      WinHttpSetOption(session.get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols);
     }
     if (connection.get() == nullptr || connectedHost != target.host || connectedPort != target.port) {
       connection.reset(WinHttpConnect(session.get(), target.host.c_str(), target.port, 0));
