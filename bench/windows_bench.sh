@@ -15,7 +15,7 @@ linux=$(realpath "$1")/bench/update_bench
 windows=$(realpath "$2")/bench/update_bench.exe
 tool=$(realpath "$1")/tools/brindlevale-tool
 wine=/usr/lib/wine/wine64
-port=47912
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 base="http://127.0.0.1:$port"
 work=$(mktemp -d /tmp/brv-windows-bench.XXXXXX)
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -27,11 +27,12 @@ cleanup() {
 }
 trap cleanup EXIT
 "$wine" wineboot -i > /dev/null 2>&1
-/usr/lib/wine/wineserver -p  # kept running between the runs, as one launcher run keeps it
 
 least() { awk -v a="$1" -v b="$2" 'BEGIN { print (a < b ? a : b) }'; }
 # The seconds an update_bench line reports ("... 1.234 s").
 secs() { sed -n "s/.*$1 \([0-9.]*\) s.*/\1/p"; }
+# The pass's time; stops the benchmark when the pass failed.
+pass_time() { local line; line=$(tr -d '\r'); case "$line" in "pass ok"*) echo "$line" | secs fetches ;; *) echo "$line" >&2; exit 1 ;; esac; }
 
 echo "MD5 of 256 MiB..."
 head -c $((256 * 1024 * 1024)) /dev/urandom > "$work/big.bin"
@@ -54,13 +55,13 @@ brv_start_nginx "$work" "$data" "$port"
 # of this machine, as a redirected profile folder is.
 "$wine" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' \
   /v AppData /t REG_EXPAND_SZ /d "Z:$work/windows" /f > /dev/null
-pass_linux() { HOME="$work/linux" "$linux" pass deploy/default.deployment "$base" rudida | secs 'fetches'; }
-pass_windows() { "$wine" "$windows" pass "Z:$PWD/deploy/default.deployment" "$base" rudida | tr -d '\r' | secs 'fetches'; }
+pass_linux() { HOME="$work/linux" "$linux" pass deploy/default.deployment "$base" rudida | pass_time; }
+pass_windows() { "$wine" "$windows" pass "Z:$PWD/deploy/default.deployment" "$base" rudida | pass_time; }
 fetch_linux=9999 fetch_windows=9999 check_linux=9999 check_windows=9999
 for _ in 1 2; do
   for side in linux windows; do
     rm -rf "$work/$side"
-    mkdir -p "$work/$side/.brindlevale/cache"
+    mkdir -p "$work/$side/.brindlevale/cache" "$work/$side/.brindlevale/rudida/mods"
   done
   sync
   fetch_linux=$(least "$fetch_linux" "$(pass_linux)")
