@@ -1,9 +1,11 @@
 // window_progress_bench [MEGABYTES]: one large transfer (default 100 MB) from a
 // server on loopback, fetched headless and then through the window the way an
-// updater reports it (every progress report handed to the window's thread,
-// which applies it while the updater waits). Prints the times, the number of
-// reports, the repaints, the longest stall of the window's event loop during
-// the transfer, and what one full repaint of the window costs.
+// updater reports it (every progress report handed to the window, which shows
+// the latest ones once per frame; the updater does not wait). Headless and
+// windowed runs alternate, and the best of each is compared. Prints the
+// times, their ratio, the number of reports, the repaints, the longest stall
+// of the window's event loop during the transfer, and what one full repaint
+// of the window costs.
 // The window runs under Qt's offscreen platform unless QT_QPA_PLATFORM says
 // otherwise (for example xcb on an Xvfb display).
 #include <QApplication>
@@ -16,8 +18,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "launcher/qt_window.h"
 #include "launcher/skin_style.h"
-#include "launcher/window.h"
+#include "window/window.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/test_deployment.h"
 #include "update/download.h"
@@ -81,14 +84,15 @@ int main(int argc, char** argv) {
   }
 
   const Deployment deployment = test::DeploymentFor(server.base());
-  launcher::WindowSetup setup;
+  window::WindowSetup setup;
   setup.deployment = &deployment;
   setup.endProgram = [] {};
   setup.openLink = [](const std::string&) {};
   setup.playSound = [](std::string_view) {};
-  launcher::TfrmBrindlevaleLauncher window(std::move(setup));
-  window.show();
-  window.findChild<QTimer*>(QStringLiteral("tAnimation"))->stop();  // no start-up sequence here
+  launcher::QtWindow toolkit;
+  window::TfrmBrindlevaleLauncher window(toolkit, std::move(setup));
+  window.Show();
+  window.tAnimation->Stop();  // no start-up sequence here
   window.ShowScreen(ScreenLoading);
   // Until the display has mapped and exposed the window, a repaint paints nothing.
   QElapsedTimer settle;
@@ -99,7 +103,7 @@ int main(int argc, char** argv) {
   QElapsedTimer paintClock;
   paintClock.start();
   constexpr int kPaints = 100;
-  for (int i = 0; i < kPaints; ++i) window.repaint();
+  for (int i = 0; i < kPaints; ++i) toolkit.repaint();
   const double repaintMs = Seconds(paintClock) * 1000.0 / kPaints;
 
   // Through the window: the transfer on a worker, the window's thread in its

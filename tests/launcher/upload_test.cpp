@@ -93,7 +93,7 @@ TEST_F(UploadTest, AGoodSkinAndCloakAreStoredByTheService) {
     EXPECT_EQ(chooser->filters, QStringList{QString::fromUtf8(test.filter)});
     ASSERT_EQ(answerer.seen.size(), 1u);
     EXPECT_EQ(answerer.seen[0].text.toStdString(), test.message);
-    EXPECT_EQ(answerer.seen[0].title, window().Caption());
+    EXPECT_EQ(answerer.seen[0].title, QString::fromStdString(window().Caption()));
     EXPECT_EQ(ReadFileBytes(test.stored), picture);
   }
   EXPECT_TRUE(sounds.empty()) << "the upload buttons play no sound";

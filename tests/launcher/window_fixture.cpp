@@ -86,12 +86,13 @@ void WindowTest::TearDown() {
   // nothing any more.)
   if (window_) WaitUntil([&] { return window_->RunningUpdaters() == 0 || ends > 0; }, std::chrono::seconds(30));
   window_.reset();
+  widget_.reset();
   // A login thread may still be between its last call and its end.
   RunFor(std::chrono::milliseconds(50));
 }
 
-launcher::TfrmBrindlevaleLauncher& WindowTest::MakeWindow() {
-  launcher::WindowSetup setup;
+window::TfrmBrindlevaleLauncher& WindowTest::MakeWindow() {
+  window::WindowSetup setup;
   setup.deployment = &deployment;
   setup.machine = machine->roots();
   setup.programPath = programPath;
@@ -103,13 +104,14 @@ launcher::TfrmBrindlevaleLauncher& WindowTest::MakeWindow() {
   setup.endProgram = [this] { ++ends; };
   setup.openLink = [this](const std::string& link) { links.push_back(link); };
   setup.playSound = [this](std::string_view name) { sounds.emplace_back(name); };
-  setup.nativeFileDialogs = false;
-  window_ = std::make_unique<launcher::TfrmBrindlevaleLauncher>(std::move(setup));
+  window_.reset();
+  widget_ = std::make_unique<launcher::QtWindow>(launcher::QtWindowOptions{.nativeFileDialogs = false});
+  window_ = std::make_unique<window::TfrmBrindlevaleLauncher>(*widget_, std::move(setup));
   return *window_;
 }
 
 void WindowTest::Show(bool startUp) {
-  window_->show();
+  window_->Show();
   if (!startUp) Find<QTimer>("tAnimation")->stop();
 }
 

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "codec/deployment.h"
-#include "launcher/window.h"
+#include "launcher/qt_window.h"
+#include "window/window.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/temp_dir.h"
 
@@ -55,22 +56,25 @@ class WindowTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // The window over deployment; the start-up does not run until Show().
-  launcher::TfrmBrindlevaleLauncher& MakeWindow();
+  // The window over deployment, drawn by Qt; the start-up does not run until
+  // Show().
+  window::TfrmBrindlevaleLauncher& MakeWindow();
   // Shows the window (its first showing reads the settings) and lets the
   // start-up sequence run when startUp is true.
   void Show(bool startUp);
-  launcher::TfrmBrindlevaleLauncher& window() { return *window_; }
+  // The window's logic, and the Qt widget that draws it.
+  window::TfrmBrindlevaleLauncher& window() { return *window_; }
+  launcher::QtWindow& widget() { return *widget_; }
 
   template <typename T>
   T* Find(const char* name) {
-    T* found = window_->findChild<T*>(QString::fromLatin1(name));
+    T* found = widget_->findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;
     return found;
   }
   QWidget* Widget(const char* name) { return Find<QWidget>(name); }
   // Shown as far as its own flag and its parents' flags up to the window go.
-  bool Shown(const char* name) { return Widget(name)->isVisibleTo(window_.get()); }
+  bool Shown(const char* name) { return Widget(name)->isVisibleTo(widget_.get()); }
 
   // Runs the event loop until condition holds; false after timeout.
   static bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
@@ -106,7 +110,8 @@ class WindowTest : public ::testing::Test {
   std::map<std::string, std::string> environment;
 
  private:
-  std::unique_ptr<launcher::TfrmBrindlevaleLauncher> window_;
+  std::unique_ptr<launcher::QtWindow> widget_;
+  std::unique_ptr<window::TfrmBrindlevaleLauncher> window_;
 };
 
 }  // namespace brv::test
