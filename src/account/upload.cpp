@@ -38,9 +38,11 @@ constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
 enum class ReadOutcome { Read, Unreadable, TooLarge };
 
 // Reads the whole file once, so that the bytes checked are the bytes sent; a
-// file of kUploadSizeLimit bytes or more is not read to its end.
+// file of kUploadSizeLimit bytes or more is not read to its end. Only a
+// regular file is read: opened without waiting (a named pipe would otherwise
+// hold the window until someone writes to it), anything else is refused.
 ReadOutcome ReadSmallFile(const std::string& path, std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return ReadOutcome::Unreadable;
   ReadOutcome outcome = ReadOutcome::Read;
   struct stat info {};
