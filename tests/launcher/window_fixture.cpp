@@ -12,6 +12,7 @@
 #include "codec/crypt.h"
 #include "codec/md5.h"
 #include "launcher/skin_style.h"
+#include "launcher/translations.h"
 #include "tests/account/service_side.h"
 #include "tests/support/test_deployment.h"
 
@@ -44,6 +45,7 @@ void WindowTest::SetUpTestSuite() {
   new QApplication(argc, argv);  // lives as long as the test program
   QApplication::setQuitOnLastWindowClosed(false);
   launcher::RegisterSkinFonts();
+  launcher::InstallRussianQtTexts();
 }
 
 void WindowTest::SetUp() { WindowEnvironment::SetUp(); }
