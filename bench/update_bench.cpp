@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
     update::DownloadClient download;
     NoObserver observer;
     const auto start = std::chrono::steady_clock::now();
-    const bool ok = download.DownloadToFile(argv[2], argv[3], &observer);
+    const bool ok = download.DownloadToFile(argv[2], platform::FolderHandle::Open(platform::FolderOfPath(argv[3])),
+                                            platform::NameOfPath(argv[3]), &observer);
     std::printf("get %s: %.3f s\n", ok ? "ok" : "FAILED", Seconds(start));
     return ok ? 0 : 1;
   }

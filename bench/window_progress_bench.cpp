@@ -23,6 +23,7 @@
 #include "window/window.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/test_deployment.h"
+#include "platform/folder_handle.h"
 #include "update/download.h"
 
 namespace {
@@ -109,7 +110,8 @@ int main(int argc, char** argv) {
       clock.start();
       std::thread transfer([&] {
         update::DownloadClient download;
-        ok = download.DownloadToFile(url, target, &counter);
+        ok = download.DownloadToFile(url, platform::FolderHandle::Open(platform::FolderOfPath(target)),
+                                     platform::NameOfPath(target), &counter);
       });
       transfer.join();
       if (!ok) return std::fprintf(stderr, "headless transfer failed\n"), 1;
@@ -134,7 +136,8 @@ int main(int argc, char** argv) {
     std::thread updater([&] {
       update::DownloadClient download;
       WindowObserver observer(window, "big.jar");
-      ok = download.DownloadToFile(url, target, &observer);
+      ok = download.DownloadToFile(url, platform::FolderHandle::Open(platform::FolderOfPath(target)),
+                                   platform::NameOfPath(target), &observer);
       QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     loop.exec();

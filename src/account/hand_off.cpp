@@ -2,7 +2,6 @@
 
 #include "codec/cp1251.h"
 #include "codec/crypt.h"
-#include "platform/atomic_file.h"
 #include "storage/paths.h"
 
 namespace brv::account {
@@ -41,7 +40,7 @@ std::string HandOffFileContent(const Deployment& deployment, const Session& sess
 
 void WriteHandOffFile(const Deployment& deployment, const Session& session) {
   const std::string path = storage::CacheFolder() + codec::Cp1251ToUtf8(codec::DecodeText(deployment.handOffFileName));
-  platform::ReplaceFileAtomically(path, HandOffFileContent(deployment, session), 0600, platform::ModeRule::kAlways);
+  storage::ReplaceDataFile(path, HandOffFileContent(deployment, session), 0600, platform::ModeRule::kAlways);
 }
 
 }  // namespace brv::account

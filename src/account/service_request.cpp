@@ -45,6 +45,7 @@ std::optional<std::string> ServiceRequest(const std::string& scriptAddress, cons
 
   std::string reply;
   const CURLcode result = runner->Run(curl, readTimeout, [&reply](std::string_view bytes) {
+    if (bytes.size() > kMaxReplyBytes - reply.size()) return false;  // too large: the transfer is aborted
     reply.append(bytes);
     return true;
   });

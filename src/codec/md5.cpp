@@ -214,9 +214,12 @@ Md5Digest Md5OfDescriptor(int fd, std::size_t chunkSize) {
 }
 
 Md5Digest Md5OfFile(const std::string& path, std::size_t chunkSize) {
+  return Md5OfHeldFile(platform::OpenDenyingWriters(path), chunkSize);
+}
+
+Md5Digest Md5OfHeldFile(const platform::HeldFile& file, std::size_t chunkSize) {
   // A file of our own, freshly opened: it is at its start and its size is known,
   // so no seeking is needed (every file of a manifest is digested on each update).
-  const platform::HeldFile file = platform::OpenDenyingWriters(path);
   if (file.size() > static_cast<long long>(chunkSize)) platform::AdviseSequential(file.fd());
   return DigestFromHere(file.fd(), file.size(), chunkSize);
 }

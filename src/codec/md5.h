@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/held_file.h"
+
 namespace brv::codec {
 
 using Md5Digest = std::array<std::uint8_t, 16>;
@@ -37,6 +39,10 @@ Md5Digest Md5OfDescriptor(int fd, std::size_t chunkSize);
 // digests it. Throws std::system_error when the file is missing, unreadable or
 // held open for writing by another program.
 Md5Digest Md5OfFile(const std::string& path, std::size_t chunkSize);
+
+// Digests a file opened with writers denied, from its start (it was freshly
+// opened). Throws std::system_error when reading fails.
+Md5Digest Md5OfHeldFile(const platform::HeldFile& file, std::size_t chunkSize);
 
 std::string Md5Hex(const Md5Digest& digest);
 

@@ -10,6 +10,7 @@
 #include "launcher/single_instance.h"
 #include "launcher/skin_style.h"
 #include "launcher/translations.h"
+#include "platform/open_files.h"
 #include "window/window.h"
 
 namespace {
@@ -52,6 +53,7 @@ class QtStartEnvironment {
 
 int main(int, char** argv) {
   using brv::launcher::kWindowClass;
+  brv::platform::RaiseOpenFileLimit();  // held game files stay open until the launcher ends
   const QtStartEnvironment environment;
   // The program takes no options: Qt sees only the window class as the
   // instance name of WM_CLASS.

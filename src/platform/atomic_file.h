@@ -1,18 +1,15 @@
 #pragma once
 // Whole-file writes that never leave a half-written file.
 //
-// The bytes go to a temporary file in the target's folder, which is flushed
-// to disk and then renamed over the target; the folder is flushed after the
-// rename. A crash, a kill or a full disk at any moment leaves either the old
-// file or the new one, whole. The temporary file is written unnamed where the
-// file system allows (O_TMPFILE) and gets its name ("." + the target's name +
-// "." + a suffix) only when complete, so a kill while writing leaves nothing
-// behind; elsewhere a kill may leave the named temporary file, never a
-// damaged target.
-#include <sys/types.h>
-
+// The bytes go to a new file in the target's folder (platform/folder_handle.h),
+// which is flushed to disk and then renamed over the target; the folder is
+// flushed after the rename. A crash, a kill or a full disk at any moment
+// leaves either the old file or the new one, whole.
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/folder_handle.h"
 
 namespace brv::platform {
 
@@ -21,14 +18,19 @@ enum class ModeRule {
   kAlways,        // the target gets the given mode, existing or not
 };
 
-// Replaces (or creates) path with exactly bytes. Throws std::system_error on
-// any failure; then the temporary file is removed and path is as it was.
-void ReplaceFileAtomically(const std::string& path, std::string_view bytes, mode_t mode,
+// Replaces (or creates) the entry name of folder with exactly bytes; a link
+// standing at name is replaced, never followed. Throws std::system_error on
+// any failure; then name is as it was.
+void ReplaceFileAtomically(const FolderHandle& folder, const std::string& name, std::string_view bytes,
+                           std::uint32_t mode, ModeRule rule = ModeRule::kKeepExisting);
+
+// The same for a path; the links on the way to its folder are followed.
+void ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::uint32_t mode,
                            ModeRule rule = ModeRule::kKeepExisting);
 
 // Creates path with exactly bytes and the given mode, the same way, but only
 // when nothing stands at path yet: returns false and leaves path alone when
 // something does. Throws std::system_error on any other failure.
-bool CreateFileAtomically(const std::string& path, std::string_view bytes, mode_t mode);
+bool CreateFileAtomically(const std::string& path, std::string_view bytes, std::uint32_t mode);
 
 }  // namespace brv::platform

@@ -36,8 +36,4 @@ std::vector<FolderEntry> FindEntries(const std::string& folder, std::string_view
 // matches names without that dot, so "*.*" matches every name.
 bool MatchesWildcard(std::string_view pattern, std::string_view name);
 
-// Deletes path as a file (unlink): a folder is not deleted. True when nothing
-// stands at path afterwards.
-bool DeleteAsFile(const std::string& path);
-
 }  // namespace brv::platform

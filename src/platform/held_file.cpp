@@ -10,6 +10,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/posix_files.h"
+
 namespace brv::platform {
 namespace {
 
@@ -56,11 +58,14 @@ int HeldFile::release() {
   return fd;
 }
 
-HeldFile OpenDenyingWriters(const std::string& path) {
+HeldFile OpenDenyingWriters(const std::string& path) { return OpenDenyingWritersAt(AT_FDCWD, path, true); }
+
+HeldFile OpenDenyingWritersAt(int folderFd, const std::string& path, bool followLink) {
   InstallLeaseBreakHandler();
   // O_NONBLOCK: a pipe standing at the path must not stall the open; reads
   // of regular files are not affected by it.
-  HeldFile file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  const int noFollow = followLink ? 0 : O_NOFOLLOW;
+  HeldFile file(openat(folderFd, path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | noFollow));
   if (!file.valid()) Fail(errno, "open " + path);
   struct stat info {};
   if (fstat(file.fd(), &info) != 0) Fail(errno, "stat " + path);

@@ -204,7 +204,7 @@ std::string IniFile::Bytes() const {
   return bytes;
 }
 
-void IniFile::Save(const std::string& path, mode_t newFileMode) const {
+void IniFile::Save(const std::string& path, std::uint32_t newFileMode) const {
   ReplaceFileAtomically(path, Bytes(), newFileMode);
 }
 

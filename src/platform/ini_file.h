@@ -14,7 +14,7 @@
 // converted. Lines end in CR, LF or CR LF when read; lines that are not
 // written to keep their bytes and their own line end, new and changed lines
 // end in CR LF.
-#include <sys/types.h>
+#include <cstdint>
 
 #include <optional>
 #include <string>
@@ -55,7 +55,7 @@ class IniFile {
   std::string Bytes() const;
   // Replaces the file at path atomically (see atomic_file.h); a new file gets
   // the given mode, an existing one keeps its own. Throws std::system_error.
-  void Save(const std::string& path, mode_t newFileMode) const;
+  void Save(const std::string& path, std::uint32_t newFileMode) const;
 
  private:
   struct Line {

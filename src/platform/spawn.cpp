@@ -3,21 +3,10 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 
 extern char** environ;
 
 namespace brv::platform {
-
-bool MakeExecutable(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  mode_t mode = info.st_mode & 07777;
-  if (mode & S_IRUSR) mode |= S_IXUSR;
-  if (mode & S_IRGRP) mode |= S_IXGRP;
-  if (mode & S_IROTH) mode |= S_IXOTH;
-  return chmod(path.c_str(), mode) == 0;
-}
 
 int SpawnDetached(const std::vector<std::string>& argv) {
   if (argv.empty()) return -1;

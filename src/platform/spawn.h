@@ -6,10 +6,6 @@
 
 namespace brv::platform {
 
-// Adds the execute bits (for those who may read it) to a file; fetched files
-// carry none. Gives false when that fails.
-bool MakeExecutable(const std::string& path);
-
 // Starts argv[0] (a path) with the arguments, standard input from /dev/null,
 // the launcher's environment and working folder, in a new session. Gives the
 // new process id, or -1 when it could not be started.

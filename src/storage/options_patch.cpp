@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "platform/atomic_file.h"
 #include "platform/whole_file.h"
 #include "storage/paths.h"
 
@@ -10,7 +9,7 @@ namespace brv::storage {
 namespace {
 
 // Used only if the file vanished between reading and writing.
-constexpr mode_t kNewOptionsFileMode = 0644;
+constexpr std::uint32_t kNewOptionsFileMode = 0644;
 
 }  // namespace
 
@@ -42,7 +41,7 @@ void PatchOptionsFile(const std::string& client) {
   if (!rule) throw std::invalid_argument("no options rule for client " + client);
   const std::string path = ClientFolder(client) + "options.txt";
   const std::string patched = PatchOptionsText(platform::ReadWholeFile(path), *rule);
-  platform::ReplaceFileAtomically(path, patched, kNewOptionsFileMode);
+  ReplaceDataFile(path, patched, kNewOptionsFileMode);
 }
 
 }  // namespace brv::storage

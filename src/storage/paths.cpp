@@ -41,6 +41,13 @@ std::string AppDataFolder() {
 }
 
 std::string ClientRoot() { return AppDataFolder() + ".brindlevale/"; }
+
+platform::FolderHandle OpenDataFolder(const std::string& path) { return platform::OpenFolderBeneath(ClientRoot(), path); }
+
+void ReplaceDataFile(const std::string& path, std::string_view bytes, std::uint32_t mode, platform::ModeRule rule) {
+  platform::ReplaceFileAtomically(OpenDataFolder(platform::FolderOfPath(path)), platform::NameOfPath(path), bytes, mode,
+                                  rule);
+}
 std::string ClientFolder(const std::string& client) { return ClientRoot() + client + "/"; }
 std::string ClientBinFolder(const std::string& client) { return ClientFolder(client) + "bin/"; }
 std::string ClientModsFolder(const std::string& client) { return ClientFolder(client) + "mods/"; }

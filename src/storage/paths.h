@@ -8,6 +8,8 @@
 #include <string>
 
 #include "common/host.h"
+#include "platform/atomic_file.h"
+#include "platform/folder_handle.h"
 
 namespace brv::storage {
 
@@ -47,5 +49,16 @@ bool SettingsFileExists();
 // the folder's path and returns false. Throw AppDataError.
 bool CreateClientRoot(Host& host);
 bool CreateClientFolder(Host& host, const std::string& client);
+
+// The folder at path, which lies in ClientRoot, opened without following any
+// link below ClientRoot (platform/folder_handle.h): what the launcher writes,
+// deletes or changes there stays in its data folder. Throws AppDataError, and
+// std::system_error as OpenFolderBeneath does.
+platform::FolderHandle OpenDataFolder(const std::string& path);
+
+// ReplaceFileAtomically for a file in ClientRoot, its folder opened with
+// OpenDataFolder. Throws as both do.
+void ReplaceDataFile(const std::string& path, std::string_view bytes, std::uint32_t mode,
+                     platform::ModeRule rule = platform::ModeRule::kKeepExisting);
 
 }  // namespace brv::storage

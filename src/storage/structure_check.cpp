@@ -1,6 +1,7 @@
 #include "storage/structure_check.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <system_error>
 
@@ -58,10 +59,35 @@ bool IsAllowed(const std::string& client, const std::string& name) {
   throw ProgramEnd();
 }
 
-std::vector<platform::FolderEntry> EntriesOrEnd(Host& host, const std::string& client, const std::string& folder) {
+bool IsMissing(const std::system_error& error) {
+  return error.code().value() == ENOENT || error.code().value() == ENOTDIR;
+}
+
+std::string ParentOf(const std::string& folder) {
+  return platform::FolderOfPath(folder.substr(0, folder.size() - 1)) + "/";
+}
+
+std::string LastLevelOf(const std::string& folder) { return platform::NameOfPath(folder.substr(0, folder.size() - 1)); }
+
+// Opens a checked folder without ever entering a link: a checked folder that
+// is a link is no folder of the client, so the link itself is deleted (never
+// what it points to) and there is nothing to check. A missing folder gives an
+// invalid handle. A link further up, or any other failure, ends the launcher
+// with the message.
+platform::FolderHandle OpenCheckedFolder(Host& host, const std::string& client, const std::string& folder) {
+  platform::FolderHandle parent;
   try {
-    return platform::FindEntries(folder, "*.*");
-  } catch (const std::system_error&) {
+    parent = OpenDataFolder(ParentOf(folder));
+  } catch (const std::system_error& error) {
+    if (IsMissing(error)) return {};
+    StructureBroken(host, client);
+  }
+  const std::string name = LastLevelOf(folder);
+  try {
+    return parent.OpenFolder(name);
+  } catch (const std::system_error& error) {
+    if (IsMissing(error)) return {};
+    if (error.code().value() == ELOOP && parent.DeleteAsFile(name)) return {};
     StructureBroken(host, client);
   }
 }
@@ -88,10 +114,18 @@ std::vector<std::string> CheckedFolders(const std::string& client) {
 }
 
 void CheckClientStructure(Host& host, const std::string& client, const std::string& folder) {
-  for (const auto& entry : EntriesOrEnd(host, client, folder)) {
+  const platform::FolderHandle checked = OpenCheckedFolder(host, client, folder);
+  if (!checked.valid()) return;
+  std::vector<platform::FolderEntry> entries;
+  try {
+    entries = checked.Find("*.*");
+  } catch (const std::system_error&) {
+    StructureBroken(host, client);
+  }
+  for (const auto& entry : entries) {
     if (entry.name == "." || entry.name == ".." || IsAllowed(client, entry.name)) continue;
     if ((entry.attributes & platform::kClassicAttributeMask) == 0) continue;  // not a file or a folder
-    if (!platform::DeleteAsFile(folder + entry.name)) StructureBroken(host, client);
+    if (!checked.DeleteAsFile(entry.name)) StructureBroken(host, client);
   }
 }
 
@@ -102,9 +136,10 @@ void CheckClient(Host& host, const std::string& client) {
 
 void DeleteProjectFiles(const std::string& folder) noexcept {
   try {
-    for (const auto& entry : platform::FindEntries(folder, "brindlevale*.*")) {
+    const platform::FolderHandle handle = OpenDataFolder(folder);
+    for (const auto& entry : handle.Find("brindlevale*.*")) {
       if ((entry.attributes & platform::kClassicAttributeMask) == 0) continue;
-      if (!platform::DeleteAsFile(folder + entry.name)) return;
+      if (!handle.DeleteAsFile(entry.name)) return;
     }
   } catch (const std::exception&) {
     // Nothing is reported: the game start goes on.

@@ -1,23 +1,17 @@
 #include "update/download.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <vector>
+#include <cctype>
+#include <optional>
+#include <set>
+#include <system_error>
 
+#include "codec/md5.h"
 #include "platform/curl_transfer.h"
 
 namespace brv::update {
 namespace {
-
-mode_t FileModeFromUmask() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
 
 long StatusOf(CURL* handle) {
   long status = 0;
@@ -27,47 +21,13 @@ long StatusOf(CURL* handle) {
 
 bool IsSuccess(long status) { return status >= 200 && status <= 299; }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+bool SameDigest(const codec::Md5Digest& digest, std::string_view expected) {
+  const std::string actual = codec::Md5Hex(digest);
+  if (expected.size() != actual.size()) return false;
+  for (std::size_t i = 0; i < actual.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(expected[i])) != actual[i]) return false;
   return true;
 }
-
-// The temporary file beside the target that receives one body. Removed unless
-// it was renamed over the target.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::string& target) {
-    std::string pattern = target + ".part.XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    fd_ = mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ >= 0) path_ = name.data();
-  }
-  ~TemporaryFile() {
-    if (fd_ >= 0) close(fd_);
-    if (!path_.empty()) unlink(path_.c_str());
-  }
-  bool valid() const { return fd_ >= 0; }
-  int fd() const { return fd_; }
-  // Sets the mode, closes and renames over target; false on any failure.
-  bool CommitTo(const std::string& target, mode_t mode) {
-    const bool modeSet = fchmod(fd_, mode) == 0;
-    const bool closed = close(fd_) == 0;
-    fd_ = -1;
-    if (!modeSet || !closed || rename(path_.c_str(), target.c_str()) != 0) return false;
-    path_.clear();
-    return true;
-  }
-
- private:
-  int fd_ = -1;
-  std::string path_;
-};
 
 }  // namespace
 
@@ -75,11 +35,15 @@ struct DownloadClient::Impl {
   DownloadOptions options;
   std::unique_ptr<platform::TransferRunner> runner;  // keeps the connection between files
   CURL* handle = nullptr;
-  mode_t fileMode = FileModeFromUmask();
+  std::set<platform::FolderHandle::Identity> cleanedFolders;
 
   void Open() {
     if (!runner) runner = std::make_unique<platform::TransferRunner>();
     if (!handle) handle = curl_easy_init();
+  }
+
+  void CleanOnce(const platform::FolderHandle& folder) {
+    if (cleanedFolders.insert(folder.identity()).second) platform::DeleteTemporaryFiles(folder);
   }
 };
 
@@ -95,10 +59,15 @@ void DownloadClient::Disconnect() {
   impl_->runner.reset();
 }
 
-bool DownloadClient::DownloadToFile(const std::string& url, const std::string& localPath,
-                                    TransferObserver* observer) {
-  TemporaryFile temporary(localPath);
-  if (!temporary.valid()) return false;  // the folder is missing or not writable
+bool DownloadClient::DownloadToFile(const std::string& url, const platform::FolderHandle& folder,
+                                    const std::string& name, TransferObserver* observer, std::string_view expectedMd5) {
+  std::optional<platform::NewFile> file;
+  try {
+    impl_->CleanOnce(folder);
+    file.emplace(folder);
+  } catch (const std::system_error&) {
+    return false;  // the folder cannot be written
+  }
   impl_->Open();
   CURL* handle = impl_->handle;
   if (handle == nullptr) return false;
@@ -116,6 +85,8 @@ bool DownloadClient::DownloadToFile(const std::string& url, const std::string& l
 
   bool begun = false;
   bool writeFailed = false;
+  codec::Md5Context digest;
+  codec::Md5Init(digest);
   std::int64_t received = 0;
   auto begin = [&] {
     begun = true;
@@ -126,10 +97,11 @@ bool DownloadClient::DownloadToFile(const std::string& url, const std::string& l
   const CURLcode result = impl_->runner->Run(handle, impl_->options.readTimeout, [&](std::string_view bytes) {
     if (!IsSuccess(StatusOf(handle))) return false;  // an error page is never written
     if (!begun) begin();
-    if (!WriteAll(temporary.fd(), bytes)) {
+    if (!file->Write(bytes)) {
       writeFailed = true;
       return false;
     }
+    if (!expectedMd5.empty()) codec::Md5Update(digest, bytes.data(), bytes.size());
     received += static_cast<std::int64_t>(bytes.size());
     if (observer) observer->Work(received);
     return true;
@@ -139,7 +111,15 @@ bool DownloadClient::DownloadToFile(const std::string& url, const std::string& l
 
   if (result != CURLE_OK || writeFailed || !IsSuccess(StatusOf(handle))) return false;
   if (!begun) begin();  // an empty body is a complete one
-  return temporary.CommitTo(localPath, impl_->fileMode);
+  // A body that is not the file the manifest names (a broken mirror, a cut
+  // proxy cache) must never replace the file.
+  if (!expectedMd5.empty() && !SameDigest(codec::Md5Final(digest), expectedMd5)) return false;
+  try {
+    file->Commit(name, platform::DefaultFileMode(), /*flush=*/false);
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace brv::update

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+
+#include "platform/folder_handle.h"
 
 namespace brv::update {
 
@@ -31,13 +34,18 @@ class DownloadClient {
   DownloadClient(const DownloadClient&) = delete;
   DownloadClient& operator=(const DownloadClient&) = delete;
 
-  // Fetches url into localPath. The body streams into a temporary file beside
-  // localPath, which replaces localPath only when the body is complete; on any
-  // failure (no connection, a status other than 2xx, a redirect, a stall past
-  // the read time-out, a write error, a missing folder: no folder is created)
-  // the temporary file is removed, localPath is untouched and the result is
-  // false. One caller at a time.
-  bool DownloadToFile(const std::string& url, const std::string& localPath, TransferObserver* observer);
+  // Fetches url into the entry name of folder. The body streams into a new
+  // file in folder (platform::NewFile), which replaces name only when the
+  // body is complete; a link standing at name is replaced, never followed. On
+  // any failure (no connection, a status other than 2xx, a redirect, a stall
+  // past the read time-out, a write error, a body whose MD5 is not
+  // expectedMd5) the new file is removed, name is untouched and the result is
+  // false. expectedMd5: a digest text compared without regard to letter case;
+  // empty for no check. The first time the client writes into a folder it
+  // removes the temporary files that a launcher killed while writing left
+  // there. One caller at a time.
+  bool DownloadToFile(const std::string& url, const platform::FolderHandle& folder, const std::string& name,
+                      TransferObserver* observer, std::string_view expectedMd5 = {});
 
   // Drops the kept connection; the next transfer opens a new one.
   void Disconnect();

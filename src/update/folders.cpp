@@ -1,67 +1,107 @@
 #include "update/folders.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
+#include <system_error>
 
 #include "codec/cp1251.h"
+#include "platform/folder_handle.h"
 #include "storage/paths.h"
 
 namespace brv::update {
 namespace {
 
-void CreateEnciphered(const std::string& base, const std::string& enciphered) {
-  CreateFolderLevels(base, codec::Cp1251ToUtf8(codec::DecodeText(enciphered)));
+// The folder at path in the data folder, or an invalid handle when it cannot
+// be opened (missing, or a link stands on the way): nothing is created there.
+platform::FolderHandle OpenOrNothing(const std::string& path) {
+  try {
+    return storage::OpenDataFolder(path);
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
-}  // namespace
+// Creates name in folder when missing and opens it; an invalid handle when
+// that fails (or either is invalid already).
+platform::FolderHandle MakeAndOpen(const platform::FolderHandle& folder, const std::string& name) {
+  if (!folder.valid() || !folder.MakeFolder(name)) return {};
+  try {
+    return folder.OpenFolder(name);
+  } catch (const std::system_error&) {
+    return {};
+  }
+}
 
-void CreateFolderLevels(const std::string& base, const std::string& relative) {
-  std::string path = base;
+// Creates each level of relative ("\" or "/" between levels) inside folder.
+void MakeLevels(const platform::FolderHandle& folder, const std::string& relative) {
+  platform::FolderHandle current;
+  const platform::FolderHandle* at = &folder;
   std::size_t start = 0;
-  while (start < relative.size()) {
+  while (start < relative.size() && at->valid()) {
     std::size_t end = relative.find_first_of("\\/", start);
     if (end == std::string::npos) end = relative.size();
     if (end > start) {
-      path += relative.substr(start, end - start) + "/";
-      mkdir(path.c_str(), 0755);  // an existing folder, or one that cannot be made: passed over
+      current = MakeAndOpen(*at, relative.substr(start, end - start));
+      at = &current;
     }
     start = end + 1;
   }
 }
 
+// Creates the data folder at path (a folder path of the data folder's
+// builders) when missing, its parent being there already, and opens it.
+platform::FolderHandle MakeDataFolder(const std::string& path) {
+  const std::string withoutSlash = path.substr(0, path.size() - 1);
+  return MakeAndOpen(OpenOrNothing(platform::FolderOfPath(withoutSlash) + "/"), platform::NameOfPath(withoutSlash));
+}
+
+void MakeEnciphered(const platform::FolderHandle& folder, const std::string& enciphered) {
+  MakeLevels(folder, codec::Cp1251ToUtf8(codec::DecodeText(enciphered)));
+}
+
+}  // namespace
+
+void CreateFolderLevels(const std::string& base, const std::string& relative) {
+  const platform::FolderHandle folder = OpenOrNothing(base);
+  if (folder.valid()) MakeLevels(folder, relative);
+}
+
 void CreateClientFolders(const Deployment& deployment, ClientKind kind, const std::string& client) {
-  const std::string folder = storage::ClientFolder(client);
-  const std::string bin = storage::ClientBinFolder(client);
-  mkdir(bin.c_str(), 0755);
-  CreateEnciphered(bin, deployment.binSubfolder);
+  const platform::FolderHandle folder = OpenOrNothing(storage::ClientFolder(client));
+  const platform::FolderHandle bin = MakeDataFolder(storage::ClientBinFolder(client));
+  if (bin.valid()) MakeEnciphered(bin, deployment.binSubfolder);
 
   const bool rudida = kind == ClientKind::Rudida || kind == ClientKind::Rudida2019;
   const auto& list = rudida ? deployment.rudidaFolders
                      : kind == ClientKind::Doduv ? deployment.doduvFolders
                                                  : deployment.doredaFolders;
-  for (const std::string& name : list) CreateEnciphered(folder, name);
+  if (folder.valid())
+    for (const std::string& name : list) MakeEnciphered(folder, name);
 
-  const std::string resources = storage::ClientResourcesFolder(client);
-  mkdir(resources.c_str(), 0755);
+  const platform::FolderHandle resources = MakeDataFolder(storage::ClientResourcesFolder(client));
+  if (!resources.valid()) return;
   if (rudida) {
-    for (const std::string& name : deployment.rudidaResourceFolders) CreateEnciphered(resources, name);
+    for (const std::string& name : deployment.rudidaResourceFolders) MakeEnciphered(resources, name);
     return;
   }
-  for (const std::string& name : deployment.assetFolders) CreateEnciphered(resources, name);
-  const std::string hashed = resources + codec::Cp1251ToUtf8(codec::DecodeText(deployment.assetFolders[1])) + "/";
+  for (const std::string& name : deployment.assetFolders) MakeEnciphered(resources, name);
+  platform::FolderHandle hashed;
+  try {
+    hashed = resources.OpenFolder(codec::Cp1251ToUtf8(codec::DecodeText(deployment.assetFolders[1])));
+  } catch (const std::system_error&) {
+    return;
+  }
   for (int i = 0; i < 256; ++i) {
     char name[3];
     std::snprintf(name, sizeof name, "%02X", i);
-    mkdir((hashed + name).c_str(), 0755);
+    hashed.MakeFolder(name);
   }
 }
 
 void CreateRuntimeFolders(const Deployment& deployment) {
-  const std::string runtime = storage::RuntimeFolder();
-  mkdir(runtime.c_str(), 0755);
-  for (const std::string& name : deployment.runtimeFolders) CreateEnciphered(runtime, name);
-  mkdir(storage::CacheFolder().c_str(), 0755);
+  const platform::FolderHandle runtime = MakeDataFolder(storage::RuntimeFolder());
+  if (runtime.valid())
+    for (const std::string& name : deployment.runtimeFolders) MakeEnciphered(runtime, name);
+  MakeDataFolder(storage::CacheFolder());
 }
 
 }  // namespace brv::update

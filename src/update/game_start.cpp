@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <exception>
+#include <system_error>
 
+#include "platform/folder_handle.h"
 #include "platform/spawn.h"
 #include "storage/options_patch.h"
 #include "storage/paths.h"
@@ -23,8 +25,24 @@ void FetchWhenMissing(GameStartContext& context, const std::string& client, cons
                       const std::string& serverPath) {
   const std::string local = storage::ClientFolder(client) + localName;
   if (Exists(local)) return;
-  context.download.DownloadToFile(context.deployment.mirrorBaseUrl + client + serverPath, local,
-                                  &context.window.Progress());
+  platform::FolderHandle folder;
+  try {
+    folder = storage::OpenDataFolder(platform::FolderOfPath(local) + "/");
+  } catch (const std::system_error&) {
+    return;  // a missing folder (or a link on the way): the file stays missing
+  }
+  context.download.DownloadToFile(context.deployment.mirrorBaseUrl + client + serverPath, folder,
+                                  platform::NameOfPath(local), &context.window.Progress());
+}
+
+// Fetched files carry no execute bit: the runtime's program gets it before it
+// is started, without following a link that stands on the way.
+void MakeProgramExecutable(const std::string& program) {
+  try {
+    storage::OpenDataFolder(platform::FolderOfPath(program) + "/").MakeExecutable(platform::NameOfPath(program));
+  } catch (const std::system_error&) {
+    // Not there, or a link on the way: the start then fails like a missing program.
+  }
 }
 
 }  // namespace
@@ -63,7 +81,7 @@ bool StartGame(GameStartContext& context, ClientKind kind, const GameValues& val
   }
 
   const std::vector<std::string> arguments = GameArguments(context.deployment, kind, values);
-  platform::MakeExecutable(arguments.front());
+  MakeProgramExecutable(arguments.front());
   platform::SpawnDetached(arguments);  // its result is not looked at
   context.window.HideWindow();
   context.window.EnableHandOffTimer();

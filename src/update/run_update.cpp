@@ -1,10 +1,11 @@
 #include "update/run_update.h"
 
 #include <cerrno>
-
 #include <system_error>
 
 #include "codec/md5.h"
+#include "platform/folder_handle.h"
+#include "storage/paths.h"
 
 namespace brv::update {
 namespace {
@@ -22,18 +23,54 @@ class HostObserver : public TransferObserver {
   const std::string& fileName_;
 };
 
+// The folder of the data folder that the pass works in, opened once for the
+// files that follow each other in it (a manifest lists a folder's files
+// together). Only one is kept open, so that many folders cost no descriptors.
+// A folder that cannot be opened (missing, or a link on the way) has no
+// handle: nothing in it is current, and nothing can be written there.
+class PassFolder {
+ public:
+  const platform::FolderHandle* Get(const std::string& path) {
+    if (path != path_) {
+      path_ = path;
+      handle_ = Open(path);
+    }
+    return handle_.valid() ? &handle_ : nullptr;
+  }
+
+ private:
+  static platform::FolderHandle Open(const std::string& path) {
+    try {
+      return storage::OpenDataFolder(path);
+    } catch (const std::exception&) {
+      return {};
+    }
+  }
+
+  std::string path_;
+  platform::FolderHandle handle_;
+};
+
 enum class LocalState { Current, Stale, Unreadable };
 
-// Current when the file exists as a file and its digest text equals digest.
-LocalState CheckLocal(const std::string& localPath, const std::string& digest) {
+// Current when the file exists as a file (not a link) and its digest text
+// equals digest. A link is stale: the fetched file replaces it.
+LocalState CheckLocal(const platform::FolderHandle* folder, const std::string& name, const std::string& digest) {
+  if (folder == nullptr) return LocalState::Stale;
   try {
-    return codec::Md5Hex(codec::Md5OfFile(localPath, codec::kMd5Chunk)) == digest ? LocalState::Current
-                                                                                  : LocalState::Stale;
+    return codec::Md5Hex(codec::Md5OfHeldFile(folder->OpenDenyingWriters(name), codec::kMd5Chunk)) == digest
+               ? LocalState::Current
+               : LocalState::Stale;
   } catch (const std::system_error& e) {
     const int error = e.code().value();
-    if (error == ENOENT || error == ENOTDIR || error == EISDIR) return LocalState::Stale;  // not there as a file
+    if (error == ENOENT || error == ENOTDIR || error == EISDIR || error == ELOOP) return LocalState::Stale;
     return LocalState::Unreadable;  // held open for writing elsewhere, or no access
   }
+}
+
+bool Download(UpdateContext& context, const std::string& url, const platform::FolderHandle* folder,
+              const std::string& name, TransferObserver& observer, std::string_view digest = {}) {
+  return folder != nullptr && context.download.DownloadToFile(url, *folder, name, &observer, digest);
 }
 
 }  // namespace
@@ -59,8 +96,10 @@ bool RunUpdatePass(UpdateContext& context, const UpdaterConstants& updater) {
     success = false;
   };
 
-  if (!context.download.DownloadToFile(ManifestAddress(context.deployment, updater.manifestName),
-                                       ManifestCopyPath(updater.manifestName), &observer)) {
+  PassFolder current;
+  const std::string copy = ManifestCopyPath(updater.manifestName);
+  if (!Download(context, ManifestAddress(context.deployment, updater.manifestName),
+                current.Get(platform::FolderOfPath(copy) + "/"), platform::NameOfPath(copy), observer)) {
     fail();
     return false;
   }
@@ -76,18 +115,20 @@ bool RunUpdatePass(UpdateContext& context, const UpdaterConstants& updater) {
       continue;
     }
     const std::string local = LocalPathOf(path);
-    const LocalState state = CheckLocal(local, digest);
+    const platform::FolderHandle* folder = current.Get(platform::FolderOfPath(local) + "/");
+    const std::string name = platform::NameOfPath(local);
+    const LocalState state = CheckLocal(folder, name, digest);
     if (state == LocalState::Unreadable) {
       fail();
       continue;
     }
     if (state == LocalState::Stale) {
       downloadFileName = updater.fetchText(path);
-      if (!context.download.DownloadToFile(FileUrl(context.deployment, path, updater.variant, updater.is64Bit), local,
-                                           &observer))
+      if (!Download(context, FileUrl(context.deployment, path, updater.variant, updater.is64Bit), folder, name,
+                    observer, digest))
         fail();
     }
-    if (IsHeldPath(context.deployment, path)) context.state.held.Hold(local);
+    if (IsHeldPath(context.deployment, path)) context.state.held.Hold(folder, name);
   }
   return success;
 }

@@ -109,6 +109,9 @@ TEST(ServiceRequest, SucceedsOnlyWithAWhole2xxReply) {
       {"500", FaultReply::Status(500, "oops"), std::nullopt},
       {"closed without answer", FaultReply::Close(), std::nullopt},
       {"closed mid-body", FaultReply::CloseMidBody("0123456789", 4), std::nullopt},
+      {"the largest reply", FaultReply::Body(std::string(kMaxReplyBytes, 'x')), std::string(kMaxReplyBytes, 'x')},
+      {"a byte too large", FaultReply::Body(std::string(kMaxReplyBytes + 1, 'x')), std::nullopt},
+      {"too large, chunked", FaultReply::Chunked(std::string(3 * kMaxReplyBytes, 'x'), 65536), std::nullopt},
   };
   for (const auto& c : cases) {
     FaultServer server;

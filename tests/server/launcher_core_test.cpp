@@ -166,7 +166,7 @@ TEST_P(LauncherCoreOnDemo, UpdatesStartsTheGameAndHandsTheSessionOver) {
   storage::CheckClient(window, client);
   for (const char* name : {"options.txt", "optionsof.txt"})
     ASSERT_TRUE(download.DownloadToFile(deployment.mirrorBaseUrl + client + "/" + name,
-                                        storage::ClientFolder(client) + name, nullptr));
+                                        storage::OpenDataFolder(storage::ClientFolder(client)), name, nullptr));
   storage::PatchOptionsFile(client);
   const std::string options = test::ReadFileBytes(storage::ClientFolder(client) + "options.txt");
   EXPECT_THAT(options, HasSubstr(kind == update::ClientKind::Rudida ? "skin:brindlevale_combined.zip\r\n"

@@ -150,7 +150,9 @@ TEST_F(TlsService, TheLauncherTrustsTheAuthorityThatSslCertFileNames) {
     const auto version = requestVersion();
     ASSERT_EQ(version.has_value(), trusted);
     update::DownloadClient client;
-    EXPECT_EQ(client.DownloadToFile(*base + "/mirror/rudida/options.txt", fetched, nullptr), trusted);
+    EXPECT_EQ(client.DownloadToFile(*base + "/mirror/rudida/options.txt",
+                                          platform::FolderHandle::Open(platform::FolderOfPath(fetched)),
+                                          platform::NameOfPath(fetched), nullptr), trusted);
     if (!trusted) continue;
     EXPECT_EQ(launcherSide.ReadVersionReply(*version), codec::Md5Hex(codec::Md5OfText("the launcher's bytes")));
     EXPECT_EQ(test::ReadFileBytes(fetched), kOptionsFile);

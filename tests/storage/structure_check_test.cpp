@@ -11,6 +11,7 @@
 #include <map>
 
 #include "platform/file_entries.h"
+#include "platform/folder_handle.h"
 #include "storage/paths.h"
 #include "tests/storage/storage_support.h"
 
@@ -121,6 +122,24 @@ TEST_F(StructureCheck, AForeignSubFolderEndsTheLauncher) {
   EXPECT_TRUE(Exists("doduv/bin/foreign.jar"));              // the check stopped before bin
 }
 
+TEST_F(StructureCheck, ALinkedCheckedFolderIsNeverEntered) {
+  const std::string outside = home_.Write("Documents/letter.txt", "the user's own");
+  Put("doduv/mods/nei.jar");
+  fs::create_directory_symlink(Home() + "Documents", Root() + "doduv/mods/1.7.10");
+  CheckClient(host_, "doduv");
+  EXPECT_TRUE(host_.messages.empty());
+  EXPECT_FALSE(Exists("doduv/mods/1.7.10")) << "the link itself is a foreign entry";
+  EXPECT_EQ(test::ReadFileBytes(outside), "the user's own");
+
+  // A link further up cannot be checked at all: the message, and nothing deleted.
+  fs::rename(Root() + "doduv", Home() + "elsewhere");
+  home_.Write("elsewhere/mods/foreign.jar", "x");
+  fs::create_directory_symlink(Home() + "elsewhere", Root() + "doduv");
+  EXPECT_THROW(CheckClient(host_, "doduv"), ProgramEnd);
+  EXPECT_EQ(host_.messages, std::vector<std::string>{BrokenMessage("doduv")});
+  EXPECT_TRUE(fs::exists(Home() + "elsewhere/mods/foreign.jar"));
+}
+
 TEST_F(StructureCheck, DoredaChecksItsIc2FolderButNotRailcraft) {
   Put("doreda/mods/ic2/foreign.jar");
   Put("doreda/mods/railcraft/foreign.jar");
@@ -204,9 +223,12 @@ TEST(FileEntries, AttributesFollowTheKindOfEntry) {
   EXPECT_EQ(seen, expected);
   EXPECT_TRUE(FindEntries(folder + "missing/", "*.*").empty());
   EXPECT_TRUE(FindEntries(folder + "file/", "*.*").empty());  // a file where the folder should be
-  EXPECT_FALSE(platform::DeleteAsFile(folder + "sub"));
-  EXPECT_TRUE(platform::DeleteAsFile(folder + "readonly"));
-  EXPECT_TRUE(platform::DeleteAsFile(folder + "missing"));
+  const platform::FolderHandle handle = platform::FolderHandle::Open(folder);
+  EXPECT_FALSE(handle.DeleteAsFile("sub"));
+  EXPECT_TRUE(handle.DeleteAsFile("readonly"));
+  EXPECT_TRUE(handle.DeleteAsFile("missing"));
+  EXPECT_TRUE(handle.DeleteAsFile("link"));  // the link itself, not what it points to
+  EXPECT_TRUE(fs::exists(folder + "file"));
 }
 
 TEST(FileEntries, WildcardsMatchAsTheWindowsFileSearchDoes) {

@@ -169,6 +169,52 @@ TEST_F(UpdatePassTest, AFailedFileDoesNotStopThePassButFailsTheUpdate) {
   EXPECT_EQ(state_.downloadFileName, "");
 }
 
+TEST_F(UpdatePassTest, ABodyThatIsNotTheManifestsFileIsAFailedTransfer) {
+  std::filesystem::create_directories(Local("rudida/mods"));
+  std::string lower = Md5("right");
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  struct Case {
+    std::string name;
+    std::string served;
+    std::string digest;
+    std::string after;  // what the local file holds after the pass
+  } cases[] = {
+      {"wrong.zip", "other bytes", Md5("right"), "old"},
+      {"cut.zip", "righ", Md5("right"), "old"},  // a whole reply of a body cut short upstream
+      {"lower.zip", "right", lower, "right"},    // a lower-case digest still names the body
+  };
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const Case& c : cases) {
+    WriteLocal("rudida/mods/" + c.name, "old");
+    ServeFile("/launcher/files/rudida/mods/" + c.name, c.served);
+    pairs.push_back({"rudida\\mods\\" + c.name, c.digest});
+  }
+  ServeManifest("rudida", pairs);
+  EXPECT_FALSE(Pass("rudida"));
+  EXPECT_EQ(host_.Count("failure"), 2);
+  for (const Case& c : cases) EXPECT_EQ(ReadFileBytes(Local("rudida/mods/" + c.name)), c.after) << c.name;
+}
+
+TEST_F(UpdatePassTest, TemporaryFilesOfAKilledLauncherGoWhereFilesAreWritten) {
+  std::filesystem::create_directories(Local("rudida/bin"));
+  std::filesystem::create_directories(Local("rudida/mods"));
+  const std::vector<std::string> leftovers = {"a.jar.part.Xy12Zq", ".~brvAb3dEf"};
+  const std::vector<std::string> kept = {"b.jar.part.toolong", "c.part.ab", ".~brv", "natives.part"};
+  for (const std::string& name : leftovers) WriteLocal("rudida/bin/" + name, "partial");
+  for (const std::string& name : kept) WriteLocal("rudida/bin/" + name, "not ours");
+  WriteLocal("rudida/mods/untouched.jar.part.Xy12Zq", "partial");  // nothing is written there
+  // A name of 254 bytes fits: the temporary name does not grow with it.
+  const std::string longName = std::string(250, 'n') + ".jar";
+  ServeFile("/launcher/files/rudida/bin/a.jar", "a");
+  ServeFile("/launcher/files/rudida/bin/" + longName, "long");
+  ServeManifest("rudida", {{"rudida\\bin\\a.jar", Md5("a")}, {"rudida\\bin\\" + longName, Md5("long")}});
+  EXPECT_TRUE(Pass("rudida"));
+  for (const std::string& name : leftovers) EXPECT_FALSE(std::filesystem::exists(Local("rudida/bin/" + name))) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(Local("rudida/bin/" + name))) << name;
+  EXPECT_TRUE(std::filesystem::exists(Local("rudida/mods/untouched.jar.part.Xy12Zq")));
+  EXPECT_EQ(ReadFileBytes(Local("rudida/bin/" + longName)), "long");
+}
+
 // Another program holding path open for writing while the test runs.
 class ForeignWriter {
  public:
@@ -302,6 +348,39 @@ TEST_F(UpdatePassTest, MarkedFilesAreHeldWhetherCurrentFetchedOrFailed) {
   EXPECT_NO_THROW(codec::Md5OfFile(Local("rudida/bin/minecraft.jar"), codec::kMd5Chunk));
   EXPECT_EQ(ForeignOpenForWriting(Local("rudida/bin/minecraft.jar")), EWOULDBLOCK);
   EXPECT_EQ(ForeignOpenForWriting(Local("rudida/bin/plain.jar")), 0) << "not marked, not held";
+}
+
+TEST_F(UpdatePassTest, HeldFilesLeaveDescriptorsForTheTransfers) {
+  // 600 marked files, each current, then one file to fetch, under a limit of
+  // 320 open files: holding them all would leave no descriptor for the fetch.
+  std::filesystem::create_directories(Local("rudida/bin"));
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (int i = 0; i < 600; ++i) {
+    const std::string name = "minecraft.jar." + std::to_string(i);
+    WriteLocal("rudida/bin/" + name, "game");
+    pairs.push_back({"rudida\\bin\\" + name, Md5("game")});
+  }
+  pairs.push_back({"rudida\\bin\\last.jar", Md5("last")});
+  ServeFile("/launcher/files/rudida/bin/last.jar", "last");
+  ServeManifest("rudida", pairs);
+
+  rlimit old{};
+  getrlimit(RLIMIT_NOFILE, &old);
+  rlimit low = old;
+  low.rlim_cur = 320;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  UpdateState state;  // holds as many as the limit in force allows
+  UpdateContext context{deployment_, host_, messages_, download_, state};
+  UpdaterConstants updater{"rudida", UrlVariant::Plain, true, &deployment_.clientCheckNotice,
+                           [](const std::string& p) { return FileNamePart(p); }};
+  const bool ok = RunUpdatePass(context, updater);
+  setrlimit(RLIMIT_NOFILE, &old);
+
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(ReadFileBytes(Local("rudida/bin/last.jar")), "last");
+  EXPECT_EQ(state.held.Count(), 600);
+  EXPECT_GE(state.held.Slot(1), 0);
+  EXPECT_EQ(state.held.Slot(600), -1);  // past what may be held: skipped like a failed open
 }
 
 TEST_F(UpdatePassTest, DoredaLabelsSummariseAssetsAndRecipes) {
