@@ -58,7 +58,9 @@ TEST_F(TimersTest, TheStartUpsOutcomesAndWhatTheWatchdogDoesWithThem) {
     EXPECT_FALSE(Shown("jpLogin"));
     EXPECT_FALSE(Shown("jiOptionsIcon"));
     EXPECT_TRUE(Timer("tBalance").Active()) << "in every outcome";
-    if (std::string(test.what) == "incomplete identity") EXPECT_EQ(server.RequestCount(), requests);
+    if (std::string(test.what) == "incomplete identity") {
+      EXPECT_EQ(server.RequestCount(), requests) << "no version request";
+    }
     Timer("tBalance").Fire();
     EXPECT_EQ(ends, test.endsAtTheFirstTick ? 1 : 0);
   }
