@@ -22,7 +22,7 @@ class CountingHost : public update::UpdateHost {
   void LoadingStep() override {}
   void CheckPhaseStep(const std::string&) override { checkStarted = std::chrono::steady_clock::now(); }
   void FailureStep() override { ++failures; }
-  void LaunchStep(const std::string&) override {}
+  void LaunchStep(update::ClientKind) override {}
   void DoneStep() override {}
   void TransferBegin(std::int64_t) override { ++transfers; }
   void TransferProgress(std::int64_t, const std::string&) override {}

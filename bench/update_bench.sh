@@ -27,7 +27,7 @@ data="$work/data"
 mkdir -p "$data/files/rudida/mods" "$data/files/big/bin" "$work/nginx/logs"
 echo "making 5,000 files of 4 KiB and one of 1 GiB..."
 for i in $(seq -w 0 4999); do head -c 4096 /dev/urandom > "$data/files/rudida/mods/f$i.zip"; done
-head -c $((1024 * 1024 * 1024)) /dev/urandom > "$data/files/big/bin/big.jar"
+if [ -z "${BRV_BENCH_CHECK_ONLY:-}" ]; then head -c $((1024 * 1024 * 1024)) /dev/urandom > "$data/files/big/bin/big.jar"; else echo small > "$data/files/big/bin/big.jar"; fi
 "$tool" publish --deployment deploy/default.deployment "$data" rudida big > /dev/null
 
 sed -e "s|@DATA@|$data|g" -e "s|@LISTEN@|127.0.0.1:$port|g" server/nginx/brindlevale.conf > "$work/nginx/site.conf"
@@ -83,17 +83,41 @@ for _ in 1 2; do
   curl_fetch=$(least "$curl_fetch" "$(seconds curl -s -K "$work/curl.list")")
 done
 
-# Check phase, every file current: the best of three runs each, with the
-# fetched files already written back, so that neither side pays for that.
+# Check phase, every file current: whole processes (start, manifest, digests,
+# end) against md5sum -c over the same files, in ten pairs whose order
+# alternates; the median of the pairs' ratios counts. Beside it, the pass
+# alone (the time the launcher's updater spends, its process start excluded)
+# against the same md5sum -c runs.
 sync
 (cd "$home/.brindlevale/rudida/mods" && md5sum f*.zip > "$work/md5.list")
-ours_check=9999 md5_check=9999
-for _ in 1 2 3; do
-  t=$(HOME="$home" "$bench" pass deploy/default.deployment "$base" rudida | sed -n 's/.*checks and fetches \([0-9.]*\) s.*/\1/p')
-  ours_check=$(least "$ours_check" "$t")
-  t=$( cd "$home/.brindlevale/rudida/mods" && seconds md5sum -c --quiet "$work/md5.list")
-  md5_check=$(least "$md5_check" "$t")
+ours_pass() { HOME="$home" "$bench" pass deploy/default.deployment "$base" rudida; }
+md5_pass() { (cd "$home/.brindlevale/rudida/mods" && md5sum -c --quiet "$work/md5.list"); }
+# One run of ours: "whole-seconds pass-seconds".
+ours_timed() {
+  local start=$EPOCHREALTIME out
+  out=$(ours_pass)
+  awk -v a="$start" -v b="$EPOCHREALTIME" -v p="$(echo "$out" | sed -n 's/^pass ok: \([0-9.]*\) s.*/\1/p')" \
+    'BEGIN { printf "%.4f %.4f\n", b - a, p }'
+}
+ours_pass > /dev/null; md5_pass  # both read the files once before timing
+check_runs=""
+for i in $(seq 10); do
+  if [ $((i % 2)) -eq 1 ]; then
+    read -r o p < <(ours_timed); m=$(seconds md5_pass)
+  else
+    m=$(seconds md5_pass); read -r o p < <(ours_timed)
+  fi
+  check_runs="$check_runs $o:$p:$m"
 done
+read -r ours_check pass_check md5_check check_ratio pass_ratio < <(echo "$check_runs" | tr ' ' '\n' | awk -F: 'NF == 3 {
+  o[++n] = $1; p[n] = $2; m[n] = $3; r[n] = $1 / $3; q[n] = $2 / $3 }
+  function median(a, n,   i, j, t) {
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 }
+  END { printf "%.4f %.4f %.4f %.3f %.3f\n", median(o, n), median(p, n), median(m, n), median(r, n), median(q, n) }')
+check_line=$(printf "check 5000 current: whole processes, launcher %.3f s against md5sum -c %.3f s, median ratio %.2f (goal <= 1.1); the pass alone %.3f s, median ratio %.2f" \
+  "$ours_check" "$md5_check" "$check_ratio" "$pass_check" "$pass_ratio")
+if [ -n "${BRV_BENCH_CHECK_ONLY:-}" ]; then echo "$check_line"; exit 0; fi
 
 # One 1 GiB file, three times each in turns, each run after the earlier
 # writes have reached the disk (the disk of a shared machine is noisy): the
@@ -120,10 +144,10 @@ done
 ours_big="$ours_time $ours_peak"
 idle=$(/usr/bin/time -f '%M' "$bench" idle 2>&1 >/dev/null | tail -n 1)
 
-awk -v of="$ours_fetch" -v cf="$curl_fetch" -v oc="$ours_check" -v mc="$md5_check" \
+echo "$check_line"
+awk -v of="$ours_fetch" -v cf="$curl_fetch" \
     -v ob="${ours_big% *}" -v om="${ours_big#* }" -v cb="$curl_big" -v idle="$idle" 'BEGIN {
   printf "fetch 5000 x 4 KiB: launcher %.2f s (%.0f files/s), curl %.2f s (%.0f files/s), rate ratio %.2f (goal >= 0.9)\n", of, 5000/of, cf, 5000/cf, cf/of
-  printf "check 5000 current: launcher %.3f s, md5sum -c %.3f s, time ratio %.2f (goal <= 1.1)\n", oc, mc, oc/mc
   printf "1 GiB file: launcher %.2f s, curl -o %.2f s, throughput ratio %.2f (goal >= 0.8)\n", ob, cb, cb/ob
   printf "peak memory: %.1f MiB, idle %.1f MiB, above idle %.1f MiB (goal <= 64)\n", om/1024, idle/1024, (om-idle)/1024
 }'

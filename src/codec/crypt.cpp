@@ -39,12 +39,16 @@ std::string_view WithoutBraces(std::string_view text, bool dropBlanks, std::stri
   std::string_view inside = text;
   if (!inside.empty() && inside.front() == '{') inside.remove_prefix(1);
   if (!inside.empty() && inside.back() == '}') inside.remove_suffix(1);
-  if (inside.find_first_of(dropBlanks ? std::string_view("{} ") : std::string_view("{}")) == std::string_view::npos)
-    return inside;
+  // A manifest's envelope is hundreds of kilobytes: each search is one fast
+  // scan of the bytes.
+  const auto isDropped = [dropBlanks](char c) { return c == '{' || c == '}' || (dropBlanks && c == ' '); };
+  const bool clean = inside.find('{') == std::string_view::npos && inside.find('}') == std::string_view::npos &&
+                     (!dropBlanks || inside.find(' ') == std::string_view::npos);
+  if (clean) return inside;
   buffer.clear();
   buffer.reserve(text.size());
-  for (char c : text)
-    if (c != '{' && c != '}' && !(dropBlanks && c == ' ')) buffer += c;
+  for (const char c : text)
+    if (!isDropped(c)) buffer += c;
   return buffer;
 }
 
@@ -139,11 +143,38 @@ std::string EncodePacket(std::string_view text) {
   return Guarded([&] { return EncodeWithKey(text, RandomKey()); });
 }
 
+// DecodeKeyed for the usual text: numbers of at most nine digits, each
+// followed by "-" but the last. Gives false for anything else (an empty field,
+// a blank, a sign, a long number...), which the general path then decodes
+// or refuses; so both paths give the same result for every text.
+bool DecodeKeyedPlain(std::string_view bare, std::string_view key, std::string& out) {
+  if (key.empty() || bare.empty()) return false;
+  out.resize(bare.size() / 2 + 1);  // every byte takes at least two characters ("0-"), the last one
+  const char* at = bare.data();
+  const char* const end = at + bare.size();
+  char* written = out.data();
+  std::size_t k = 0;
+  while (true) {
+    std::int32_t value = 0;
+    const char* const start = at;
+    for (; at != end && static_cast<unsigned char>(*at - '0') <= 9; ++at) value = value * 10 + (*at - '0');
+    if (at == start || at - start > 9) return false;
+    k = (k == key.size()) ? 1 : k + 1;
+    *written++ = XorByte(value, static_cast<unsigned char>(key[k - 1]));
+    if (at == end) break;
+    if (*at != '-' || ++at == end) return false;
+  }
+  out.resize(static_cast<std::size_t>(written - out.data()));
+  return true;
+}
+
 std::string DecodeKeyed(std::string_view text, std::string_view key) {
   return Guarded([&] {
     std::string buffer;
     const std::string_view bare = WithoutBraces(text, true, buffer);
     std::string out;
+    if (DecodeKeyedPlain(bare, key, out)) return out;
+    out.clear();
     out.reserve(bare.size() / 3);
     std::size_t k = 0;
     ForEachField(bare, '-', [&](std::string_view field) {

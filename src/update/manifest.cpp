@@ -64,8 +64,13 @@ bool IsRefusedPath(const std::string& manifestPath) {
   return false;
 }
 
-std::string LocalPathOf(const std::string& manifestPath) {
-  return storage::ClientRoot() + codec::Cp1251ToUtf8(ReplaceAll(manifestPath, "\\", "/"));
+std::string LocalPathOf(const std::string& manifestPath) { return LocalPathOf(storage::ClientRoot(), manifestPath); }
+
+std::string LocalPathOf(const std::string& root, const std::string& manifestPath) {
+  std::string path = codec::Cp1251ToUtf8(manifestPath);
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return root + path;
 }
 
 std::string FileUrl(const Deployment& deployment, const std::string& manifestPath, UrlVariant variant,

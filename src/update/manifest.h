@@ -29,9 +29,10 @@ std::vector<std::string> LoadManifest(const Deployment& deployment, const std::s
 // like a failed transfer, so nothing is ever written outside the data folder.
 bool IsRefusedPath(const std::string& manifestPath);
 
-// The native local path of a manifest path: ClientRoot + path, "\" turned into
-// "/" and the Windows-1251 text into UTF-8.
+// The native local path of a manifest path: root (ClientRoot when not given)
+// + path, "\" turned into "/" and the Windows-1251 text into UTF-8.
 std::string LocalPathOf(const std::string& manifestPath);
+std::string LocalPathOf(const std::string& root, const std::string& manifestPath);
 
 enum class UrlVariant { Plain, HashEscaping, Runtime };
 

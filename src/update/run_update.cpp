@@ -80,9 +80,15 @@ std::string FileNamePart(const std::string& manifestPath) {
   return slash == std::string::npos ? manifestPath : manifestPath.substr(slash + 1);
 }
 
-bool IsHeldPath(const Deployment& deployment, const std::string& manifestPath) {
-  for (const std::string& marker : deployment.heldFileMarkers)
-    if (manifestPath.find(codec::DecodeText(marker)) != std::string::npos) return true;
+std::vector<std::string> HeldFileMarkers(const Deployment& deployment) {
+  std::vector<std::string> markers;
+  for (const std::string& marker : deployment.heldFileMarkers) markers.push_back(codec::DecodeText(marker));
+  return markers;
+}
+
+bool IsHeldPath(const std::vector<std::string>& markers, const std::string& manifestPath) {
+  for (const std::string& marker : markers)
+    if (manifestPath.find(marker) != std::string::npos) return true;
   return false;
 }
 
@@ -106,6 +112,12 @@ bool RunUpdatePass(UpdateContext& context, const UpdaterConstants& updater) {
   downloadFileName = codec::DecodeText(*updater.checkNotice);
   context.host.CheckPhaseStep(downloadFileName);
   const std::vector<std::string> lines = LoadManifest(context.deployment, updater.manifestName);
+  // Deciphered once for the pass instead of once for every pair: the plain
+  // markers live only on this thread's stack while the pass runs and are gone
+  // when it ends, as a text deciphered at each use would be, without being
+  // deciphered anew for each of thousands of files.
+  const std::vector<std::string> markers = HeldFileMarkers(context.deployment);
+  const std::string root = storage::ClientRoot();
 
   for (std::size_t pair = 0; pair + 1 < lines.size(); pair += 2) {
     const std::string& path = lines[pair];
@@ -114,7 +126,7 @@ bool RunUpdatePass(UpdateContext& context, const UpdaterConstants& updater) {
       fail();
       continue;
     }
-    const std::string local = LocalPathOf(path);
+    const std::string local = LocalPathOf(root, path);
     const platform::FolderHandle* folder = current.Get(platform::FolderOfPath(local) + "/");
     const std::string name = platform::NameOfPath(local);
     const LocalState state = CheckLocal(folder, name, digest);
@@ -128,7 +140,7 @@ bool RunUpdatePass(UpdateContext& context, const UpdaterConstants& updater) {
                     observer, digest))
         fail();
     }
-    if (IsHeldPath(context.deployment, path)) context.state.held.Hold(folder, name);
+    if (IsHeldPath(markers, path)) context.state.held.Hold(folder, name);
   }
   return success;
 }

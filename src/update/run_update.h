@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "codec/deployment.h"
 #include "common/host.h"
@@ -57,7 +58,10 @@ bool RunUpdatePass(UpdateContext& context, const UpdaterConstants& updater);
 // The text after the last "\" of a manifest path.
 std::string FileNamePart(const std::string& manifestPath);
 
-// True when manifestPath contains one of the deployment's held-file markers.
-bool IsHeldPath(const Deployment& deployment, const std::string& manifestPath);
+// The deployment's held-file markers, deciphered.
+std::vector<std::string> HeldFileMarkers(const Deployment& deployment);
+
+// True when manifestPath contains one of the (deciphered) markers.
+bool IsHeldPath(const std::vector<std::string>& markers, const std::string& manifestPath);
 
 }  // namespace brv::update

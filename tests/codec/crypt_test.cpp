@@ -105,6 +105,8 @@ TEST(DecodeKeyed, XorsWithTheKeyCyclically) {
   EXPECT_EQ(DecodeKeyed("", ""), "");
   EXPECT_EQ(DecodeKeyed("{}", "key"), "");
   EXPECT_EQ(DecodeKeyed("{321}", std::string(1, '\0')), "A");  // 321 & 0xFF
+  // Numbers of ten digits and more, and leading zeros, decode as any other.
+  EXPECT_EQ(DecodeKeyed("{1-1234567890-000000000321}", std::string(1, '\0')), "\x01\xD2" "A");
 }
 
 TEST(DecodeKeyed, RejectsBadInput) {
