@@ -48,7 +48,8 @@ class Picture : public Control {
 // A picture that acts as a button: it shows its hover picture while the
 // pointer is over it and, when it has one, its pressed picture while a button
 // is held on it; a click is a left press and release inside it (the second
-// press of a double-click is no click of its own). It never takes the focus.
+// press of a double-click is no click of its own, but it is a press of the
+// mouse: the mouse-down handler runs for it too). It never takes the focus.
 class ImageButton : public Control {};
 
 // Text on a transparent background with a one-pixel silver shadow (RGB 192,
