@@ -1,9 +1,11 @@
 // window_progress_bench [MEGABYTES]: one large transfer (default 100 MB) from a
 // server on loopback, fetched headless and then through the window the way an
-// updater reports it (every progress report handed to the window's thread,
-// which applies it while the updater waits). Prints the times, the number of
-// reports, the repaints, the longest stall of the window's event loop during
-// the transfer, and what one full repaint of the window costs.
+// updater reports it (every progress report handed to the window, which shows
+// the latest ones once per frame; the updater does not wait). Headless and
+// windowed runs alternate, and the best of each is compared. Prints the
+// times, their ratio, the number of reports, the repaints, the longest stall
+// of the window's event loop during the transfer, and what one full repaint
+// of the window costs.
 // The window runs under Qt's offscreen platform unless QT_QPA_PLATFORM says
 // otherwise (for example xcb on an Xvfb display).
 #include <QApplication>
@@ -16,10 +18,12 @@
 #include <cstdlib>
 #include <thread>
 
+#include "launcher/qt_window.h"
 #include "launcher/skin_style.h"
-#include "launcher/window.h"
+#include "window/window.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/test_deployment.h"
+#include "platform/folder_handle.h"
 #include "update/download.h"
 
 namespace {
@@ -67,29 +71,16 @@ int main(int argc, char** argv) {
   const std::string url = server.base() + "/launcher/files/big/bin/big.jar";
   const std::string target = home.path().toStdString() + "/big.jar";
 
-  // Headless: the download client alone, three runs, the best one.
-  double headless = 1e9;
-  std::int64_t reports = 0;
-  for (int run = 0; run < 3; ++run) {
-    update::DownloadClient download;
-    CountingObserver counter;
-    QElapsedTimer clock;
-    clock.start();
-    if (!download.DownloadToFile(url, platform::FolderHandle::Open(platform::FolderOfPath(target)),
-                                 platform::NameOfPath(target), &counter)) return std::fprintf(stderr, "headless transfer failed\n"), 1;
-    headless = std::min(headless, Seconds(clock));
-    reports = counter.reports;
-  }
-
   const Deployment deployment = test::DeploymentFor(server.base());
-  launcher::WindowSetup setup;
+  window::WindowSetup setup;
   setup.deployment = &deployment;
   setup.endProgram = [] {};
   setup.openLink = [](const std::string&) {};
   setup.playSound = [](std::string_view) {};
-  launcher::TfrmBrindlevaleLauncher window(std::move(setup));
-  window.show();
-  window.findChild<QTimer*>(QStringLiteral("tAnimation"))->stop();  // no start-up sequence here
+  launcher::QtWindow toolkit;
+  window::TfrmBrindlevaleLauncher window(toolkit, std::move(setup));
+  window.Show();
+  window.tAnimation->Stop();  // no start-up sequence here
   window.ShowScreen(ScreenLoading);
   // Until the display has mapped and exposed the window, a repaint paints nothing.
   QElapsedTimer settle;
@@ -100,15 +91,33 @@ int main(int argc, char** argv) {
   QElapsedTimer paintClock;
   paintClock.start();
   constexpr int kPaints = 100;
-  for (int i = 0; i < kPaints; ++i) window.repaint();
+  for (int i = 0; i < kPaints; ++i) toolkit.repaint();
   const double repaintMs = Seconds(paintClock) * 1000.0 / kPaints;
 
-  // Through the window: the transfer on a worker, the window's thread in its
-  // event loop with a timer that notes its longest pause.
-  double throughWindow = 1e9;
+  // Headless, the download client alone on a worker, and through the window,
+  // the transfer on a worker while the window's thread runs its event loop
+  // with a timer that notes its longest pause: one run of each in turn, so
+  // that both meet the same state of the machine; the best of each counts.
+  constexpr int kPairs = 5;
+  double headless = 1e9, throughWindow = 1e9;
   double longestStallMs = 0;
-  std::int64_t repaints = 0;
-  for (int run = 0; run < 3; ++run) {
+  std::int64_t reports = 0, repaints = 0;
+  for (int run = 0; run < kPairs; ++run) {
+    {
+      bool ok = false;
+      CountingObserver counter;
+      QElapsedTimer clock;
+      clock.start();
+      std::thread transfer([&] {
+        update::DownloadClient download;
+        ok = download.DownloadToFile(url, platform::FolderHandle::Open(platform::FolderOfPath(target)),
+                                     platform::NameOfPath(target), &counter);
+      });
+      transfer.join();
+      if (!ok) return std::fprintf(stderr, "headless transfer failed\n"), 1;
+      headless = std::min(headless, Seconds(clock));
+      reports = counter.reports;
+    }
     QEventLoop loop;
     QTimer tick;
     tick.setInterval(2);
@@ -142,12 +151,13 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("platform %s, %ld MB over loopback, best of 3\n", qPrintable(QApplication::platformName()), megabytes);
+  std::printf("platform %s, %ld MB over loopback, best of %d alternating runs each\n", qPrintable(QApplication::platformName()), megabytes,
+              kPairs);
   std::printf("  headless:           %.3f s (%.0f MB/s), %lld progress reports\n", headless, megabytes / headless,
               static_cast<long long>(reports));
-  std::printf("  through the window: %.3f s (%.0f MB/s), %.2f x headless\n", throughWindow,
-              megabytes / throughWindow, throughWindow / headless);
-  std::printf("  repaints by the progress handler: %lld; longest pause of the window's event loop: %.1f ms\n",
+  std::printf("  through the window: %.3f s (%.0f MB/s)\n", throughWindow, megabytes / throughWindow);
+  std::printf("  ratio: %.2f (through the window / headless)\n", throughWindow / headless);
+  std::printf("  repaints by the progress display: %lld; longest pause of the window's event loop: %.1f ms\n",
               static_cast<long long>(repaints), longestStallMs);
   std::printf("  one full repaint of the window: %.2f ms (one per report would add %.1f s)\n", repaintMs,
               static_cast<double>(reports) * repaintMs / 1000.0);

@@ -6,12 +6,14 @@ BRV_PACKAGES=(
   qt6-base-dev libcurl4-openssl-dev libsodium-dev libasound2-dev libudev-dev
   zlib1g-dev libjpeg-dev libsqlite3-dev libcpp-httplib-dev libssl-dev
   fonts-liberation2
+  # Qt's own texts (the file dialog) in Russian
+  qt6-translations-l10n
   # the launcher at run time: links and folders open through xdg-open
   xdg-utils
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils nginx-light openjdk-17-jdk-headless curl time openssl
-  desktop-file-utils sqlite3 netpbm x11-apps
+  desktop-file-utils sqlite3 netpbm x11-apps openbox
   # the Windows build (mingw-w64, posix threads, static) and its tests under Wine
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 libgnutls30
 )

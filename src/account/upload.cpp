@@ -35,7 +35,9 @@ constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
 enum class ReadOutcome { Read, Unreadable, TooLarge };
 
 // Reads the whole file once, so that the bytes checked are the bytes sent; a
-// file of kUploadSizeLimit bytes or more is not read to its end.
+// file of kUploadSizeLimit bytes or more is not read to its end. Only a
+// regular file is read (platform::ReadFileStart opens without waiting, so a
+// named pipe cannot hold the window; anything else is refused).
 ReadOutcome ReadSmallFile(const std::string& path, std::string& bytes) {
   try {
     bytes = platform::ReadFileStart(path, kUploadSizeLimit);

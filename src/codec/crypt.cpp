@@ -155,7 +155,10 @@ bool DecodeKeyedPlain(std::string_view bare, std::string_view key, std::string& 
   while (true) {
     std::int32_t value = 0;
     const char* const start = at;
-    for (; at != end && static_cast<unsigned char>(*at - '0') <= 9; ++at) value = value * 10 + (*at - '0');
+    // Digits past the ninth are not added up (they would overflow): such a
+    // field is refused below anyway.
+    for (; at != end && static_cast<unsigned char>(*at - '0') <= 9; ++at)
+      if (at - start < 9) value = value * 10 + (*at - '0');
     if (at == start || at - start > 9) return false;
     k = (k == key.size()) ? 1 : k + 1;
     *written++ = XorByte(value, static_cast<unsigned char>(key[k - 1]));

@@ -4,21 +4,21 @@
 
 namespace brv::launcher {
 
-ClickArea::ClickArea(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+Clickable::Clickable(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
 
-void ClickArea::mousePressEvent(QMouseEvent* event) {
+void Clickable::mousePressEvent(QMouseEvent* event) {
   event->accept();
   armed_ = event->button() == Qt::LeftButton;
 }
 
 // The second press of a double-click arrives as this event. Qt would take it
 // for a press, and its release would make a second click.
-void ClickArea::mouseDoubleClickEvent(QMouseEvent* event) {
+void Clickable::mouseDoubleClickEvent(QMouseEvent* event) {
   event->accept();
   armed_ = false;
 }
 
-void ClickArea::mouseReleaseEvent(QMouseEvent* event) {
+void Clickable::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   const bool wasArmed = armed_;
   armed_ = false;

@@ -1,11 +1,12 @@
 #include "launcher/file_dialog.h"
 
+#include <QFile>
 #include <QFileDialog>
 
 namespace brv::launcher {
 
-FileDialog::FileDialog(QObject* parent, const QString& title, const QString& filter)
-    : QObject(parent), title_(title), filter_(filter) {}
+FileDialog::FileDialog(QWidget* owner, const QString& title, const QString& filter)
+    : QObject(owner), owner_(owner), title_(title), filter_(filter) {}
 
 QStringList FileDialog::NameFilters() const {
   const QStringList parts = filter_.split(QLatin1Char('|'));
@@ -19,15 +20,15 @@ QStringList FileDialog::NameFilters() const {
   return filters;
 }
 
-QString FileDialog::Execute(QWidget* owner) const {
-  QFileDialog dialog(owner, title_);
+std::optional<std::string> FileDialog::Execute(const std::string& startFolder) {
+  QFileDialog dialog(owner_, title_, QFile::decodeName(QByteArray::fromStdString(startFolder)));
   dialog.setObjectName(objectName());
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setNameFilters(NameFilters());
   dialog.setOption(QFileDialog::DontUseNativeDialog, !native_);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst();
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
 }
 
 }  // namespace brv::launcher

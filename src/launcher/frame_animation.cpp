@@ -4,9 +4,9 @@
 
 namespace brv::launcher {
 
-FrameAnimation::FrameAnimation(QWidget* parent, std::vector<QImage> frames)
-    : QWidget(parent), frames_(std::move(frames)) {
-  timer_.setInterval(kFrameIntervalMs);
+FrameAnimation::FrameAnimation(QWidget* parent, std::vector<QImage> frames, int frameIntervalMs)
+    : QtControl(parent), frames_(std::move(frames)) {
+  timer_.setInterval(frameIntervalMs);
   connect(&timer_, &QTimer::timeout, this, &FrameAnimation::Advance);
   if (frames_.size() > 1) timer_.start();
 }

@@ -5,7 +5,7 @@
 namespace brv::launcher {
 
 FrameShape::FrameShape(QWidget* parent, QColor colour, int penWidth)
-    : QWidget(parent), colour_(colour), penWidth_(penWidth) {}
+    : QtControl(parent), colour_(colour), penWidth_(penWidth) {}
 
 void FrameShape::paintEvent(QPaintEvent*) {
   QPainter painter(this);

@@ -5,7 +5,7 @@
 
 namespace brv::launcher {
 
-ImageButton::ImageButton(QWidget* parent) : ClickArea(parent) {
+ImageButton::ImageButton(QWidget* parent) : QtControl(parent) {
   setAttribute(Qt::WA_Hover);
 }
 
@@ -40,7 +40,7 @@ void ImageButton::leaveEvent(QEvent*) {
 }
 
 void ImageButton::mousePressEvent(QMouseEvent* event) {
-  ClickArea::mousePressEvent(event);
+  Clickable::mousePressEvent(event);
   held_ = true;
   update();
   emit mouseDown();
@@ -49,7 +49,7 @@ void ImageButton::mousePressEvent(QMouseEvent* event) {
 // The second press of a double-click: the button goes down again and says
 // so, but its release makes no second click.
 void ImageButton::mouseDoubleClickEvent(QMouseEvent* event) {
-  ClickArea::mouseDoubleClickEvent(event);
+  Clickable::mouseDoubleClickEvent(event);
   held_ = true;
   update();
   emit mouseDown();
@@ -58,7 +58,7 @@ void ImageButton::mouseDoubleClickEvent(QMouseEvent* event) {
 void ImageButton::mouseReleaseEvent(QMouseEvent* event) {
   held_ = false;
   update();
-  ClickArea::mouseReleaseEvent(event);
+  Clickable::mouseReleaseEvent(event);
 }
 
 void ImageButton::hideEvent(QHideEvent*) {

@@ -1,14 +1,15 @@
 #pragma once
-// A picture that acts as a button: it shows its hover picture while the
-// pointer is over it and, when it has one, its pressed picture while a mouse
-// button is held on it. It never takes the keyboard focus.
+// A picture that acts as a button (window::ImageButton): it shows its hover
+// picture while the pointer is over it and, when it has one, its pressed
+// picture while a mouse button is held on it. It never takes the keyboard
+// focus.
 #include <QImage>
 
 #include "launcher/click_area.h"
 
 namespace brv::launcher {
 
-class ImageButton : public ClickArea {
+class ImageButton : public QtControl<window::ImageButton, Clickable> {
   Q_OBJECT
  public:
   explicit ImageButton(QWidget* parent);
@@ -17,11 +18,9 @@ class ImageButton : public ClickArea {
   // The picture shown now (for tests and screenshots).
   const QImage& ShownImage() const;
 
-  // Simulates a full click, as a press and release inside the button would.
-  void Click() { emit clicked(); }
-
  signals:
-  // A mouse button went down on the button (any button).
+  // A mouse button went down on the button (any button; the second press of
+  // a double-click too).
   void mouseDown();
 
  protected:

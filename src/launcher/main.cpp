@@ -6,10 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "launcher/qt_window.h"
 #include "launcher/single_instance.h"
 #include "launcher/skin_style.h"
-#include "launcher/window.h"
+#include "launcher/translations.h"
 #include "platform/open_files.h"
+#include "window/window.h"
 
 namespace {
 
@@ -66,15 +68,19 @@ int main(int, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("brindlevale"));
   QApplication::setQuitOnLastWindowClosed(false);
   brv::launcher::RegisterSkinFonts();
+  brv::launcher::InstallRussianQtTexts();
 
   const auto instance = brv::launcher::SingleInstance::Acquire(
       brv::launcher::SingleInstance::LockFolder(std::getenv("XDG_RUNTIME_DIR")));
   if (!instance) return 0;
 
-  brv::launcher::TfrmBrindlevaleLauncher window;
-  QObject::connect(instance.get(), &brv::launcher::SingleInstance::comeForwardRequested, &window,
-                   &brv::launcher::TfrmBrindlevaleLauncher::ComeForward);
-  window.show();
+  brv::launcher::QtWindow toolkit;
+  brv::window::WindowSetup setup;
+  setup.openLink = brv::launcher::OpenWithDesktop;
+  brv::window::TfrmBrindlevaleLauncher window(toolkit, std::move(setup));
+  QObject::connect(instance.get(), &brv::launcher::SingleInstance::comeForwardRequested, &toolkit,
+                   [&window] { window.ComeForward(); });
+  window.Show();
   QApplication::exec();
   // Workers may still run: nothing waits for them.
   std::_Exit(0);

@@ -4,74 +4,90 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "launcher/skin_style.h"
-
 namespace brv::launcher {
 namespace {
 
-constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+// The window's drawing of an entry, onto a QPainter.
+class PainterCanvas : public window::EntryCanvas {
+ public:
+  explicit PainterCanvas(QPainter& painter) : painter_(painter) {}
+
+  void Fill(const window::Rect& box, window::Colour colour) override {
+    painter_.fillRect(ToQRect(box), ToQColor(colour));
+  }
+  void DrawText(const window::Rect& box, const std::string& utf8, window::Colour colour) override {
+    painter_.setPen(ToQColor(colour));
+    painter_.drawText(ToQRect(box), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(utf8));
+  }
+  // The dotted rectangle that marks the focus, drawn as the classic desktop
+  // draws it: every other pixel of the border inverted.
+  void DrawFocusRect(const window::Rect& box) override {
+    QPen pen(QColor(Qt::white), 1, Qt::CustomDashLine);
+    pen.setDashPattern({1, 1});
+    painter_.setPen(pen);
+    painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter_.drawRect(ToQRect(box).adjusted(0, 0, -1, -1));
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  }
+
+ private:
+  QPainter& painter_;
+};
 
 // One entry of the dropped-down list.
 class EntryDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  explicit EntryDelegate(OwnerDrawnList* list) : QStyledItemDelegate(list), list_(list) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     painter->save();
-    painter->setFont(CaptionFont());
-    OwnerDrawnList::EntryState state;
+    painter->setFont(list_->font());
+    window::EntryState state;
     state.selected = option.state & QStyle::State_Selected;
     state.focused = option.state & QStyle::State_HasFocus;
-    OwnerDrawnList::DrawItem(*painter, option.rect, index.data().toString(), state);
+    list_->Draw(*painter, option.rect, index.data().toString(), state);
     painter->restore();
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), OwnerDrawnList::kEntryHeight};
+    return {QStyledItemDelegate::sizeHint(option, index).width(), list_->EntryHeight()};
   }
-};
 
-// The dotted rectangle that marks the focus, drawn as the classic desktop
-// draws it: every other pixel of the border inverted.
-void DrawFocusRect(QPainter& painter, const QRect& rect) {
-  QPen pen(QColor(Qt::white), 1, Qt::CustomDashLine);
-  pen.setDashPattern({1, 1});
-  painter.setPen(pen);
-  painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-  painter.drawRect(rect.adjusted(0, 0, -1, -1));
-  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-}
+ private:
+  OwnerDrawnList* list_;
+};
 
 }  // namespace
 
-void OwnerDrawnList::DrawItem(QPainter& painter, const QRect& rect, const QString& text, EntryState state) {
-  painter.fillRect(rect, state.selected ? kSelectedEntryColour : QColor(Qt::white));
-  painter.setPen(state.selected ? QColor(Qt::white) : kCaptionColour);
-  painter.drawText(rect.adjusted(7, 2, 0, 0), kTextFlags, text);
-  if (state.editPart) {
-    painter.fillRect(rect, Qt::white);
-    painter.setPen(kCaptionColour);
-    painter.drawText(rect.adjusted(6, 2, 0, 0), kTextFlags, text);
-  }
-  if (state.focused) DrawFocusRect(painter, rect);
-}
-
-OwnerDrawnList::OwnerDrawnList(QWidget* parent) : QComboBox(parent) {
+OwnerDrawnList::OwnerDrawnList(QWidget* parent, int entryHeight, DrawEntry drawEntry)
+    : QtControl(parent), entryHeight_(entryHeight), drawEntry_(std::move(drawEntry)) {
   setFocusPolicy(Qt::ClickFocus);
-  // A list that drops down below the closed part, as on the original platform.
+  // The entries drop down in a plain list of their own, not over the closed part.
   setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
   setItemDelegate(new EntryDelegate(this));
-  view()->setFont(CaptionFont());
+}
+
+void OwnerDrawnList::Draw(QPainter& painter, const QRect& rect, const QString& text, window::EntryState state) const {
+  PainterCanvas canvas(painter);
+  drawEntry_(canvas, ToRect(rect), text.toStdString(), state);
+}
+
+void OwnerDrawnList::DropDown(window::Point topLeft) {
+  QWidget* popup = view()->window();
+  const bool wasShown = popup->isVisible();
+  showPopup();
+  if (wasShown || !popup->isVisible()) return;
+  popup->move(window()->mapToGlobal(QPoint(topLeft.x, topLeft.y)));
 }
 
 void OwnerDrawnList::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setFont(font());
-  EntryState state;
+  window::EntryState state;
   state.selected = hasFocus();
   state.editPart = true;
   state.focused = hasFocus();
-  DrawItem(painter, rect(), currentText(), state);
+  Draw(painter, rect(), currentText(), state);
 }
 
 }  // namespace brv::launcher

@@ -1,43 +1,43 @@
 #pragma once
-// A drop-down list whose entries the window draws itself (cbServerGroup and
-// cbMemory): entries 22 pixels high in bold Arial 15 px. It takes no keyboard
-// focus by tab. Its closed part lies under a plain panel, which shows the
-// choice; the list is seen only while it is dropped down.
+// A drop-down list whose entries the window's logic draws
+// (window::OwnerDrawnList): the closed part and every dropped-down entry go
+// through the drawing handler it was made with, on a canvas over a
+// QPainter. It takes no keyboard focus by tab. Its closed part lies under a
+// plain panel, which shows the choice; the list is seen only while it is
+// dropped down.
 #include <QComboBox>
-#include <QRect>
-#include <QString>
+#include <functional>
+#include <string>
 
-class QPainter;
+#include "launcher/qt_control.h"
 
 namespace brv::launcher {
 
-class OwnerDrawnList : public QComboBox {
+class OwnerDrawnList : public QtControl<window::OwnerDrawnList, QComboBox> {
   Q_OBJECT
  public:
-  explicit OwnerDrawnList(QWidget* parent);
+  using DrawEntry = std::function<void(window::EntryCanvas&, const window::Rect&, const std::string&,
+                                       window::EntryState)>;
+  OwnerDrawnList(QWidget* parent, int entryHeight, DrawEntry drawEntry);
 
-  static constexpr int kEntryHeight = 22;
+  void Clear() override { clear(); }
+  void AddEntry(const std::string& utf8) override { addItem(QString::fromStdString(utf8)); }
+  int Count() const override { return count(); }
+  std::string EntryText(int index) const override { return itemText(index).toStdString(); }
+  int SelectedIndex() const override { return currentIndex(); }
+  void Select(int index) override { setCurrentIndex(index); }
+  void DropDown(window::Point topLeft) override;
 
-  // How an entry is to be drawn.
-  struct EntryState {
-    bool selected = false;   // the highlighted entry of the dropped-down list
-    bool editPart = false;   // drawn in the list's closed part
-    bool focused = false;    // the entry has the focus
-  };
-
-  // Draws one entry into rect with painter's font (cbServerGroupDrawItem and
-  // cbMemoryDrawItem: both lists draw alike). Selected: filled with RGB 84,
-  // 147, 188 and the text in white at 7, 2 from the top left; otherwise white
-  // with the text in RGB 75, 75, 75 there. The closed part is filled white
-  // again with the grey text at 6, 2. A focused entry gets the focus
-  // rectangle over it.
-  static void DrawItem(QPainter& painter, const QRect& rect, const QString& text, EntryState state);
-
-  // Drops the list down; it is a no-op while the list is already shown.
-  void DropDown() { showPopup(); }
+  int EntryHeight() const { return entryHeight_; }
+  // Draws one entry with painter's font through the window's drawing rule.
+  void Draw(QPainter& painter, const QRect& rect, const QString& text, window::EntryState state) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  int entryHeight_;
+  DrawEntry drawEntry_;
 };
 
 }  // namespace brv::launcher

@@ -4,7 +4,9 @@
 
 namespace brv::launcher {
 
-Picture::Picture(QWidget* parent, bool centred) : QWidget(parent), centred_(centred) {}
+Picture::Picture(QWidget* parent, bool centred) : QtControl(parent), centred_(centred) {}
+
+void Picture::ShowPictureOf(const window::Picture& source) { SetImage(dynamic_cast<const Picture&>(source).Image()); }
 
 void Picture::SetImage(const QImage& image) {
   image_ = image;

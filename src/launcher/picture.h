@@ -1,11 +1,14 @@
 #pragma once
-// A static picture of the skin, drawn at its natural size (or centred).
+// A static picture of the skin (window::Picture), drawn at its natural size
+// (or centred).
 #include <QImage>
 #include <QWidget>
 
+#include "launcher/qt_control.h"
+
 namespace brv::launcher {
 
-class Picture : public QWidget {
+class Picture : public QtControl<window::Picture> {
   Q_OBJECT
  public:
   explicit Picture(QWidget* parent, bool centred = false);
@@ -13,6 +16,8 @@ class Picture : public QWidget {
   // Replaces the picture (a null image draws nothing) and repaints.
   void SetImage(const QImage& image);
   const QImage& Image() const { return image_; }
+
+  void ShowPictureOf(const window::Picture& source) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

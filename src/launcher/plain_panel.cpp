@@ -2,13 +2,13 @@
 
 #include <QPainter>
 
-#include "launcher/skin_style.h"
-
 namespace brv::launcher {
 
-PlainPanel::PlainPanel(QWidget* parent, const QString& caption) : ClickArea(parent), caption_(caption) {}
+PlainPanel::PlainPanel(QWidget* parent, const QString& caption, QColor background, QColor textColour)
+    : QtControl(parent), caption_(caption), background_(background), textColour_(textColour) {}
 
-void PlainPanel::SetCaption(const QString& caption) {
+void PlainPanel::SetCaption(const std::string& utf8) {
+  const QString caption = QString::fromStdString(utf8);
   if (caption == caption_) return;
   caption_ = caption;
   update();
@@ -16,9 +16,9 @@ void PlainPanel::SetCaption(const QString& caption) {
 
 void PlainPanel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), Qt::white);
+  painter.fillRect(rect(), background_);
   painter.setFont(font());
-  painter.setPen(kCaptionColour);
+  painter.setPen(textColour_);
   // The caption's own leading blank keeps it off the left edge.
   painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
 }

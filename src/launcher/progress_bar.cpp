@@ -3,11 +3,10 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "launcher/skin_style.h"
 
 namespace brv::launcher {
 
-ProgressBar::ProgressBar(QWidget* parent) : QWidget(parent) {}
+ProgressBar::ProgressBar(QWidget* parent, QColor bar, QColor track) : QtControl(parent), bar_(bar), track_(track) {}
 
 void ProgressBar::SetMaximum(std::int64_t maximum) {
   const int shown = BarWidth();
@@ -31,8 +30,8 @@ int ProgressBar::BarWidth() const {
 
 void ProgressBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), kProgressTrackColour);
-  painter.fillRect(QRect(0, 0, BarWidth(), height()), kProgressColour);
+  painter.fillRect(rect(), track_);
+  painter.fillRect(QRect(0, 0, BarWidth(), height()), bar_);
 }
 
 }  // namespace brv::launcher

@@ -1,20 +1,23 @@
 #pragma once
-// A smooth progress bar: a blue bar on a pale track, its length the position's
+// A smooth progress bar (window::ProgressBar): a bar on a track, its length the position's
 // share of the maximum. Maximum and position are byte counts of a transfer.
 #include <QWidget>
+#include <QColor>
 #include <cstdint>
+
+#include "launcher/qt_control.h"
 
 namespace brv::launcher {
 
-class ProgressBar : public QWidget {
+class ProgressBar : public QtControl<window::ProgressBar> {
   Q_OBJECT
  public:
-  explicit ProgressBar(QWidget* parent);
+  ProgressBar(QWidget* parent, QColor bar, QColor track);
 
-  void SetMaximum(std::int64_t maximum);
-  void SetPosition(std::int64_t position);
-  std::int64_t Maximum() const { return maximum_; }
-  std::int64_t Position() const { return position_; }
+  void SetMaximum(std::int64_t maximum) override;
+  void SetPosition(std::int64_t position) override;
+  std::int64_t Maximum() const override { return maximum_; }
+  std::int64_t Position() const override { return position_; }
   // The width in pixels of the bar drawn now.
   int BarWidth() const;
 
@@ -22,6 +25,8 @@ class ProgressBar : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  QColor bar_;
+  QColor track_;
   std::int64_t maximum_ = 100;
   std::int64_t position_ = 0;
 };

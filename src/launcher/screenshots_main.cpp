@@ -4,27 +4,23 @@
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QDir>
-#include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
 #include "launcher/owner_drawn_list.h"
-#include "launcher/picture.h"
-#include "launcher/shadow_label.h"
-#include "launcher/plain_panel.h"
+#include "launcher/qt_window.h"
 #include "launcher/skin_style.h"
-#include "launcher/window.h"
+#include "window/window.h"
 
 namespace {
 
-using brv::launcher::TfrmBrindlevaleLauncher;
+using brv::window::TfrmBrindlevaleLauncher;
 
 class Shooter {
  public:
-  Shooter(TfrmBrindlevaleLauncher& window, QString folder) : window_(window), folder_(std::move(folder)) {}
+  Shooter(QWidget& window, QString folder) : window_(window), folder_(std::move(folder)) {}
 
   void Save(const QString& name, QWidget* popup = nullptr) {
     QApplication::processEvents();
@@ -43,12 +39,18 @@ class Shooter {
   }
 
  private:
-  TfrmBrindlevaleLauncher& window_;
+  QWidget& window_;
   QString folder_;
 };
 
 void HidePanels(TfrmBrindlevaleLauncher& window) {
-  for (QWidget* panel : {window.jpLogin, window.jpMenu, window.jpInfo, window.jpStartOptions}) panel->hide();
+  for (brv::window::Panel* panel : {window.jpLogin, window.jpMenu, window.jpInfo, window.jpStartOptions})
+    panel->Hide();
+}
+
+// The Qt list behind one of the window's lists, and its dropped-down entries.
+brv::launcher::OwnerDrawnList& QtList(brv::window::OwnerDrawnList* list) {
+  return *static_cast<brv::launcher::OwnerDrawnList*>(list);
 }
 
 }  // namespace
@@ -69,25 +71,26 @@ int main(int argc, char** argv) {
   brv::launcher::RegisterSkinFonts();
   QDir().mkpath(QString::fromLocal8Bit(argv[1]));
 
-  brv::launcher::WindowSetup setup;
+  brv::window::WindowSetup setup;
   setup.endProgram = [] {};
   setup.openLink = [](const std::string&) {};
   setup.playSound = [](std::string_view) {};
-  TfrmBrindlevaleLauncher window(std::move(setup));
-  window.show();
-  window.findChild<QTimer*>(QStringLiteral("tAnimation"))->stop();  // no service here
-  Shooter shoot(window, QString::fromLocal8Bit(argv[1]));
+  brv::launcher::QtWindow toolkit;
+  TfrmBrindlevaleLauncher window(toolkit, std::move(setup));
+  window.Show();
+  window.tAnimation->Stop();  // no service here
+  Shooter shoot(toolkit, QString::fromLocal8Bit(argv[1]));
 
   shoot.Save(QStringLiteral("01-start"));
 
   window.ShowLoginPanel();
-  window.jeUser->setText(QStringLiteral("Игрок"));
-  window.jePassword->setText(QStringLiteral("пароль"));
-  window.scbPasswordSave->show();
+  window.jeUser->SetText("Игрок");
+  window.jePassword->SetText("пароль");
+  window.scbPasswordSave->Show();
   shoot.Save(QStringLiteral("02-login"));
-  window.scbPasswordSave->hide();
-  window.jeUser->clear();
-  window.jePassword->clear();
+  window.scbPasswordSave->Hide();
+  window.jeUser->SetText("");
+  window.jePassword->SetText("");
   shoot.Save(QStringLiteral("03-login-empty"));
 
   HidePanels(window);
@@ -95,25 +98,24 @@ int main(int argc, char** argv) {
 
   window.ShowBalanceAndMenu("Ваш баланс: 150 руб.");
   shoot.Save(QStringLiteral("05-menu"));
-  window.cbServerGroup->setCurrentIndex(2);
-  window.pServerGroupPlaceHolder->SetCaption(QStringLiteral(" Doreda [1.7.10]"));
-  window.jlArchitectWarning->show();
+  window.cbServerGroup->Select(2);
+  window.pServerGroupPlaceHolder->SetCaption(" Doreda [1.7.10]");
+  window.jlArchitectWarning->Show();
   shoot.Save(QStringLiteral("06-menu-64-bit-warning"));
-  window.jlArchitectWarning->hide();
-  window.cbServerGroup->DropDown();
-  shoot.Save(QStringLiteral("07-menu-client-list"), window.cbServerGroup->view()->window());
-  window.cbServerGroup->hidePopup();
+  window.jlArchitectWarning->Hide();
+  window.cbServerGroup->DropDown(window.DropPlaceOf(*window.cbServerGroup, *window.jpMenu));
+  shoot.Save(QStringLiteral("07-menu-client-list"), QtList(window.cbServerGroup).view()->window());
+  QtList(window.cbServerGroup).hidePopup();
 
-  window.cbMemory->addItems({QStringLiteral("512 Мегабайт"), QStringLiteral("768 Мегабайт"),
-                             QStringLiteral("1 Гигабайт"), QStringLiteral("2 Гигабайта"),
-                             QStringLiteral("3 Гигабайта"), QStringLiteral("4 Гигабайта")});
-  window.cbMemory->setCurrentIndex(3);
-  window.pMemoryPlaceHolder->SetCaption(QStringLiteral(" Память: 2 Гигабайта"));
-  window.jpStartOptions->show();
+  for (const char* entry : {"512 Мегабайт", "768 Мегабайт", "1 Гигабайт", "2 Гигабайта", "3 Гигабайта", "4 Гигабайта"})
+    window.cbMemory->AddEntry(entry);
+  window.cbMemory->Select(3);
+  window.pMemoryPlaceHolder->SetCaption(" Память: 2 Гигабайта");
+  window.jpStartOptions->Show();
   shoot.Save(QStringLiteral("08-options"));
-  window.cbMemory->DropDown();
-  shoot.Save(QStringLiteral("09-options-memory-list"), window.cbMemory->view()->window());
-  window.cbMemory->hidePopup();
+  window.cbMemory->DropDown(window.DropPlaceOf(*window.cbMemory, *window.jpStartOptions));
+  shoot.Save(QStringLiteral("09-options-memory-list"), QtList(window.cbMemory).view()->window());
+  QtList(window.cbMemory).hidePopup();
 
   const char* const stateNames[] = {"bad-login", "banned", "no-connection", "init-error", "loading", "outdated"};
   for (int state = 1; state <= 6; ++state) {

@@ -7,11 +7,12 @@ namespace brv::launcher {
 
 ShadowLabel::ShadowLabel(QWidget* parent, const QString& text, QColor colour, bool wordWrap,
                          Qt::Alignment alignment)
-    : QWidget(parent), text_(text), colour_(colour),
+    : QtControl(parent), text_(text), colour_(colour),
       flags_(static_cast<int>(alignment) | Qt::AlignTop | (wordWrap ? Qt::TextWordWrap : 0)),
       wordWrap_(wordWrap) {}
 
-void ShadowLabel::SetText(const QString& text) {
+void ShadowLabel::SetText(const std::string& utf8) {
+  const QString text = QString::fromStdString(utf8);
   if (text == text_) return;
   text_ = text;
   // One more pixel for the shadow.

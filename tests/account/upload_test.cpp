@@ -2,6 +2,7 @@
 #include "account/upload.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "account/png_size.h"
 #include "codec/cp1251.h"
@@ -152,7 +153,13 @@ TEST_F(UploadTest, RefusesWhatIsNotAnImageOfTheKindsSize) {
   }
   UploadImage(deployment, window, window, session, files / "missing.png", ImageKind::Skin, 2000ms);
   UploadImage(deployment, window, window, session, files.path().string(), ImageKind::Skin, 2000ms);
-  EXPECT_EQ(window.Calls(), std::vector<std::string>(2, "message Неправильный формат файла изображения!"));
+  // A named pipe is refused at once: nobody may ever write to it.
+  const std::string pipe = files / "pipe.png";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const auto started = std::chrono::steady_clock::now();
+  UploadImage(deployment, window, window, session, pipe, ImageKind::Skin, 2000ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 1000ms);
+  EXPECT_EQ(window.Calls(), std::vector<std::string>(3, "message Неправильный формат файла изображения!"));
 }
 
 TEST_F(UploadTest, AFailedRequestShowsNoConnectionAndNoMessage) {

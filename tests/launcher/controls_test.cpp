@@ -18,7 +18,6 @@
 #include "launcher/progress_bar.h"
 #include "launcher/shadow_label.h"
 #include "launcher/skin.h"
-#include "launcher/window_drag.h"
 #include "tests/launcher/window_fixture.h"
 
 namespace brv::test {
@@ -142,7 +141,7 @@ TEST_F(ControlsTest, EveryControlHasItsKindPlaceAndVisibility) {
   // Every child widget of the window is one of the table's.
   std::set<QString> named;
   for (const ControlRow& row : kControls) named.insert(QString::fromLatin1(row.name));
-  for (QWidget* child : window().findChildren<QWidget*>()) {
+  for (QWidget* child : widget().findChildren<QWidget*>()) {
     QWidget* owner = child;
     while (owner->parentWidget() && !named.count(owner->objectName())) owner = owner->parentWidget();
     EXPECT_TRUE(named.count(owner->objectName())) << child->metaObject()->className();
@@ -152,12 +151,12 @@ TEST_F(ControlsTest, EveryControlHasItsKindPlaceAndVisibility) {
 TEST_F(ControlsTest, TheWindowIsBorderlessUnscaledAndCaptioned) {
   MakeWindow();
   Show(false);
-  EXPECT_EQ(window().size(), QSize(854, 480));
-  EXPECT_EQ(window().minimumSize(), window().maximumSize());
-  EXPECT_TRUE(window().windowFlags() & Qt::FramelessWindowHint);
-  EXPECT_EQ(window().Caption(), QStringLiteral("Лаунчер игрового проекта brindlevale.ru"));
-  EXPECT_EQ(window().windowTitle(), QStringLiteral("brindlevale.ru"));
-  EXPECT_EQ(window().geometry().center(), window().screen()->geometry().center());
+  EXPECT_EQ(widget().size(), QSize(854, 480));
+  EXPECT_EQ(widget().minimumSize(), widget().maximumSize());
+  EXPECT_TRUE(widget().windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(QString::fromStdString(window().Caption()), QStringLiteral("Лаунчер игрового проекта brindlevale.ru"));
+  EXPECT_EQ(widget().windowTitle(), QStringLiteral("brindlevale.ru"));
+  EXPECT_EQ(widget().geometry().center(), widget().screen()->geometry().center());
 }
 
 TEST_F(ControlsTest, TimersAndFileDialogsAreThere) {
@@ -200,8 +199,8 @@ TEST_F(ControlsTest, WindowedControlsLieAbovePicturesOfTheirParent) {
   }
   // The waiting indicator plays beneath a shown panel.
   window().ShowLoginPanel();
-  EXPECT_NE(window().childAt(400, 270), Widget("jbaWait"));
-  EXPECT_EQ(window().childAt(400, 270)->parentWidget(), Widget("jpLogin"));
+  EXPECT_NE(widget().childAt(400, 270), Widget("jbaWait"));
+  EXPECT_EQ(widget().childAt(400, 270)->parentWidget(), Widget("jpLogin"));
 }
 
 TEST_F(ControlsTest, OnlyTheBackgroundMovesTheWindow) {
@@ -209,15 +208,15 @@ TEST_F(ControlsTest, OnlyTheBackgroundMovesTheWindow) {
   Show(false);
   window().ShowLoginPanel();
   std::set<QString> dragging;
-  for (QWidget* child : window().findChildren<QWidget*>()) {
-    const int before = window().Dragging().MovesStarted();
+  for (QWidget* child : widget().findChildren<QWidget*>()) {
+    const int before = widget().MovesStarted();
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), child->mapToGlobal(QPointF(1, 1)), Qt::RightButton,
                       Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(child, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), child->mapToGlobal(QPointF(1, 1)),
                         Qt::RightButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(child, &release);
-    if (window().Dragging().MovesStarted() > before) dragging.insert(child->objectName());
+    if (widget().MovesStarted() > before) dragging.insert(child->objectName());
   }
   EXPECT_EQ(dragging, kDragging);
   EXPECT_EQ(ends, 0);
@@ -264,11 +263,11 @@ TEST_F(ControlsTest, LabelsUseTheSkinFontsAndColours) {
     EXPECT_TRUE(label->font().bold()) << row.name;
     EXPECT_EQ(label->font().pixelSize(), 15) << row.name;
   }
-  EXPECT_EQ(Find<ShadowLabel>("jlPasswordSave")->Text(), QStringLiteral("Запомнить пароль"));
-  EXPECT_EQ(Find<ShadowLabel>("rlBalance")->Text(), QStringLiteral("Рубины:"));
-  EXPECT_EQ(Find<ShadowLabel>("jlDownloadFileName")->Text(), QStringLiteral("Проверка обновлений..."));
-  EXPECT_EQ(Find<PlainPanel>("pServerGroupPlaceHolder")->Caption(), QStringLiteral(" Игровой клиент"));
-  EXPECT_EQ(Find<PlainPanel>("pMemoryPlaceHolder")->Caption(), QStringLiteral(" Память игрового клиента"));
+  EXPECT_EQ(Find<ShadowLabel>("jlPasswordSave")->Text(), std::string("Запомнить пароль"));
+  EXPECT_EQ(Find<ShadowLabel>("rlBalance")->Text(), std::string("Рубины:"));
+  EXPECT_EQ(Find<ShadowLabel>("jlDownloadFileName")->Text(), std::string("Проверка обновлений..."));
+  EXPECT_EQ(Find<PlainPanel>("pServerGroupPlaceHolder")->Caption(), std::string(" Игровой клиент"));
+  EXPECT_EQ(Find<PlainPanel>("pMemoryPlaceHolder")->Caption(), std::string(" Память игрового клиента"));
   auto* clients = Find<OwnerDrawnList>("cbServerGroup");
   ASSERT_EQ(clients->count(), 3);
   EXPECT_EQ(clients->itemText(2), QStringLiteral("Doreda [1.7.10]"));

@@ -55,8 +55,8 @@ class GameStartTest : public ServiceWindowTest {
   // Waits for the game start: the window hidden with the hand-off timer
   // running, then the hand-off and the end of the launcher.
   void WaitForGameStart() {
-    ASSERT_TRUE(WaitUntil([&] { return window().isHidden() || Shown("jiInfoClose"); }, 60s));
-    ASSERT_TRUE(window().isHidden()) << "the no-connection notice is shown instead";
+    ASSERT_TRUE(WaitUntil([&] { return widget().isHidden() || Shown("jiInfoClose"); }, 60s));
+    ASSERT_TRUE(widget().isHidden()) << "the no-connection notice is shown instead";
     EXPECT_TRUE(Find<QTimer>("ttPC")->isActive());
     ASSERT_TRUE(WaitUntil([&] { return ends > 0; }, 10s));
   }
@@ -186,7 +186,7 @@ TEST_F(GameStartTest, AFileThatCannotBeFetchedShowsTheNoConnectionNoticeAndNoGam
   ASSERT_TRUE(WaitUntil([&] { return window().RunningUpdaters() == 0; }, 30s));
   EXPECT_TRUE(Shown("jpInfo"));
   EXPECT_FALSE(Shown("jgpbLoad"));
-  EXPECT_FALSE(window().isHidden());
+  EXPECT_FALSE(widget().isHidden());
   EXPECT_FALSE(Find<QTimer>("ttPC")->isActive());
   EXPECT_FALSE(fs::exists(ClientFolder("rudida") + "options.txt")) << "no game start";
   EXPECT_TRUE(fs::exists(ClientFolder("rudida") + "mods/ic2.jar")) << "the other files are still fetched";
@@ -203,9 +203,9 @@ TEST_F(GameStartTest, AForeignEntryThatCannotBeDeletedIsReportedAndTheLauncherEn
   ASSERT_TRUE(WaitUntil([&] { return ends > 0; }, 60s));
   ASSERT_EQ(answerer.seen.size(), 1u);
   EXPECT_THAT(answerer.seen[0].text.toStdString(), HasSubstr(ClientFolder("rudida")));
-  EXPECT_EQ(answerer.seen[0].title, window().Caption());
+  EXPECT_EQ(answerer.seen[0].title, QString::fromStdString(window().Caption()));
   EXPECT_FALSE(Find<QTimer>("ttPC")->isActive());
-  EXPECT_FALSE(window().isHidden());
+  EXPECT_FALSE(widget().isHidden());
   EXPECT_FALSE(fs::exists(ClientFolder("rudida") + "options.txt")) << "no game start";
 }
 

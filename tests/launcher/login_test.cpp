@@ -55,7 +55,7 @@ TEST_F(LoginTest, AnAcceptedLoginShowsTheMenuWithTheBalance) {
   EXPECT_TRUE(Shown("jbaWait"));
   ASSERT_TRUE(WaitUntil([&] { return Shown("jpMenu"); }, 5s));
   EXPECT_EQ(Widget("jpMenu")->pos(), QPoint(247, 84));
-  EXPECT_EQ(Find<launcher::ShadowLabel>("rlBalance")->Text(), QStringLiteral("Ваш баланс: 150 руб."));
+  EXPECT_EQ(Find<launcher::ShadowLabel>("rlBalance")->Text(), std::string("Ваш баланс: 150 руб."));
   EXPECT_FALSE(Shown("jpInfo"));
   EXPECT_EQ(sounds, std::vector<std::string>{"CLICK"});
 
@@ -121,7 +121,7 @@ TEST_F(LoginTest, ABalanceThatCannotBeFetchedStillOpensTheMenu) {
   balanceReply = [] { return FaultReply::Status(500); };
   Click("jiConnect");
   ASSERT_TRUE(WaitUntil([&] { return Shown("jpMenu"); }, 5s));
-  EXPECT_EQ(Find<launcher::ShadowLabel>("rlBalance")->Text(), QStringLiteral("Ошибка загрузки баланса"));
+  EXPECT_EQ(Find<launcher::ShadowLabel>("rlBalance")->Text(), std::string("Ошибка загрузки баланса"));
   EXPECT_TRUE(Shown("jpInfo"));
   EXPECT_TRUE(Shown("jiInfoClose"));
 }
@@ -199,7 +199,7 @@ TEST_F(LoginTest, AReplyThatDoesNotDecodeReportsThePacketError) {
   ASSERT_TRUE(WaitUntil([&] { return ends > 0; }, 5s));
   ASSERT_EQ(answerer.seen.size(), 1u);
   EXPECT_EQ(answerer.seen[0].text, QStringLiteral("Ошибка формирования пакета!"));
-  EXPECT_EQ(answerer.seen[0].title, window().Caption());
+  EXPECT_EQ(answerer.seen[0].title, QString::fromStdString(window().Caption()));
 }
 
 TEST_F(LoginTest, AChangedProgramFileEndsTheConnectSilently) {
@@ -220,9 +220,9 @@ TEST_F(LoginTest, RegisterOpensTheAccountPageAndTitleButtonsCloseAndMinimise) {
   EXPECT_TRUE(Shown("jpLogin"));
 
   Click("jiMinimize");
-  EXPECT_TRUE(window().isMinimized());
+  EXPECT_TRUE(widget().isMinimized());
   EXPECT_EQ(sounds.size(), 2u);
-  window().showNormal();
+  widget().showNormal();
 
   Click("jiCloseTop");
   EXPECT_EQ(ends, 1);
@@ -234,13 +234,13 @@ TEST_F(LoginTest, RegisterOpensTheAccountPageAndTitleButtonsCloseAndMinimise) {
 
 TEST_F(LoginTest, ASecondStartBringsTheWindowForwardUnlessItIsHidden) {
   StartUp();
-  window().showMinimized();
+  widget().showMinimized();
   window().ComeForward();
-  EXPECT_FALSE(window().isMinimized());
-  EXPECT_TRUE(window().isVisible());
-  window().hide();
+  EXPECT_FALSE(widget().isMinimized());
+  EXPECT_TRUE(widget().isVisible());
+  widget().hide();
   window().ComeForward();
-  EXPECT_FALSE(window().isVisible());
+  EXPECT_FALSE(widget().isVisible());
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ class MenuTest : public WindowTest {
 
 
   OwnerDrawnList* List(const char* name) { return Find<OwnerDrawnList>(name); }
-  QString Face(const char* name) { return Find<PlainPanel>(name)->Caption(); }
+  QString Face(const char* name) { return QString::fromStdString(Find<PlainPanel>(name)->Caption()); }
 
   // Opens a list with a click on opener (its face or its click area).
   void Open(const char* opener, const char* list, QPoint at = QPoint(-1, -1)) {
@@ -291,7 +291,7 @@ TEST_F(MenuTest, ListEntriesAreDrawnWhiteOnBlueWhenSelectedAndGreyOnWhiteOtherwi
   StartUp();
   ShowMenu();
   auto* list = List("cbServerGroup");
-  list->DropDown();
+  window().cbServerGroup->DropDown(window().DropPlaceOf(*window().cbServerGroup, *window().jpMenu));
   QAbstractItemView* view = list->view();
   ASSERT_TRUE(view->isVisible());
   const QImage image = view->viewport()->grab().toImage();
@@ -299,7 +299,7 @@ TEST_F(MenuTest, ListEntriesAreDrawnWhiteOnBlueWhenSelectedAndGreyOnWhiteOtherwi
   for (int i = 0; i < list->count(); ++i) {
     SCOPED_TRACE(i);
     const QRect rect = view->visualRect(list->model()->index(i, 0));
-    EXPECT_EQ(rect.height(), OwnerDrawnList::kEntryHeight);
+    EXPECT_EQ(rect.height(), 22);
     const EntryPixels look = Look(image, rect);
     if (i == selected) {
       EXPECT_EQ(look.fill, QColor(84, 147, 188));
@@ -340,10 +340,10 @@ TEST_F(MenuTest, TheSiteAndVkIconsOpenTheirLinks) {
 
 TEST_F(MenuTest, ADoubleClickOnAnIconOpensItsLinkOnce) {
   StartUp();
-  QWindow* screen = window().windowHandle();
+  QWindow* screen = widget().windowHandle();
   ASSERT_NE(screen, nullptr);
   for (const char* icon : {"jiSiteIcon", "jiVKIcon"}) {
-    QTest::mouseDClick(screen, Qt::LeftButton, {}, Widget(icon)->mapTo(&window(), Widget(icon)->rect().center()));
+    QTest::mouseDClick(screen, Qt::LeftButton, {}, Widget(icon)->mapTo(&widget(), Widget(icon)->rect().center()));
   }
   EXPECT_EQ(links, (std::vector<std::string>{codec::DecodeText(deployment.siteLink),
                                              codec::DecodeText(deployment.vkLink)}));
@@ -352,7 +352,7 @@ TEST_F(MenuTest, ADoubleClickOnAnIconOpensItsLinkOnce) {
   // The options icon acts on the button going down, which a double-click
   // does twice: the panel opens, and the second press finds it open.
   QWidget* options = Widget("jiOptionsIcon");
-  QTest::mouseDClick(screen, Qt::LeftButton, {}, options->mapTo(&window(), options->rect().center()));
+  QTest::mouseDClick(screen, Qt::LeftButton, {}, options->mapTo(&widget(), options->rect().center()));
   EXPECT_TRUE(Shown("jpStartOptions"));
   EXPECT_EQ(sounds, Clicks(4));
 }
@@ -376,7 +376,7 @@ TEST_F(MenuTest, AScreenshotsFolderThatCannotBeMadeIsNamedAndNothingOpens) {
   QTest::mouseClick(Widget("jiScreenshotsIcon"), Qt::LeftButton);
   ASSERT_EQ(answerer.seen.size(), 1u);
   EXPECT_EQ(answerer.seen[0].text, QStringLiteral("Невозможно создать папку: \n") + QString::fromStdString(folder));
-  EXPECT_EQ(answerer.seen[0].title, window().Caption());
+  EXPECT_EQ(answerer.seen[0].title, QString::fromStdString(window().Caption()));
   EXPECT_TRUE(links.empty());
   EXPECT_EQ(sounds, kClick);
 }

@@ -49,7 +49,7 @@ TEST_F(MessagesTest, AWorkerWaitsUntilTheMessageIsClosed) {
   ASSERT_TRUE(WaitUntil([&] { return returned.load(); }, 3s));
   worker.join();
   EXPECT_FALSE(returnedWhileOpen);
-  EXPECT_EQ(owner, &window());
+  EXPECT_EQ(owner, &widget());
   EXPECT_EQ(text, QStringLiteral("Скин успешно загружен!"));
 }
 
@@ -60,7 +60,7 @@ TEST_F(MessagesTest, TheLoginThreadsEndShowsThePacketErrorFirst) {
   // Each worker stops for good at the end it asked for (the end is only
   // recorded here), so they are left behind, touching nothing.
   static std::atomic<int> wentOn{0};
-  launcher::TfrmBrindlevaleLauncher* shown = &window();
+  window::TfrmBrindlevaleLauncher* shown = &window();
   std::thread([shown] {
     shown->EndProgram(false);
     ++wentOn;

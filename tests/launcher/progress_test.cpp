@@ -55,7 +55,7 @@ TEST_F(ProgressTest, TheLabelSummarisesSettingsAndSoundsAndNamesEverythingElse) 
     SCOPED_TRACE(test.name);
     window().DownloadFileName() = codec::Utf8ToCp1251(test.name);
     window().IdHTTPDownloadFileWork(5);
-    EXPECT_EQ(label->Text().toStdString(), test.label ? std::string(test.label) : test.name);
+    EXPECT_EQ(label->Text(), test.label ? std::string(test.label) : test.name);
     EXPECT_EQ(!animation->isHidden(), test.animation);
   }
 }
@@ -97,8 +97,8 @@ TEST_F(ProgressTest, TheBarAndItsFrameShowTheSkinsColours) {
 }
 
 TEST_F(ProgressTest, ReportsFromAnUpdaterReachTheWindowWhileItsEventLoopRuns) {
-  // An updater's thread reports a long transfer through the blocking
-  // hand-over; the window's thread keeps its timers and paints.
+  // An updater's thread reports a long transfer without waiting for the
+  // window; the window's thread keeps its timers and paints.
   auto* bar = Find<ProgressBar>("jgpbLoad");
   auto* label = Find<ShadowLabel>("jlDownloadFileName");
   constexpr std::int64_t kReports = 20000;
@@ -119,17 +119,18 @@ TEST_F(ProgressTest, ReportsFromAnUpdaterReachTheWindowWhileItsEventLoopRuns) {
     update::UpdateHost& host = window();
     host.TransferBegin(kReports * 100);
     for (std::int64_t i = 1; i <= kReports; ++i) host.TransferProgress(i * 100, "big.jar");
-    // The last report is applied before the updater goes on.
-    EXPECT_EQ(bar->Position(), kReports * 100);
     done = true;
   });
   ASSERT_TRUE(WaitUntil([&] { return done.load(); }, std::chrono::seconds(60)));
   updater.join();
+  // The updater does not wait for the window: the last report is shown at
+  // the window's next progress frame.
+  ASSERT_TRUE(WaitUntil([&] { return bar->Position() == kReports * 100; }, std::chrono::seconds(2)));
   const qint64 elapsed = clock.elapsed();
   tick.stop();
   EXPECT_EQ(bar->Maximum(), kReports * 100);
   EXPECT_EQ(bar->BarWidth(), bar->width());
-  EXPECT_EQ(label->Text(), QStringLiteral("big.jar"));
+  EXPECT_EQ(label->Text(), std::string("big.jar"));
   EXPECT_GT(ticks, 0) << "the window's timers ran during the transfer";
   // Throughout it: a frozen loop would leave a gap as long as the transfer.
   // The bound is loose for a busy machine; the benchmark measures the pauses.
@@ -137,7 +138,7 @@ TEST_F(ProgressTest, ReportsFromAnUpdaterReachTheWindowWhileItsEventLoopRuns) {
   EXPECT_LT(longestGap, 1000) << "of " << elapsed << " ms";
   // Repainted at most once a frame, and at least at the first report.
   EXPECT_GE(window().ProgressRepaints(), 1);
-  EXPECT_LE(window().ProgressRepaints(), elapsed / TfrmBrindlevaleLauncher::kProgressFrameMs + 2);
+  EXPECT_LE(window().ProgressRepaints(), elapsed / window::TfrmBrindlevaleLauncher::kProgressFrameMs + 2);
 }
 
 TEST_F(ProgressTest, TheCheckPhaseShowsItsNoticeWithAFullBar) {
@@ -147,7 +148,7 @@ TEST_F(ProgressTest, TheCheckPhaseShowsItsNoticeWithAFullBar) {
   auto* bar = Find<ProgressBar>("jgpbLoad");
   EXPECT_EQ(bar->Maximum(), 100);
   EXPECT_EQ(bar->Position(), 100);
-  EXPECT_EQ(Find<ShadowLabel>("jlDownloadFileName")->Text(), QStringLiteral("Проверка файлов клиента..."));
+  EXPECT_EQ(Find<ShadowLabel>("jlDownloadFileName")->Text(), std::string("Проверка файлов клиента..."));
   EXPECT_TRUE(Widget("jbaWaitDownload")->isHidden());
 }
 

@@ -79,7 +79,7 @@ TEST_F(ScreensTest, EachStateShowsExactlyItsControls) {
     EXPECT_EQ(Widget("jpInfo")->pos(), QPoint(247, 127));
     for (const char* panel : {"jpLogin", "jpMenu", "jpStartOptions"}) EXPECT_FALSE(Shown(panel)) << panel;
     EXPECT_EQ(Find<Picture>("iInfoHeader")->Image(), Find<Picture>(row.header)->Image());
-    EXPECT_EQ(Find<ShadowLabel>("jlInfo")->Text().toStdString(), Notice(row.state));
+    EXPECT_EQ(Find<ShadowLabel>("jlInfo")->Text(), Notice(row.state));
     EXPECT_EQ(Widget("jbaWaitDownload")->y(), row.animationTop);
   }
   EXPECT_EQ(ends, 0);
@@ -119,12 +119,12 @@ TEST_F(ScreensTest, LoadingEmptiesTheBarEachTimeAndHidesTheIconsForGood) {
 
 TEST_F(ScreensTest, TheFileNameLineKeepsItsLastText) {
   window().ShowScreen(ScreenLoading);
-  EXPECT_EQ(Find<ShadowLabel>("jlDownloadFileName")->Text(), QStringLiteral("Проверка обновлений..."));
+  EXPECT_EQ(Find<ShadowLabel>("jlDownloadFileName")->Text(), std::string("Проверка обновлений..."));
   window().DownloadFileName() = "minecraft.jar";
   window().IdHTTPDownloadFileWork(1);
   window().ShowScreen(ScreenNoConnection);
   window().ShowScreen(ScreenLoading);
-  EXPECT_EQ(Find<ShadowLabel>("jlDownloadFileName")->Text(), QStringLiteral("minecraft.jar"));
+  EXPECT_EQ(Find<ShadowLabel>("jlDownloadFileName")->Text(), std::string("minecraft.jar"));
 }
 
 TEST_F(ScreensTest, NumbersOutsideTheSixEndTheProgram) {

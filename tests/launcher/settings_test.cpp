@@ -28,7 +28,7 @@ TEST_F(SettingsTest, TheFirstStartCreatesTheDefaultsAndReadsThemBack) {
   ShowWithoutStartUp();
   EXPECT_EQ(Settings(), "[brindlevale]\r\nlogin=\r\npassword=\r\nsavedata=0\r\ngroup=0\r\nmemalloc=1\r\n");
   EXPECT_TRUE(Widget("scbPasswordSave")->isHidden());
-  EXPECT_EQ(Find<launcher::PlainPanel>("pServerGroupPlaceHolder")->Caption(), QStringLiteral(" RuDida [1.5.2]"));
+  EXPECT_EQ(Find<launcher::PlainPanel>("pServerGroupPlaceHolder")->Caption(), std::string(" RuDida [1.5.2]"));
   EXPECT_EQ(window().MemoryChoice(), 1);
   EXPECT_EQ(window().MaximumMemoryMb(), 768);
   EXPECT_EQ(ends, 0);
@@ -45,7 +45,7 @@ TEST_F(SettingsTest, FillingTheWindowWritesNothing) {
   EXPECT_EQ(Find<QLineEdit>("jePassword")->text(), QStringLiteral("secret"));
   EXPECT_FALSE(Widget("scbPasswordSave")->isHidden());
   EXPECT_EQ(Find<launcher::OwnerDrawnList>("cbServerGroup")->currentIndex(), 2);
-  EXPECT_EQ(Find<launcher::PlainPanel>("pServerGroupPlaceHolder")->Caption(), QStringLiteral(" Doreda [1.7.10]"));
+  EXPECT_EQ(Find<launcher::PlainPanel>("pServerGroupPlaceHolder")->Caption(), std::string(" Doreda [1.7.10]"));
   EXPECT_FALSE(Widget("jlArchitectWarning")->isHidden()) << "Doreda on a 32-bit system";
   EXPECT_EQ(window().SelectedGroup(), 2);
   EXPECT_EQ(window().MemoryChoice(), 4);

@@ -74,7 +74,7 @@ TEST_F(StartupTest, AnUnreachableServiceShowsNoConnectionAndEndsWithinThreeSecon
   EXPECT_TRUE(Shown("jiInfoClose"));
   EXPECT_FALSE(Shown("jpLogin"));
   EXPECT_FALSE(Shown("jiSiteIcon"));
-  EXPECT_EQ(Find<launcher::ShadowLabel>("jlInfo")->Text().toStdString(),
+  EXPECT_EQ(Find<launcher::ShadowLabel>("jlInfo")->Text(),
             codec::Cp1251ToUtf8(codec::DecodeText(deployment.notices[2])));
   // The watchdog's first tick, three seconds after the start-up ended; a
   // busy machine may deliver the tick a little late.
@@ -93,7 +93,7 @@ TEST_F(StartupTest, AnIncompleteIdentityShowsInitErrorWithoutAskingTheService) {
     Show(true);
     ASSERT_TRUE(WaitUntil([&] { return Shown("iInfoHeader"); }, 5s));
     EXPECT_TRUE(Shown("jiInfoClose"));
-    EXPECT_EQ(Find<launcher::ShadowLabel>("jlInfo")->Text().toStdString(),
+    EXPECT_EQ(Find<launcher::ShadowLabel>("jlInfo")->Text(),
               codec::Cp1251ToUtf8(codec::DecodeText(deployment.notices[3])));
     EXPECT_TRUE(Find<QTimer>("tBalance")->isActive());
     // No version request: the published digest stays empty, the watchdog ends.

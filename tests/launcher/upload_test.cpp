@@ -1,7 +1,9 @@
 // The skin and cloak uploads from the game menu: the file dialogs, the checks
 // of the picture and the reference service that stores it.
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QApplication>
 #include <filesystem>
@@ -27,6 +29,10 @@ class FileChooser {
       name = dialog->objectName();
       title = dialog->windowTitle();
       filters = dialog->nameFilters();
+      folder = dialog->directory().absolutePath().toStdString();
+      if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
+        for (QAbstractButton* button : buttons->buttons()) buttonTexts << button->text().remove(QLatin1Char('&'));
+      }
       ++shown;
       if (path_.empty()) {
         dialog->reject();
@@ -43,6 +49,8 @@ class FileChooser {
   int shown = 0;
   QString name, title;
   QStringList filters;
+  std::string folder;       // where the dialog opened
+  QStringList buttonTexts;  // its buttons, without their shortcut marks
 
  private:
   std::string path_;
@@ -93,7 +101,7 @@ TEST_F(UploadTest, AGoodSkinAndCloakAreStoredByTheService) {
     EXPECT_EQ(chooser->filters, QStringList{QString::fromUtf8(test.filter)});
     ASSERT_EQ(answerer.seen.size(), 1u);
     EXPECT_EQ(answerer.seen[0].text.toStdString(), test.message);
-    EXPECT_EQ(answerer.seen[0].title, window().Caption());
+    EXPECT_EQ(answerer.seen[0].title, QString::fromStdString(window().Caption()));
     EXPECT_EQ(ReadFileBytes(test.stored), picture);
   }
   EXPECT_TRUE(sounds.empty()) << "the upload buttons play no sound";
@@ -138,6 +146,13 @@ TEST_F(UploadTest, AnUploadTheServiceRefusesShowsTheNoConnectionNotice) {
 TEST_F(UploadTest, ACancelledDialogDoesNothing) {
   Upload("jiSkinUpload", "");
   EXPECT_EQ(chooser->shown, 1);
+  // In Russian, as the whole launcher, and in the home folder: there is no
+  // pictures folder yet.
+  EXPECT_EQ(chooser->buttonTexts, (QStringList{QStringLiteral("Открыть"), QStringLiteral("Отмена")}));
+  EXPECT_EQ(chooser->folder, home.path().string());
+  fs::create_directories(home.path() / "Pictures");
+  Upload("jiUploadCloak", "");
+  EXPECT_EQ(chooser->folder, (home.path() / "Pictures").string()) << "the pictures folder, once there is one";
   EXPECT_TRUE(answerer.seen.empty());
   EXPECT_TRUE(Shown("jpMenu"));
   EXPECT_FALSE(Shown("jpInfo"));

@@ -1,22 +1,11 @@
 // The links of the bottom icons, the screenshots folder, the answers to the
 // outdated-launcher question and the skin and cloak uploads.
-#include <sys/stat.h>
+#include <filesystem>
 
-#include <QFile>
-
-#include "launcher/file_dialog.h"
-#include "launcher/window.h"
 #include "storage/paths.h"
+#include "window/window.h"
 
-namespace brv::launcher {
-namespace {
-
-bool IsFolder(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-}  // namespace
+namespace brv::window {
 
 void TfrmBrindlevaleLauncher::jiSiteIconClick() {
   OpenLink(deployment_.siteLink);
@@ -31,7 +20,8 @@ void TfrmBrindlevaleLauncher::jiVKIconClick() {
 void TfrmBrindlevaleLauncher::jiScreenshotsIconClick() {
   Guarded([this] {
     const std::string folder = storage::ScreenshotsFolder();
-    if (!IsFolder(folder) && mkdir(folder.c_str(), 0777) != 0) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error) && !std::filesystem::create_directory(folder, error)) {
       ShowMessage("Невозможно создать папку: \r" + folder);
       return;
     }
@@ -51,17 +41,16 @@ void TfrmBrindlevaleLauncher::jiDownloadNoClick() {
   EndNow();
 }
 
-void TfrmBrindlevaleLauncher::jiSkinUploadClick() { UploadChosenImage(odSkins, account::ImageKind::Skin); }
+void TfrmBrindlevaleLauncher::jiSkinUploadClick() { UploadChosenImage(*odSkins, account::ImageKind::Skin); }
 
-void TfrmBrindlevaleLauncher::jiUploadCloakClick() { UploadChosenImage(odCloaks, account::ImageKind::Cloak); }
+void TfrmBrindlevaleLauncher::jiUploadCloakClick() { UploadChosenImage(*odCloaks, account::ImageKind::Cloak); }
 
-void TfrmBrindlevaleLauncher::UploadChosenImage(const FileDialog* dialog, account::ImageKind kind) {
+void TfrmBrindlevaleLauncher::UploadChosenImage(FileDialog& dialog, account::ImageKind kind) {
   // No click sound. The upload runs here on the window's thread; the window
-  // waits for it.
-  const QString chosen = dialog->Execute(this);
-  if (chosen.isEmpty()) return;
-  const std::string path = QFile::encodeName(chosen).toStdString();
-  Guarded([&] { account::UploadImage(deployment_, *this, *this, session_, path, kind); });
+  // waits for it (the picture is read without waiting on what it names).
+  const std::optional<std::string> chosen = dialog.Execute(UploadStartFolder());
+  if (!chosen || chosen->empty()) return;
+  Guarded([&] { account::UploadImage(deployment_, *this, *this, session_, *chosen, kind); });
 }
 
-}  // namespace brv::launcher
+}  // namespace brv::window

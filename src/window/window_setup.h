@@ -1,7 +1,8 @@
 #pragma once
-// What the window is built with: the deployment constants and the places it
-// reads the machine from. The program uses the defaults; tests point them at a
-// server on loopback, a fake machine and a recorder of the program's end.
+// What the window is built with: the deployment constants, the places it
+// reads the machine from and the program's outward actions. The program uses
+// the defaults; tests point them at a server on loopback, a fake machine and
+// recorders of the program's end, the links and the sounds.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,7 +13,7 @@
 #include "codec/deployment.h"
 #include "platform/machine_roots.h"
 
-namespace brv::launcher {
+namespace brv::window {
 
 struct WindowSetup {
   // Must outlive the window (the login thread keeps a reference).
@@ -25,15 +26,15 @@ struct WindowSetup {
   // Ends the process with code 0 (std::_Exit: nothing waits for a worker).
   // Tests record the end instead; the window's caller then returns at once.
   std::function<void()> endProgram;
-  // Hands a link (UTF-8) to the desktop's opener (xdg-open, detached, no shell).
+  // Hands a link or a folder (UTF-8) to the desktop's opener. Each toolkit's
+  // program gives its own (xdg-open on Linux, the shell on Windows).
   std::function<void(const std::string&)> openLink;
   // Plays the click sound of that name (platform::PlayResourceSound).
   std::function<void(std::string_view)> playSound;
-  // The desktop's own open-file dialogs; false: Qt's, which tests can drive.
-  bool nativeFileDialogs = true;
 };
 
-// The same setup with every empty action filled with the program's own.
+// The same setup with an empty end and sound filled with the program's own,
+// and an empty opener with one that opens nothing.
 WindowSetup CompletedSetup(WindowSetup setup);
 
-}  // namespace brv::launcher
+}  // namespace brv::window

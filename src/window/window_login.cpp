@@ -1,20 +1,12 @@
 // The login panel, the answers to the bad-login question and the two title
 // buttons.
-#include <QLineEdit>
-
 #include "account/auth_thread.h"
 #include "codec/cp1251.h"
 #include "codec/crypt.h"
-#include "launcher/picture.h"
-#include "launcher/window.h"
 #include "storage/settings.h"
+#include "window/window.h"
 
-namespace brv::launcher {
-namespace {
-
-std::string ToCp1251(const QString& text) { return codec::Utf8ToCp1251(text.toStdString()); }
-
-}  // namespace
+namespace brv::window {
 
 void TfrmBrindlevaleLauncher::PlayClickSound() {
   Guarded([this] { setup_.playSound(codec::DecodeText(deployment_.clickSound)); });
@@ -29,9 +21,9 @@ void TfrmBrindlevaleLauncher::OpenLink(const std::string& encipheredLink) {
 
 bool TfrmBrindlevaleLauncher::SaveSettings() {
   storage::LauncherSettings settings;
-  settings.login = ToCp1251(jeUser->text());
-  settings.password = ToCp1251(jePassword->text());
-  settings.savePassword = !scbPasswordSave->isHidden();
+  settings.login = codec::Utf8ToCp1251(jeUser->Text());
+  settings.password = codec::Utf8ToCp1251(jePassword->Text());
+  settings.savePassword = scbPasswordSave->Visible();
   settings.group = selectedGroup_;
   settings.memoryChoice = memoryChoice_;
   bool saved = false;
@@ -40,7 +32,7 @@ bool TfrmBrindlevaleLauncher::SaveSettings() {
 }
 
 void TfrmBrindlevaleLauncher::jiConnectClick() {
-  jpLogin->hide();
+  jpLogin->Hide();
   PlayClickSound();
   Guarded([this] {
     if (!LauncherIsCurrent()) {
@@ -48,8 +40,8 @@ void TfrmBrindlevaleLauncher::jiConnectClick() {
       return;
     }
     NetworkIntegrityCheck();
-    account::TAuthThread::Start(deployment_, identity_, session_, *this, ToCp1251(jeUser->text()),
-                                ToCp1251(jePassword->text()), setup_.authTimeouts);
+    account::TAuthThread::Start(deployment_, identity_, session_, *this, codec::Utf8ToCp1251(jeUser->Text()),
+                                codec::Utf8ToCp1251(jePassword->Text()), setup_.authTimeouts);
   });
 }
 
@@ -60,7 +52,7 @@ void TfrmBrindlevaleLauncher::jiRegisterClick() {
 
 void TfrmBrindlevaleLauncher::lSavePasswordPlaceHolderClick() {
   PlayClickSound();
-  scbPasswordSave->setVisible(scbPasswordSave->isHidden());
+  scbPasswordSave->SetVisible(!scbPasswordSave->Visible());
   if (!settingsLoading_ && !SaveSettings()) EndNow();
 }
 
@@ -70,14 +62,14 @@ void TfrmBrindlevaleLauncher::jeUserChange() {
 
 void TfrmBrindlevaleLauncher::jiBadLoginYesClick() {
   OpenLink(deployment_.badLoginLink);
-  jpInfo->hide();
-  jpLogin->show();
+  jpInfo->Hide();
+  jpLogin->Show();
   PlayClickSound();
 }
 
 void TfrmBrindlevaleLauncher::jiBadLoginNoClick() {
-  jpInfo->hide();
-  jpLogin->show();
+  jpInfo->Hide();
+  jpLogin->Show();
   PlayClickSound();
 }
 
@@ -89,7 +81,7 @@ void TfrmBrindlevaleLauncher::jiCloseTopClick() {
 
 void TfrmBrindlevaleLauncher::jiMinimizeClick() {
   PlayClickSound();
-  showMinimized();
+  system_.Minimise();
 }
 
-}  // namespace brv::launcher
+}  // namespace brv::window

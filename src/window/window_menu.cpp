@@ -1,39 +1,36 @@
 // The game menu's client list and the memory options panel.
-#include "launcher/image_button.h"
-#include "launcher/owner_drawn_list.h"
-#include "launcher/plain_panel.h"
-#include "launcher/window.h"
 #include "platform/word_size.h"
 #include "storage/memory_choice.h"
+#include "window/window.h"
 
-namespace brv::launcher {
+namespace brv::window {
 
-void TfrmBrindlevaleLauncher::DropDownList(OwnerDrawnList* list) {
+void TfrmBrindlevaleLauncher::DropDownList(OwnerDrawnList& list, const Panel& panel) {
   PlayClickSound();
-  list->DropDown();
+  list.DropDown(DropPlaceOf(list, panel));
   Guarded([this] {
     if (!LauncherIsCurrent()) EndNow();
   });
 }
 
-void TfrmBrindlevaleLauncher::pServerGroupPlaceHolderClick() { DropDownList(cbServerGroup); }
+void TfrmBrindlevaleLauncher::pServerGroupPlaceHolderClick() { DropDownList(*cbServerGroup, *jpMenu); }
 
-void TfrmBrindlevaleLauncher::pMemoryPlaceHolderClick() { DropDownList(cbMemory); }
+void TfrmBrindlevaleLauncher::pMemoryPlaceHolderClick() { DropDownList(*cbMemory, *jpStartOptions); }
 
 void TfrmBrindlevaleLauncher::cbServerGroupChange(int) {
   PlayClickSound();
-  selectedGroup_ = cbServerGroup->currentIndex();
+  selectedGroup_ = cbServerGroup->SelectedIndex();
   ShowClientEntry(selectedGroup_);
   UpdateArchitectWarning(platform::Is64BitWindows());
   SaveSettings();  // a failed save has shown its message; the new choice stays
 }
 
 void TfrmBrindlevaleLauncher::ShowClientEntry(int group) {
-  pServerGroupPlaceHolder->SetCaption(QStringLiteral(" ") + cbServerGroup->itemText(group));
+  pServerGroupPlaceHolder->SetCaption(" " + cbServerGroup->EntryText(group));
 }
 
 void TfrmBrindlevaleLauncher::ShowMemoryEntry(int choice) {
-  pMemoryPlaceHolder->SetCaption(QStringLiteral(" Память: ") + cbMemory->itemText(choice));
+  pMemoryPlaceHolder->SetCaption(" Память: " + cbMemory->EntryText(choice));
 }
 
 void TfrmBrindlevaleLauncher::TakeTableHeapSizes() {
@@ -43,34 +40,34 @@ void TfrmBrindlevaleLauncher::TakeTableHeapSizes() {
 
 void TfrmBrindlevaleLauncher::jiOptionsIconMouseDown() {
   PlayClickSound();
-  if (!jpStartOptions->isHidden()) return;
+  if (jpStartOptions->Visible()) return;
   const bool is64Bit = platform::Is64BitWindows();
-  jpStartOptions->move(247, 84);
-  cbMemory->clear();
+  jpStartOptions->Move(247, 84);
+  cbMemory->Clear();
   for (int choice = 0; choice < storage::OfferedMemoryChoices(is64Bit); ++choice)
-    cbMemory->addItem(QString::fromUtf8(storage::MemoryEntryText(choice)));
-  if (memoryChoice_ < 0 || memoryChoice_ >= cbMemory->count()) memoryChoice_ = storage::DefaultMemoryChoice(is64Bit);
-  cbMemory->setCurrentIndex(memoryChoice_);
+    cbMemory->AddEntry(std::string(storage::MemoryEntryText(choice)));
+  if (memoryChoice_ < 0 || memoryChoice_ >= cbMemory->Count()) memoryChoice_ = storage::DefaultMemoryChoice(is64Bit);
+  cbMemory->Select(memoryChoice_);
   ShowMemoryEntry(memoryChoice_);
   TakeTableHeapSizes();
   // It covers the login panel or the menu; nothing is saved before jiApply.
-  jpStartOptions->show();
+  jpStartOptions->Show();
 }
 
 void TfrmBrindlevaleLauncher::cbMemoryChange(int) {
   PlayClickSound();
-  memoryChoice_ = cbMemory->currentIndex();
+  memoryChoice_ = cbMemory->SelectedIndex();
   ShowMemoryEntry(memoryChoice_);
 }
 
 void TfrmBrindlevaleLauncher::jiApplyClick() {
   PlayClickSound();
-  memoryChoice_ = cbMemory->currentIndex();
+  memoryChoice_ = cbMemory->SelectedIndex();
   ShowMemoryEntry(memoryChoice_);
   TakeTableHeapSizes();
   maximumMemoryMb_ = storage::CapMemoryMb(maximumMemoryMb_, platform::Is64BitWindows());
   SaveSettings();  // a failed save has shown its message; the choice stays
-  jpStartOptions->hide();
+  jpStartOptions->Hide();
 }
 
-}  // namespace brv::launcher
+}  // namespace brv::window

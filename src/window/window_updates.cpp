@@ -1,18 +1,13 @@
 // The start button, the updaters' steps on the window, the game start's hold
 // on the window and the download progress display.
-#include <QTimer>
 #include <initializer_list>
 #include <string_view>
 
 #include "codec/cp1251.h"
-#include "launcher/frame_animation.h"
-#include "launcher/owner_drawn_list.h"
-#include "launcher/progress_bar.h"
-#include "launcher/shadow_label.h"
-#include "launcher/window.h"
 #include "update/update_threads.h"
+#include "window/window.h"
 
-namespace brv::launcher {
+namespace brv::window {
 namespace {
 
 bool ContainsAny(std::string_view text, std::initializer_list<std::string_view> parts) {
@@ -41,7 +36,7 @@ void TfrmBrindlevaleLauncher::jiStartJVMClick() {
 }
 
 void TfrmBrindlevaleLauncher::StartClientUpdater() {
-  switch (cbServerGroup->currentIndex()) {
+  switch (cbServerGroup->SelectedIndex()) {
     case 0: update::TUpdateThreadRudida{UpdaterContext()}; break;
     case 1: update::TUpdateThreadDoduv{UpdaterContext()}; break;
     case 2: update::TUpdateThreadDoreda{UpdaterContext()}; break;
@@ -64,7 +59,7 @@ void TfrmBrindlevaleLauncher::CheckPhaseStep(const std::string& notice) {
 void TfrmBrindlevaleLauncher::FailureStep() {
   ForWorker([this] {
     downloadClient_.Disconnect();
-    jpInfo->hide();
+    jpInfo->Hide();
     ShowScreen(ScreenNoConnection);
   });
 }
@@ -78,7 +73,7 @@ void TfrmBrindlevaleLauncher::LaunchStep(update::ClientKind client) {
     values.sessionIdPacket = session_.sessionId;
     values.initialMemoryMb = initialMemoryMb_;
     values.maximumMemoryMb = maximumMemoryMb_;
-    values.selectedIndex = cbServerGroup->currentIndex();
+    values.selectedIndex = cbServerGroup->SelectedIndex();
     update::GameStartContext context{deployment_, *this, downloadClient_, *this};
     update::StartGame(context, client, values);
   });
@@ -89,21 +84,41 @@ void TfrmBrindlevaleLauncher::DoneStep() {
 }
 
 void TfrmBrindlevaleLauncher::TransferBegin(std::int64_t total) {
-  ForWorker([this, total] { IdHTTPDownloadFileWorkBegin(total); });
+  if (system_.OnWindowThread())
+    IdHTTPDownloadFileWorkBegin(total);
+  else
+    relay_.Begin(total);
 }
 
 void TfrmBrindlevaleLauncher::TransferProgress(std::int64_t count, const std::string& downloadFileName) {
-  ForWorker([this, count, &downloadFileName] { IdHTTPDownloadFileWork(count, downloadFileName); });
+  if (system_.OnWindowThread())
+    IdHTTPDownloadFileWork(count, downloadFileName);
+  else
+    relay_.Progress(count, downloadFileName);
 }
 
-void TfrmBrindlevaleLauncher::HideInfoPanel() { jpInfo->hide(); }
+void TfrmBrindlevaleLauncher::ForWorker(const std::function<void()>& action) {
+  std::exception_ptr error;
+  system_.RunAndWait([&] {
+    try {
+      // What the updater reported before this step is shown before it.
+      ShowRelayedProgress();
+      action();
+    } catch (...) {
+      error = std::current_exception();
+    }
+  });
+  if (error) std::rethrow_exception(error);
+}
+
+void TfrmBrindlevaleLauncher::HideInfoPanel() { jpInfo->Hide(); }
 
 void TfrmBrindlevaleLauncher::HideWindow() {
   // Hidden, not closed: closing ends the launcher, and the hand-off is still due.
-  hide();
+  system_.Hide();
 }
 
-void TfrmBrindlevaleLauncher::EnableHandOffTimer() { ttPC->start(); }
+void TfrmBrindlevaleLauncher::EnableHandOffTimer() { ttPC->Start(); }
 
 void TfrmBrindlevaleLauncher::IdHTTPDownloadFileWorkBegin(std::int64_t total) {
   jgpbLoad->SetPosition(0);
@@ -111,27 +126,48 @@ void TfrmBrindlevaleLauncher::IdHTTPDownloadFileWorkBegin(std::int64_t total) {
 }
 
 void TfrmBrindlevaleLauncher::IdHTTPDownloadFileWork(std::int64_t count, const std::string& downloadFileName) {
+  ShowWork(count, downloadFileName);
+  RepaintAtMostOncePerFrame();
+}
+
+void TfrmBrindlevaleLauncher::ShowWork(std::int64_t count, const std::string& downloadFileName) {
   jgpbLoad->SetPosition(count);
   // Configuration files and sounds come in large numbers: one busy text each.
   if (ContainsAny(downloadFileName, {".cfg", ".txt", ".prop", ".lang", ".conf", ".xml"})) {
-    jbaWaitDownload->show();
-    jlDownloadFileName->SetText(QStringLiteral("Обновление параметров.."));
+    jbaWaitDownload->Show();
+    jlDownloadFileName->SetText("Обновление параметров..");
   } else if (ContainsAny(downloadFileName, {".ogg"})) {
-    jbaWaitDownload->show();
-    jlDownloadFileName->SetText(QStringLiteral("Загрузка ресурсов и звуков.."));
+    jbaWaitDownload->Show();
+    jlDownloadFileName->SetText("Загрузка ресурсов и звуков..");
   } else {
-    jbaWaitDownload->hide();
-    jlDownloadFileName->SetText(QString::fromStdString(codec::Cp1251ToUtf8(downloadFileName)));
+    jbaWaitDownload->Hide();
+    jlDownloadFileName->SetText(codec::Cp1251ToUtf8(downloadFileName));
   }
-  // A fast link reports every 70 microseconds or so (16 KiB blocks) and a
-  // repaint of the whole window takes about half a millisecond on X11: the
-  // window is repainted and the pending events are processed once per frame.
-  // Changes in between are painted with the next frame, or by the event loop,
-  // which runs between two reports.
-  if (lastProgressRepaint_.isValid() && lastProgressRepaint_.elapsed() < kProgressFrameMs) return;
-  lastProgressRepaint_.start();
-  ++progressRepaints_;
-  RepaintNow();
 }
 
-}  // namespace brv::launcher
+void TfrmBrindlevaleLauncher::ShowRelayedProgress() {
+  const std::vector<ProgressRelay::Report> reports = relay_.Take();
+  if (reports.empty()) return;
+  // In order: every transfer begins with an empty bar and every name the
+  // updater gave reaches the label; the window shows the last state.
+  for (const ProgressRelay::Report& report : reports) {
+    if (report.begins) IdHTTPDownloadFileWorkBegin(report.total);
+    if (report.progresses) ShowWork(report.count, report.downloadFileName);
+  }
+  RepaintAtMostOncePerFrame();
+}
+
+// A fast link reports every 70 microseconds or so (16 KiB blocks) and a
+// repaint of the whole window takes about half a millisecond: the window is
+// repainted and its pending events handled once per frame. Changes in
+// between are painted with the next frame, or by the event loop.
+void TfrmBrindlevaleLauncher::RepaintAtMostOncePerFrame() {
+  const auto now = std::chrono::steady_clock::now();
+  if (lastProgressRepaint_ && now - *lastProgressRepaint_ < std::chrono::milliseconds(kProgressFrameMs)) return;
+  lastProgressRepaint_ = now;
+  ++progressRepaints_;
+  system_.RepaintNow();
+  system_.ProcessPendingEvents();
+}
+
+}  // namespace brv::window

@@ -1,35 +1,27 @@
-// The first showing, the start-up sequence and the timers.
-#include <QLineEdit>
-#include <QTimer>
-
+// Creation, the first showing, the start-up sequence and the timers.
 #include "account/hand_off.h"
 #include "account/identity_integrity.h"
 #include "account/version_check.h"
 #include "codec/cp1251.h"
 #include "codec/identity.h"
-#include "launcher/frame_animation.h"
-#include "launcher/image_button.h"
-#include "launcher/owner_drawn_list.h"
-#include "launcher/picture.h"
-#include "launcher/plain_panel.h"
-#include "launcher/shadow_label.h"
-#include "launcher/window.h"
 #include "storage/logger.h"
 #include "storage/paths.h"
 #include "storage/settings.h"
+#include "window/window.h"
 
-namespace brv::launcher {
-namespace {
+namespace brv::window {
 
-QString FromCp1251(const std::string& text) { return QString::fromStdString(codec::Cp1251ToUtf8(text)); }
-
-}  // namespace
+void TfrmBrindlevaleLauncher::FormCreate() {
+  Guarded([this] { NetworkIntegrityCheck(); });
+  // (The toolkit loaded the three cursors with the controls.)
+  jbaWait->Hide();
+}
 
 void TfrmBrindlevaleLauncher::FormShow() {
   bool ready = false;
   Guarded([this, &ready] {
     storage::LogInfo("Set double buffered");
-    // Qt paints every widget double-buffered already: nothing flickers.
+    // Both toolkits paint the window double-buffered: nothing flickers.
     if (!storage::ClientRootExists() && !storage::CreateClientRoot(*this)) return;
     if (!storage::SettingsFileExists() && !storage::CreateDefaultSettings(*this)) return;
     ready = LoadSettings();
@@ -40,18 +32,18 @@ void TfrmBrindlevaleLauncher::FormShow() {
     return;
   }
   // The start-up sequence runs once the first showing is complete.
-  tAnimation->start();
+  tAnimation->Start();
 }
 
 bool TfrmBrindlevaleLauncher::LoadSettings() {
   settingsLoading_ = true;
   const std::optional<storage::SettingsRead> read = storage::ReadSettings(*this);
   if (read) {
-    jeUser->setText(FromCp1251(read->login));
-    if (read->password) jePassword->setText(FromCp1251(*read->password));
-    scbPasswordSave->setVisible(read->savePassword);
+    jeUser->SetText(codec::Cp1251ToUtf8(read->login));
+    if (read->password) jePassword->SetText(codec::Cp1251ToUtf8(*read->password));
+    scbPasswordSave->SetVisible(read->savePassword);
     selectedGroup_ = read->selectedGroup;
-    cbServerGroup->setCurrentIndex(selectedGroup_);
+    cbServerGroup->Select(selectedGroup_);
     ShowClientEntry(selectedGroup_);
     UpdateArchitectWarning(read->is64Bit);
     memoryChoice_ = read->memoryChoice;
@@ -63,20 +55,20 @@ bool TfrmBrindlevaleLauncher::LoadSettings() {
 }
 
 void TfrmBrindlevaleLauncher::UpdateArchitectWarning(bool is64Bit) {
-  jlArchitectWarning->setVisible((selectedGroup_ == 1 || selectedGroup_ == 2) && !is64Bit);
-  repaint();
+  jlArchitectWarning->SetVisible((selectedGroup_ == 1 || selectedGroup_ == 2) && !is64Bit);
+  system_.RepaintNow();
 }
 
 void TfrmBrindlevaleLauncher::ShowLoginPanel() {
-  jpLogin->move(247, 84);
-  jpLogin->show();
-  for (ImageButton* icon : {jiSiteIcon, jiVKIcon, jiScreenshotsIcon, jiOptionsIcon}) icon->show();
+  jpLogin->Move(247, 84);
+  jpLogin->Show();
+  for (ImageButton* icon : {jiSiteIcon, jiVKIcon, jiScreenshotsIcon, jiOptionsIcon}) icon->Show();
   // Beneath the panels: seen only while no panel covers the middle.
-  jbaWait->show();
+  jbaWait->Show();
 }
 
 void TfrmBrindlevaleLauncher::tAnimationTimer() {
-  tAnimation->stop();
+  tAnimation->Stop();
   Guarded([this] {
     identity_ = codec::ReadIdentityTexts(deployment_, setup_.machine);
     if (!codec::HasUsablePrimaryDisk(identity_)) {
@@ -93,7 +85,7 @@ void TfrmBrindlevaleLauncher::tAnimationTimer() {
       ShowScreen(ScreenOutdated);
   });
   // In every outcome: the watchdog ends a launcher that may not go on.
-  tBalance->start();
+  tBalance->Start();
 }
 
 void TfrmBrindlevaleLauncher::tBalanceTimer() {
@@ -103,7 +95,7 @@ void TfrmBrindlevaleLauncher::tBalanceTimer() {
 }
 
 void TfrmBrindlevaleLauncher::tIconsTimer() {
-  tIcons->stop();
+  tIcons->Stop();
   Guarded([this] { account::IdentityIntegrityCheck(deployment_, identity_, setup_.machine); });
 }
 
@@ -112,4 +104,4 @@ void TfrmBrindlevaleLauncher::ttPCTimer() {
   if (Guarded([this] { account::WriteHandOffFile(deployment_, session_); })) EndNow();
 }
 
-}  // namespace brv::launcher
+}  // namespace brv::window

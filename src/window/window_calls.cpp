@@ -1,9 +1,5 @@
 // How the core reaches the window (message boxes, the login thread's calls),
 // and what the window does with the launcher's ends and errors.
-#include <QMessageBox>
-#include <QMetaObject>
-#include <QThread>
-#include <QTimer>
 #include <chrono>
 #include <exception>
 #include <thread>
@@ -11,63 +7,52 @@
 #include "account/network_integrity.h"
 #include "account/version_check.h"
 #include "codec/crypt.h"
-#include "launcher/shadow_label.h"
-#include "launcher/window.h"
+#include "window/window.h"
 
-namespace brv::launcher {
+namespace brv::window {
+namespace {
 
-void TfrmBrindlevaleLauncher::OnWindowThread(const std::function<void()>& action) {
-  if (QThread::currentThread() == thread()) {
-    action();
-    return;
+// "\r" and "\r\n" in the launcher's messages are line breaks.
+std::string WithLineBreaks(const std::string& text) {
+  std::string lines;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      lines += text[i];
+      continue;
+    }
+    lines += '\n';
+    if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
   }
-  // The worker waits until the window's thread has run the action.
-  QMetaObject::invokeMethod(this, [&action] { action(); }, Qt::BlockingQueuedConnection);
+  return lines;
 }
 
+}  // namespace
+
 void TfrmBrindlevaleLauncher::ShowMessage(const std::string& utf8Text) {
-  OnWindowThread([this, &utf8Text] {
-    QString text = QString::fromStdString(utf8Text);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(QMessageBox::Information, caption_, text, QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("launcherMessage"));
-    box.exec();
-  });
+  system_.RunAndWait([this, &utf8Text] { system_.ShowMessage(caption_, WithLineBreaks(utf8Text)); });
 }
 
 void TfrmBrindlevaleLauncher::ShowBalanceAndMenu(const std::string& utf8Balance) {
-  OnWindowThread([this, &utf8Balance] {
-    rlBalance->SetText(QString::fromStdString(utf8Balance));
-    jpMenu->move(247, 84);
-    jpMenu->show();
+  system_.RunAndWait([this, &utf8Balance] {
+    rlBalance->SetText(utf8Balance);
+    jpMenu->Move(247, 84);
+    jpMenu->Show();
   });
 }
 
 void TfrmBrindlevaleLauncher::StartIconsTimer() {
-  OnWindowThread([this] { tIcons->start(); });
+  system_.RunAndWait([this] { tIcons->Start(); });
 }
 
 void TfrmBrindlevaleLauncher::EndProgram(bool withPacketErrorMessage) {
-  OnWindowThread([this, withPacketErrorMessage] {
+  system_.RunAndWait([this, withPacketErrorMessage] {
     if (withPacketErrorMessage) ShowMessage(codec::kPacketErrorMessage);
     EndNow();
   });
-  if (QThread::currentThread() == thread()) return;
+  if (system_.OnWindowThread()) return;
   // The program's end returned (a test records it): the worker stops here and
   // touches nothing more.
   for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
-}
-
-void TfrmBrindlevaleLauncher::ForWorker(const std::function<void()>& action) {
-  std::exception_ptr error;
-  OnWindowThread([&] {
-    try {
-      action();
-    } catch (...) {
-      error = std::current_exception();
-    }
-  });
-  if (error) std::rethrow_exception(error);
 }
 
 void TfrmBrindlevaleLauncher::EndNow() { setup_.endProgram(); }
@@ -100,4 +85,4 @@ bool TfrmBrindlevaleLauncher::LauncherIsCurrent() {
 
 void TfrmBrindlevaleLauncher::NetworkIntegrityCheck() { account::NetworkIntegrityCheck(deployment_, setup_.network); }
 
-}  // namespace brv::launcher
+}  // namespace brv::window

@@ -1,18 +1,18 @@
 #pragma once
-// The launcher's one window, TfrmBrindlevaleLauncher: a borderless, skinned
-// 854 x 480 window with four panels (login, game menu, memory options,
-// information) shown in turn. It owns every control under the name the
-// launcher gives it (objectName), the screen switch, the start-up sequence,
-// the timers, the handlers of the login panel, the game menu and the options
-// panel, and it is the window through which the core reaches the user (message
-// boxes, screens, the login thread, the updaters and the game start).
-#include <QElapsedTimer>
-#include <QImage>
-#include <QWidget>
+// The launcher's one window, TfrmBrindlevaleLauncher, in plain C++ over the
+// control interfaces of controls.h: a borderless, skinned 854 x 480 window
+// with four panels (login, game menu, memory options, information) shown in
+// turn. It owns every control under the name the launcher gives it, the
+// control table, the screen switch, the start-up sequence, the timers, the
+// handlers of the login panel, the game menu and the options panel and the
+// progress display, and it is the window through which the core reaches the
+// user (message boxes, screens, the login thread, the updaters, the game
+// start). A toolkit (Qt, Win32) only draws its controls and delivers events.
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "account/session.h"
 #include "account/upload.h"
@@ -20,45 +20,40 @@
 #include "codec/identity.h"
 #include "common/host.h"
 #include "common/screen.h"
-#include "launcher/window_setup.h"
 #include "update/download.h"
 #include "update/game_start.h"
 #include "update/run_update.h"
 #include "update/update_host.h"
+#include "window/progress_relay.h"
+#include "window/toolkit.h"
+#include "window/window_setup.h"
 
-class QLineEdit;
-class QTimer;
+namespace brv::window {
 
-namespace brv::launcher {
-
-class ClickArea;
-class FileDialog;
-class FrameAnimation;
-class FrameShape;
-class ImageButton;
-class OwnerDrawnList;
-class Picture;
-class PlainPanel;
-class ProgressBar;
-class ShadowLabel;
-class WindowDrag;
-
-class TfrmBrindlevaleLauncher : public QWidget,
-                                public Host,
+class TfrmBrindlevaleLauncher : public Host,
                                 public account::AuthWindow,
                                 public update::UpdateHost,
                                 public update::GameStartWindow {
-  Q_OBJECT
  public:
-  explicit TfrmBrindlevaleLauncher(WindowSetup setup = {});
+  // Makes every control through toolkit (which must outlive the window) and
+  // runs FormCreate.
+  TfrmBrindlevaleLauncher(Toolkit& toolkit, WindowSetup setup = {});
   ~TfrmBrindlevaleLauncher() override;
 
-  // "Лаунчер игрового проекта " + the project's domain: the title of every
-  // message box. (The window's own title, shown by the task bar, is the domain.)
-  QString Caption() const { return caption_; }
+  static constexpr int kWidth = 854;
+  static constexpr int kHeight = 480;
 
-  // Host: a modal message box over the window; from a worker it blocks the
-  // worker until the user has closed it.
+  // "Лаунчер игрового проекта " + the project's domain (UTF-8): the title of
+  // every message box. (The task bar's title of the window is the domain.)
+  const std::string& Caption() const { return caption_; }
+
+  // Centres the window on its screen and shows it; the first showing runs
+  // FormShow. The place is set before the window appears, so the window
+  // system never has to be asked afterwards where the window went.
+  void Show();
+
+  // Host: a modal message box over the window ("\r" is a line break); from a
+  // worker it blocks the worker until the user has closed it.
   void ShowMessage(const std::string& utf8Text) override;
 
   // The screen switch: shows the information panel in state (1 to 6); any
@@ -76,13 +71,16 @@ class TfrmBrindlevaleLauncher : public QWidget,
   void EndProgram(bool withPacketErrorMessage) override;
 
   // An updater's steps (update::UpdateHost); each runs on the window's thread
-  // while the updater waits, and an error raised there is raised again on the
-  // updater's thread.
+  // while the updater waits, after the progress reports before it, and an
+  // error raised there is raised again on the updater's thread.
   void LoadingStep() override;
   void CheckPhaseStep(const std::string& notice) override;
   void FailureStep() override;
   void LaunchStep(update::ClientKind client) override;
   void DoneStep() override;
+  // Transfer reports from an updater: kept for the window's thread, which
+  // shows them at its next progress frame; the updater does not wait. On the
+  // window's thread they are shown at once.
   void TransferBegin(std::int64_t total) override;
   void TransferProgress(std::int64_t count, const std::string& downloadFileName) override;
 
@@ -103,15 +101,15 @@ class TfrmBrindlevaleLauncher : public QWidget,
 
   // Progress of a transfer of the download client (on the window's thread).
   // The bar, the label and the busy indicator change at each report; the
-  // window is repainted at once and pending events are processed, at most
-  // once per kProgressFrameMs so that a transfer of many small reports stays
-  // fast.
+  // window is repainted at once and its pending events handled at most once
+  // per kProgressFrameMs, so that a transfer of many small reports stays fast
+  // and the window stays alive while its own thread transfers.
   void IdHTTPDownloadFileWorkBegin(std::int64_t total);
   void IdHTTPDownloadFileWork(std::int64_t count, const std::string& downloadFileName);
   // The same with the DownloadFileName of the window's update state.
   void IdHTTPDownloadFileWork(std::int64_t count) { IdHTTPDownloadFileWork(count, DownloadFileName()); }
   static constexpr int kProgressFrameMs = 25;
-  // How many times the progress handler repainted the window (for tests and
+  // How many times the progress display repainted the window (for tests and
   // measurements).
   std::int64_t ProgressRepaints() const { return progressRepaints_; }
   // DownloadFileName: what the download label names (Windows-1251); the
@@ -131,7 +129,6 @@ class TfrmBrindlevaleLauncher : public QWidget,
   int MemoryChoice() const { return memoryChoice_; }
   int InitialMemoryMb() const { return initialMemoryMb_; }
   int MaximumMemoryMb() const { return maximumMemoryMb_; }
-  const WindowDrag& Dragging() const { return *drag_; }
   // Updaters started by this window that have not ended yet.
   int RunningUpdaters() const { return updateState_.runningUpdaters.load(); }
 
@@ -140,34 +137,44 @@ class TfrmBrindlevaleLauncher : public QWidget,
   // stays hidden.
   void ComeForward();
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Where a list drops down (window coordinates): right under its closed
+  // part, at its left edge.
+  Point DropPlaceOf(const OwnerDrawnList& list, const Panel& panel) const;
+  // Where the skin and cloak dialogs start: the user's pictures folder when
+  // it exists, else the home folder.
+  std::string UploadStartFolder() const;
 
  private:
-  // Building the controls (window_build.cpp).
+  // Building the controls from the control table (window_build.cpp).
   void BuildWindow();
   void BuildLoginPanel();
   void BuildMenuPanel();
   void BuildInfoPanel();
   void BuildOptionsPanel();
   void BuildTimers();
-  void ConnectHandlers();
-  Picture* AddPicture(QWidget* parent, const char* name, QRect place, bool drags, bool centred = false);
-  ImageButton* AddImageButton(QWidget* parent, const char* name, QRect place, bool pressedPicture = false);
-  ShadowLabel* AddLabel(QWidget* parent, const char* name, QRect place, const QString& text, QColor colour,
-                        bool wordWrap, bool drags, Qt::Alignment alignment = Qt::AlignLeft);
-  ClickArea* AddClickArea(QWidget* parent, const char* name, QRect place);
-  QWidget* AddPanel(const char* name, QRect place);
-  QLineEdit* AddEdit(QWidget* parent, const char* name, QRect place, int maxLength);
-  void SetSkinCursor(QWidget* control, int number);
+  ControlSpec Spec(const char* name, Rect place, bool shown, SkinCursor cursor, bool drags = false);
+  Picture& AddPicture(Panel* parent, const char* name, Rect place, bool shown = true, bool drags = true);
+  ImageButton& AddImageButton(Panel* parent, const char* name, Rect place, std::function<void()> onClick,
+                              bool shown = true);
+  ShadowLabel& AddLabel(Panel* parent, const char* name, Rect place, const std::string& text, Colour colour,
+                        bool wordWrap, bool shown = true);
+  ClickArea& AddClickArea(Panel* parent, const char* name, Rect place, std::function<void()> onClick);
+  Edit& AddEdit(Panel* parent, const char* name, Rect place, int maxLength, const std::string& mask,
+                std::function<void()> onClick);
+  OwnerDrawnList& AddList(Panel* parent, const char* name, Rect place, std::vector<std::string> entries,
+                          std::function<void(int)> onChange);
+  PlainPanel& AddPlainPanel(Panel* parent, const char* name, Rect place, const std::string& caption,
+                            std::function<void()> onClick);
 
-  // Creation and first showing (window_startup.cpp).
+  // Creation, first showing and closing (window_startup.cpp).
   void FormCreate();
   void FormShow();
+  void FormClose();
   bool LoadSettings();
   void UpdateArchitectWarning(bool is64Bit);
+  // Moving the window: any mouse-down on a control that carries the skin's
+  // background.
+  void DragFormMouseDown();
 
   // Timers (window_startup.cpp).
   void tAnimationTimer();
@@ -189,14 +196,13 @@ class TfrmBrindlevaleLauncher : public QWidget,
   void PlayClickSound();
 
   // The game menu and the options panel (window_menu.cpp).
-  // (cbServerGroupDrawItem and cbMemoryDrawItem are OwnerDrawnList::DrawItem.)
   void pServerGroupPlaceHolderClick();
   void cbServerGroupChange(int index);
   void jiOptionsIconMouseDown();
   void pMemoryPlaceHolderClick();
   void cbMemoryChange(int index);
   void jiApplyClick();
-  void DropDownList(OwnerDrawnList* list);
+  void DropDownList(OwnerDrawnList& list, const Panel& panel);
   // The faces over the two lists: the entry's text after a blank, the memory
   // entry's after " Память: ".
   void ShowClientEntry(int group);
@@ -204,12 +210,17 @@ class TfrmBrindlevaleLauncher : public QWidget,
   // InitialMemoryMb and MaximumMemoryMb from the memory table for MemoryChoice, uncapped.
   void TakeTableHeapSizes();
 
-  // The start button and the updaters (window_updates.cpp).
+  // The start button, the updaters and the progress display (window_updates.cpp).
   void jiStartJVMClick();
   update::UpdateContext UpdaterContext();
-  // Runs action on the window's thread for a worker that waits; an error it
-  // raises is raised again on the worker.
+  // Runs action on the window's thread for a worker that waits, after the
+  // progress reports that came before it; an error it raises is raised again
+  // on the worker.
   void ForWorker(const std::function<void()>& action);
+  // Shows the reports the relay holds (the progress frame's tick).
+  void ShowRelayedProgress();
+  void ShowWork(std::int64_t count, const std::string& downloadFileName);
+  void RepaintAtMostOncePerFrame();
 
   // Links, the screenshots folder, the outdated-launcher answers and the
   // uploads (window_links.cpp).
@@ -220,11 +231,10 @@ class TfrmBrindlevaleLauncher : public QWidget,
   void jiDownloadNoClick();
   void jiSkinUploadClick();
   void jiUploadCloakClick();
-  void UploadChosenImage(const FileDialog* dialog, account::ImageKind kind);
+  void UploadChosenImage(FileDialog& dialog, account::ImageKind kind);
 
   // The screen switch's steps (window_screens.cpp).
   void ShowScreenNumber(int state);
-  void RepaintNow();
 
   // Calls and errors (window_calls.cpp).
   bool LauncherIsCurrent();
@@ -234,7 +244,6 @@ class TfrmBrindlevaleLauncher : public QWidget,
   // action did not complete.
   bool Guarded(const std::function<void()>& action);
   void EndNow();
-  void OnWindowThread(const std::function<void()>& action);
 
  public:
   // The controls, under the names the launcher gives them.
@@ -253,14 +262,14 @@ class TfrmBrindlevaleLauncher : public QWidget,
   Picture* iLoadHeader = nullptr;
   Picture* iDisconnectHeader = nullptr;
   FrameAnimation* jbaWait = nullptr;
-  QWidget* jpLogin = nullptr;
-  QWidget* jpMenu = nullptr;
-  QWidget* jpInfo = nullptr;
-  QWidget* jpStartOptions = nullptr;
-  QTimer* tAnimation = nullptr;
-  QTimer* tBalance = nullptr;
-  QTimer* tIcons = nullptr;
-  QTimer* ttPC = nullptr;
+  Panel* jpLogin = nullptr;
+  Panel* jpMenu = nullptr;
+  Panel* jpInfo = nullptr;
+  Panel* jpStartOptions = nullptr;
+  Timer* tAnimation = nullptr;
+  Timer* tBalance = nullptr;
+  Timer* tIcons = nullptr;
+  Timer* ttPC = nullptr;
   FileDialog* odSkins = nullptr;
   FileDialog* odCloaks = nullptr;
   // On the login panel.
@@ -270,8 +279,8 @@ class TfrmBrindlevaleLauncher : public QWidget,
   ShadowLabel* jlPasswordSave = nullptr;
   Picture* scbPasswordSave = nullptr;
   ClickArea* lSavePasswordPlaceHolder = nullptr;
-  QLineEdit* jeUser = nullptr;
-  QLineEdit* jePassword = nullptr;
+  Edit* jeUser = nullptr;
+  Edit* jePassword = nullptr;
   // On the game menu.
   Picture* iMenu = nullptr;
   ShadowLabel* rlBalance = nullptr;
@@ -288,7 +297,7 @@ class TfrmBrindlevaleLauncher : public QWidget,
   ShadowLabel* jlInfo = nullptr;
   Picture* iInfoHeader = nullptr;
   ImageButton* jiInfoClose = nullptr;
-  FrameShape* sLoad = nullptr;
+  Shape* sLoad = nullptr;
   ImageButton* jiDownloadYes = nullptr;
   ImageButton* jiDownloadNo = nullptr;
   ImageButton* jiBadLoginYes = nullptr;
@@ -304,13 +313,15 @@ class TfrmBrindlevaleLauncher : public QWidget,
   ClickArea* lMemoryPlaceHolder = nullptr;
   OwnerDrawnList* cbMemory = nullptr;
   PlainPanel* pMemoryPlaceHolder = nullptr;
+  // The progress display's frame: shows the updaters' relayed reports.
+  Timer* tProgressFrame = nullptr;
 
  private:
+  Toolkit& toolkit_;
+  WindowSystem& system_;
   WindowSetup setup_;
   const Deployment& deployment_;
-  QString caption_;
-  WindowDrag* drag_ = nullptr;
-  std::vector<std::pair<QWidget*, int>> cursorNumbers_;  // applied by FormCreate
+  std::string caption_;
 
   bool formShown_ = false;
   bool settingsLoading_ = false;
@@ -333,7 +344,8 @@ class TfrmBrindlevaleLauncher : public QWidget,
    private:
     TfrmBrindlevaleLauncher& window_;
   } progress_{*this};
-  QElapsedTimer lastProgressRepaint_;
+  ProgressRelay relay_;
+  std::optional<std::chrono::steady_clock::time_point> lastProgressRepaint_;
   std::int64_t progressRepaints_ = 0;
   int selectedGroup_ = 0;
   int memoryChoice_ = 1;
@@ -341,4 +353,4 @@ class TfrmBrindlevaleLauncher : public QWidget,
   int maximumMemoryMb_ = 768;
 };
 
-}  // namespace brv::launcher
+}  // namespace brv::window

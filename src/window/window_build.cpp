@@ -1,0 +1,247 @@
+// The window's control table: names, kinds, places, sizes, visibility at
+// start, stacking (creation order), texts, fonts, colours, cursors, which
+// controls move the window, and the handlers each control's events run.
+#include "window/list_entry.h"
+#include "window/skin_colours.h"
+#include "window/window.h"
+
+namespace brv::window {
+namespace {
+
+constexpr const char* kPasswordSaveText = "Запомнить пароль";
+constexpr const char* kBalanceText = "Рубины:";
+constexpr const char* kArchitectWarningText = "Рекомендуется 64-разрядная ОС Windows!";
+constexpr const char* kCheckingUpdatesText = "Проверка обновлений...";
+constexpr const char* kMemoryDescText = "Объем памяти, выделяемой ОС для работы игрового клиента.";
+constexpr const char* kMemory32Text = "Рекомендованное значение для 32х разрядных систем: 768 мегабайт.";
+constexpr const char* kMemory64Text = "Рекомендованное значение для 64х разрядных систем: 2 гигабайта.";
+constexpr const char* kServerGroupFace = " Игровой клиент";
+constexpr const char* kMemoryFace = " Память игрового клиента";
+constexpr const char* kPasswordMask = "\u2022";  // the bullet
+constexpr int kListEntryHeight = 22;
+constexpr int kAnimationFrameMs = 333;  // three frames a second
+
+}  // namespace
+
+ControlSpec TfrmBrindlevaleLauncher::Spec(const char* name, Rect place, bool shown, SkinCursor cursor, bool drags) {
+  ControlSpec spec;
+  spec.name = name;
+  spec.place = place;
+  spec.shown = shown;
+  spec.cursor = cursor;
+  if (drags) spec.onMouseDown = [this] { DragFormMouseDown(); };
+  return spec;
+}
+
+Picture& TfrmBrindlevaleLauncher::AddPicture(Panel* parent, const char* name, Rect place, bool shown, bool drags) {
+  PictureSpec spec{Spec(name, place, shown, SkinCursor::Drag, drags)};
+  spec.art = name;
+  return toolkit_.AddPicture(parent, spec);
+}
+
+ImageButton& TfrmBrindlevaleLauncher::AddImageButton(Panel* parent, const char* name, Rect place,
+                                                    std::function<void()> onClick, bool shown) {
+  ImageButtonSpec spec{Spec(name, place, shown, SkinCursor::Link)};
+  spec.art = name;
+  spec.onClick = std::move(onClick);
+  return toolkit_.AddImageButton(parent, spec);
+}
+
+// Every text label moves the window.
+ShadowLabel& TfrmBrindlevaleLauncher::AddLabel(Panel* parent, const char* name, Rect place, const std::string& text,
+                                              Colour colour, bool wordWrap, bool shown) {
+  LabelSpec spec{Spec(name, place, shown, SkinCursor::Drag, true)};
+  spec.text = text;
+  spec.colour = colour;
+  spec.wordWrap = wordWrap;
+  return toolkit_.AddLabel(parent, spec);
+}
+
+ClickArea& TfrmBrindlevaleLauncher::AddClickArea(Panel* parent, const char* name, Rect place,
+                                                std::function<void()> onClick) {
+  ClickAreaSpec spec{Spec(name, place, true, SkinCursor::Link)};
+  spec.onClick = std::move(onClick);
+  return toolkit_.AddClickArea(parent, spec);
+}
+
+Edit& TfrmBrindlevaleLauncher::AddEdit(Panel* parent, const char* name, Rect place, int maxLength,
+                                      const std::string& mask, std::function<void()> onClick) {
+  EditSpec spec{Spec(name, place, true, SkinCursor::Text)};
+  spec.maxLength = maxLength;
+  spec.mask = mask;
+  spec.textColour = kCaptionColour;
+  spec.background = kWhite;
+  spec.selection = kSelectedEntryColour;
+  // Every change of either edit saves, also the ones the window makes itself;
+  // SettingsLoading keeps the filling from the settings file out.
+  spec.onChange = [this] { jeUserChange(); };
+  spec.onClick = std::move(onClick);
+  return toolkit_.AddEdit(parent, spec);
+}
+
+OwnerDrawnList& TfrmBrindlevaleLauncher::AddList(Panel* parent, const char* name, Rect place,
+                                                std::vector<std::string> entries, std::function<void(int)> onChange) {
+  ListSpec spec{Spec(name, place, true, SkinCursor::Link)};
+  spec.entryHeight = kListEntryHeight;
+  spec.entries = std::move(entries);
+  spec.drawEntry = DrawListEntry;
+  spec.onChange = std::move(onChange);
+  return toolkit_.AddList(parent, spec);
+}
+
+PlainPanel& TfrmBrindlevaleLauncher::AddPlainPanel(Panel* parent, const char* name, Rect place,
+                                                  const std::string& caption, std::function<void()> onClick) {
+  PlainPanelSpec spec{Spec(name, place, true, SkinCursor::Link)};
+  spec.caption = caption;
+  spec.background = kWhite;
+  spec.textColour = kCaptionColour;
+  spec.onClick = std::move(onClick);
+  return toolkit_.AddPlainPanel(parent, spec);
+}
+
+// Directly on the window, in creation order. The windowed controls (the four
+// panels) are made last, so they lie above every picture of the window.
+void TfrmBrindlevaleLauncher::BuildWindow() {
+  iCanvas = &AddPicture(nullptr, "iCanvas", {0, 0, 854, 480}, true, false);
+  lDragFormPlace = &toolkit_.AddClickArea(nullptr, {Spec("lDragFormPlace", {0, 0, 854, 480}, true,
+                                                         SkinCursor::Drag, true)});
+  jiCloseTop = &AddImageButton(nullptr, "jiCloseTop", {798, 11, 47, 46}, [this] { jiCloseTopClick(); });
+  jiMinimize = &AddImageButton(nullptr, "jiMinimize", {751, 11, 47, 46}, [this] { jiMinimizeClick(); });
+  jiSiteIcon = &AddImageButton(nullptr, "jiSiteIcon", {12, 347, 104, 117}, [this] { jiSiteIconClick(); }, false);
+  jiVKIcon = &AddImageButton(nullptr, "jiVKIcon", {116, 347, 104, 117}, [this] { jiVKIconClick(); }, false);
+  ImageButtonSpec options{Spec("jiOptionsIcon", {736, 347, 104, 117}, false, SkinCursor::Link)};
+  options.art = options.name;
+  options.pressedPicture = true;
+  options.onMouseDown = [this] { jiOptionsIconMouseDown(); };
+  jiOptionsIcon = &toolkit_.AddImageButton(nullptr, options);
+  jiScreenshotsIcon =
+      &AddImageButton(nullptr, "jiScreenshotsIcon", {632, 347, 104, 117}, [this] { jiScreenshotsIconClick(); }, false);
+
+  // The header pictures that the screen switch copies into iInfoHeader.
+  iBadLoginHeader = &AddPicture(nullptr, "iBadLoginHeader", {0, 0, 333, 41}, false);
+  iBanHeader = &AddPicture(nullptr, "iBanHeader", {0, 0, 333, 41}, false);
+  iInitErrorHeader = &AddPicture(nullptr, "iInitErrorHeader", {0, 0, 333, 41}, false);
+  iLoadHeader = &AddPicture(nullptr, "iLoadHeader", {0, 0, 333, 41}, false);
+  iDisconnectHeader = &AddPicture(nullptr, "iDisconnectHeader", {0, 0, 333, 41}, false);
+
+  AnimationSpec wait{Spec("jbaWait", {385, 261, 83, 28}, true, SkinCursor::Drag)};
+  wait.frames = "jilWait";
+  wait.frameIntervalMs = kAnimationFrameMs;
+  jbaWait = &toolkit_.AddAnimation(nullptr, wait);
+
+  jpLogin = &toolkit_.AddPanel(Spec("jpLogin", {247, 84, 363, 359}, false, SkinCursor::Drag));
+  jpMenu = &toolkit_.AddPanel(Spec("jpMenu", {247, 84, 363, 359}, false, SkinCursor::Drag));
+  jpInfo = &toolkit_.AddPanel(Spec("jpInfo", {247, 127, 363, 263}, false, SkinCursor::Drag));
+  jpStartOptions = &toolkit_.AddPanel(Spec("jpStartOptions", {247, 84, 363, 359}, false, SkinCursor::Drag));
+
+  BuildLoginPanel();
+  BuildMenuPanel();
+  BuildInfoPanel();
+  BuildOptionsPanel();
+
+  odSkins = &toolkit_.AddFileDialog(
+      {"odSkins", "Выберите файл с изображением скина", "Файлы скинов 64х32 (*.png)|*.png"});
+  odCloaks = &toolkit_.AddFileDialog(
+      {"odCloaks", "Выберите файл с изображением плаща", "Файлы плащей 22х17 (*.png)|*.png"});
+}
+
+void TfrmBrindlevaleLauncher::BuildLoginPanel() {
+  iLogin = &AddPicture(jpLogin, "iLogin", {0, 0, 363, 359});
+  jiConnect = &AddImageButton(jpLogin, "jiConnect", {51, 213, 259, 45}, [this] { jiConnectClick(); });
+  jiRegister = &AddImageButton(jpLogin, "jiRegister", {51, 275, 259, 45}, [this] { jiRegisterClick(); });
+  jlPasswordSave =
+      &AddLabel(jpLogin, "jlPasswordSave", {84, 171, 140, 19}, kPasswordSaveText, kCaptionColour, false);
+  PictureSpec mark{Spec("scbPasswordSave", {52, 170, 22, 23}, true, SkinCursor::Drag)};
+  mark.art = mark.name;
+  mark.bitmap = true;
+  scbPasswordSave = &toolkit_.AddPicture(jpLogin, mark);
+  lSavePasswordPlaceHolder = &AddClickArea(jpLogin, "lSavePasswordPlaceHolder", {51, 169, 177, 24},
+                                           [this] { lSavePasswordPlaceHolderClick(); });
+  jeUser = &AddEdit(jpLogin, "jeUser", {101, 48, 200, 29}, 12, "", [this] { jeUserChange(); });
+  jePassword = &AddEdit(jpLogin, "jePassword", {101, 113, 200, 29}, 50, kPasswordMask, nullptr);
+}
+
+void TfrmBrindlevaleLauncher::BuildMenuPanel() {
+  iMenu = &AddPicture(jpMenu, "iMenu", {0, 0, 363, 359});
+  rlBalance = &AddLabel(jpMenu, "rlBalance", {87, 172, 64, 19}, kBalanceText, kCaptionColour, false);
+  jiStartJVM = &AddImageButton(jpMenu, "jiStartJVM", {53, 213, 259, 45}, [this] { jiStartJVMClick(); });
+  jiSkinUpload = &AddImageButton(jpMenu, "jiSkinUpload", {52, 40, 259, 45}, [this] { jiSkinUploadClick(); });
+  jiUploadCloak = &AddImageButton(jpMenu, "jiUploadCloak", {52, 104, 259, 45}, [this] { jiUploadCloakClick(); });
+  lServerGroupPlaceHolder = &AddClickArea(jpMenu, "lServerGroupPlaceHolder", {52, 276, 261, 43},
+                                          [this] { pServerGroupPlaceHolderClick(); });
+  LabelSpec warning{Spec("jlArchitectWarning", {9, 326, 346, 20}, false, SkinCursor::Drag, true)};
+  warning.text = kArchitectWarningText;
+  warning.colour = kWarningColour;
+  warning.wordWrap = true;
+  warning.alignment = TextAlignment::Centre;
+  jlArchitectWarning = &toolkit_.AddLabel(jpMenu, warning);
+  // A choice of the user (also of the same entry), never one of the window.
+  cbServerGroup = &AddList(jpMenu, "cbServerGroup", {56, 290, 213, 28},
+                           {"RuDida [1.5.2]", "Doduv [1.7.10]", "Doreda [1.7.10]"},
+                           [this](int index) { cbServerGroupChange(index); });
+  pServerGroupPlaceHolder = &AddPlainPanel(jpMenu, "pServerGroupPlaceHolder", {60, 278, 209, 40}, kServerGroupFace,
+                                           [this] { pServerGroupPlaceHolderClick(); });
+}
+
+void TfrmBrindlevaleLauncher::BuildInfoPanel() {
+  iInfo = &AddPicture(jpInfo, "iInfo", {0, 0, 363, 263});
+  jlDownloadFileName = &AddLabel(jpInfo, "jlDownloadFileName", {33, 201, 295, 29}, kCheckingUpdatesText,
+                                 kInfoTextColour, true, false);
+  jlInfo = &AddLabel(jpInfo, "jlInfo", {32, 77, 299, 103}, "", kInfoTextColour, true, false);
+  PictureSpec header{Spec("iInfoHeader", {15, 17, 333, 41}, false, SkinCursor::Drag, true)};
+  header.centred = true;
+  iInfoHeader = &toolkit_.AddPicture(jpInfo, header);
+  jiInfoClose = &AddImageButton(jpInfo, "jiInfoClose", {53, 188, 259, 45}, [this] { jiCloseTopClick(); }, false);
+
+  ShapeSpec frame{Spec("sLoad", {36, 164, 290, 26}, true, SkinCursor::Drag, true)};
+  frame.border = kProgressFrameColour;
+  frame.penWidth = 2;
+  sLoad = &toolkit_.AddShape(jpInfo, frame);
+
+  jiDownloadYes =
+      &AddImageButton(jpInfo, "jiDownloadYes", {61, 188, 114, 45}, [this] { jiDownloadYesClick(); }, false);
+  jiDownloadNo = &AddImageButton(jpInfo, "jiDownloadNo", {189, 188, 114, 45}, [this] { jiDownloadNoClick(); }, false);
+  jiBadLoginYes =
+      &AddImageButton(jpInfo, "jiBadLoginYes", {61, 188, 114, 45}, [this] { jiBadLoginYesClick(); }, false);
+  jiBadLoginNo = &AddImageButton(jpInfo, "jiBadLoginNo", {189, 188, 114, 45}, [this] { jiBadLoginNoClick(); }, false);
+
+  AnimationSpec wait{Spec("jbaWaitDownload", {140, 220, 83, 28}, true, SkinCursor::Drag)};
+  wait.frames = "jilWaitDownload";
+  wait.frameIntervalMs = kAnimationFrameMs;
+  jbaWaitDownload = &toolkit_.AddAnimation(jpInfo, wait);
+
+  ProgressBarSpec bar{Spec("jgpbLoad", {37, 165, 288, 24}, true, SkinCursor::Drag, true)};
+  bar.bar = kProgressColour;
+  bar.track = kProgressTrackColour;
+  jgpbLoad = &toolkit_.AddProgressBar(jpInfo, bar);
+}
+
+void TfrmBrindlevaleLauncher::BuildOptionsPanel() {
+  iStartOptions = &AddPicture(jpStartOptions, "iStartOptions", {0, 0, 363, 359});
+  jiApply = &AddImageButton(jpStartOptions, "jiApply", {53, 276, 259, 45}, [this] { jiApplyClick(); });
+  jlMemoryDesc =
+      &AddLabel(jpStartOptions, "jlMemoryDesc", {43, 67, 278, 34}, kMemoryDescText, kInfoTextColour, true);
+  JvLabel2 = &AddLabel(jpStartOptions, "JvLabel2", {43, 112, 281, 44}, kMemory32Text, kInfoTextColour, true);
+  JvLabel3 = &AddLabel(jpStartOptions, "JvLabel3", {43, 161, 281, 44}, kMemory64Text, kInfoTextColour, true);
+  lMemoryPlaceHolder = &AddClickArea(jpStartOptions, "lMemoryPlaceHolder", {52, 213, 261, 43},
+                                     [this] { pMemoryPlaceHolderClick(); });
+  cbMemory = &AddList(jpStartOptions, "cbMemory", {56, 228, 213, 28}, {}, [this](int index) { cbMemoryChange(index); });
+  pMemoryPlaceHolder = &AddPlainPanel(jpStartOptions, "pMemoryPlaceHolder", {58, 216, 211, 40}, kMemoryFace,
+                                      [this] { pMemoryPlaceHolderClick(); });
+}
+
+void TfrmBrindlevaleLauncher::BuildTimers() {
+  // Every timer of the launcher is precise: never early, and late by no more
+  // than the event loop makes it. A coarse timer may fire 5% either side, so
+  // the hand-off would come before its five seconds and the watchdog after
+  // its three. The start-up and the identity check run once.
+  tAnimation = &toolkit_.AddTimer({"tAnimation", 100, true, true, [this] { tAnimationTimer(); }});
+  tBalance = &toolkit_.AddTimer({"tBalance", 3000, false, true, [this] { tBalanceTimer(); }});
+  tIcons = &toolkit_.AddTimer({"tIcons", 100, true, true, [this] { tIconsTimer(); }});
+  ttPC = &toolkit_.AddTimer({"ttPC", 5000, false, true, [this] { ttPCTimer(); }});
+  // The progress display's frame: about forty a second, enough for the eye.
+  tProgressFrame =
+      &toolkit_.AddTimer({"tProgressFrame", kProgressFrameMs, false, false, [this] { ShowRelayedProgress(); }});
+}
+
+}  // namespace brv::window

@@ -1,0 +1,16 @@
+#include "window/window_setup.h"
+
+#include <cstdlib>
+
+#include "platform/sound.h"
+
+namespace brv::window {
+
+WindowSetup CompletedSetup(WindowSetup setup) {
+  if (!setup.endProgram) setup.endProgram = [] { std::_Exit(0); };
+  if (!setup.openLink) setup.openLink = [](const std::string&) {};
+  if (!setup.playSound) setup.playSound = [](std::string_view name) { platform::PlayResourceSound(name); };
+  return setup;
+}
+
+}  // namespace brv::window

@@ -1,0 +1,62 @@
+#include "tests/window/window_environment.h"
+
+#include <cstdlib>
+
+#include "codec/crypt.h"
+#include "codec/md5.h"
+#include "tests/account/service_side.h"
+#include "tests/support/test_deployment.h"
+
+namespace brv::test {
+
+void WindowEnvironment::SetUp() {
+  setenv("HOME", home.path().c_str(), 1);
+  setenv("XDG_DATA_HOME", (home.path() / "data").c_str(), 1);
+  unsetenv("ProgramFiles(x86)");
+  deployment = DeploymentFor(server.base());
+  hostsFile = home.Write("hosts", "127.0.0.1 localhost\n");
+}
+
+window::WindowSetup WindowEnvironment::MakeSetup() {
+  window::WindowSetup setup;
+  setup.deployment = &deployment;
+  setup.machine = machine->roots();
+  setup.programPath = programPath;
+  setup.network.hostsFile = hostsFile;
+  setup.network.environment = [this](const std::string& name) -> std::optional<std::string> {
+    const auto found = environment.find(name);
+    return found == environment.end() ? std::nullopt : std::optional<std::string>(found->second);
+  };
+  setup.endProgram = [this] { ++ends; };
+  setup.openLink = [this](const std::string& link) { links.push_back(link); };
+  setup.playSound = [this](std::string_view name) { sounds.emplace_back(name); };
+  return setup;
+}
+
+std::string WindowEnvironment::Settings() const { return ReadFileBytes(home / ".brindlevale/brindlevale.cfg"); }
+
+std::string WindowEnvironment::SettingValue(const std::string& key) const {
+  const std::string text = Settings();
+  const std::size_t at = text.find("\n" + key + "=");
+  if (at == std::string::npos) return "";
+  const std::size_t start = at + key.size() + 2;
+  return text.substr(start, text.find_first_of("\r\n", start) - start);
+}
+
+std::string WindowEnvironment::PackReply(const std::string& plain, const std::string& key) const {
+  return test::PackReply(deployment, plain, key);
+}
+
+void WindowEnvironment::ServeScripts() {
+  const std::string digest =
+      versionDigest.empty() ? codec::Md5Hex(codec::Md5OfFile(programPath, codec::kMd5Chunk)) : versionDigest;
+  const std::string versionBody = PackReply(digest, codec::DecodeText(deployment.versionWord));
+  server.SetHandler([this, versionBody](const RecordedRequest& request) {
+    if (request.target == "/launcher/version.php") return FaultReply::Body(versionBody);
+    if (request.target == "/launcher/auth.php" && loginReply) return loginReply();
+    if (request.target == "/launcher/balance.php" && balanceReply) return balanceReply();
+    return FaultReply::Status(404);
+  });
+}
+
+}  // namespace brv::test
