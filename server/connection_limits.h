@@ -21,7 +21,7 @@ struct ConnectionLimits {
   std::size_t headBytes = 16 * 1024;
   // Requests served on one connection before it is closed.
   std::size_t requestsPerConnection = 1000;
-  // Connections served at once; further ones wait in the listening queue.
+  // Connections served at once; further ones are accepted and wait for a worker.
   std::size_t workers = 256;
 };
 

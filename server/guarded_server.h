@@ -20,8 +20,8 @@ class GuardedServer final : public httplib::Server {
 
   GuardedServer(ConnectionLimits limits, TransportMaker transport);
 
-  // Lets the listening socket queue up to this many connections that no
-  // worker took yet (httplib's own queue is 5); call after binding.
+  // Lets the system hold up to this many connections not yet accepted
+  // (httplib's own queue is 5); call after binding.
   void WidenListenQueue(int length);
 
  private:

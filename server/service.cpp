@@ -34,7 +34,8 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
-// Connections that wait in the listening socket's queue for a worker.
+// Connections the system holds for the service until it accepts them, so that
+// a burst of new clients is not turned away (httplib asks for 5).
 constexpr int kListenQueue = 1024;
 
 std::unique_ptr<GuardedServer> MakeServer(const ServiceOptions& options) {
