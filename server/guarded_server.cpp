@@ -28,8 +28,7 @@ bool DeclaresTooLargeBody(const httplib::Request& request, std::size_t largest) 
   const std::string declared = request.get_header_value("Content-Length");
   if (declared.empty()) return false;
   errno = 0;
-  char* end = nullptr;
-  const unsigned long long length = std::strtoull(declared.c_str(), &end, 10);
+  const unsigned long long length = std::strtoull(declared.c_str(), nullptr, 10);
   return errno == ERANGE || length > largest;
 }
 
