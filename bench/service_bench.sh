@@ -2,13 +2,14 @@
 # The reference service against nginx serving a static file, in one run, on
 # the loopback address: requests per second and p50/p99 per script.
 # Usage: bench/service_bench.sh BUILD-DIR [CLIENTS] [SECONDS]
-# (BUILD-DIR built with -DBRINDLEVALE_BENCH=ON: service_bench and brindlevale-service)
+# (BUILD-DIR built with -DBRINDLEVALE_BENCH=ON: service_bench and brindlevale-service;
+# BRV_BENCH_SERVICE names another brindlevale-service to measure, an older build say)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build-bench}")
 clients=${2:-32}
 seconds=${3:-3}
-service="$build/server/brindlevale-service"
+service=${BRV_BENCH_SERVICE:-$build/server/brindlevale-service}
 work=$(mktemp -d /tmp/brv-service-bench.XXXXXX)
 nginx_pid="" service_pid=""
 cleanup() {
