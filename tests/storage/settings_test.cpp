@@ -123,8 +123,8 @@ TEST_F(Settings, ThePasswordIsReadOnlyWhenRemembered) {
   EXPECT_EQ(Read().password, "");
 }
 
-TEST_F(Settings, APlainOrForeignPasswordIsProtectedByTheNextSave) {
-  const std::string values[] = {"plain", "brvsb1:abc", "brvsb1:0123456789abcdefXYZ", "0123abcd"};
+TEST_F(Settings, APlainPasswordIsProtectedByTheNextSave) {
+  const std::string values[] = {"plain", "brvsb1", "xbrvsb1:abc", "0123abcd"};
   for (const std::string& value : values) {
     WriteFile("[brindlevale]\r\nsavedata=1\r\npassword=" + value + "\r\n");
     const SettingsRead read = Read();
@@ -135,11 +135,18 @@ TEST_F(Settings, APlainOrForeignPasswordIsProtectedByTheNextSave) {
     EXPECT_TRUE(Stored(bytes, "password").starts_with(platform::kProtectedPrefix));
     EXPECT_EQ(Read().password, value);
   }
-  // A value sealed with another machine's key does not open: it is the password itself.
+  EXPECT_TRUE(host_.messages.empty());
+}
+
+TEST_F(Settings, AProtectedPasswordThatDoesNotOpenIsEmpty) {
+  // Sealed with a key this user no longer has, or damaged digits: never the sealed text itself.
   const std::string foreign = platform::ProtectText("theirs");
   std::filesystem::remove(platform::PasswordKeyPath());
-  WriteFile("[brindlevale]\r\nsavedata=1\r\npassword=" + foreign + "\r\n");
-  EXPECT_EQ(Read().password, foreign);
+  const std::string prefix(platform::kProtectedPrefix);
+  for (const std::string& value : {foreign, prefix + "abc", prefix + "0123456789abcdefXYZ", prefix}) {
+    WriteFile("[brindlevale]\r\nsavedata=1\r\npassword=" + value + "\r\n");
+    EXPECT_EQ(Read().password, "") << value;
+  }
   EXPECT_TRUE(host_.messages.empty());
 }
 
