@@ -1,6 +1,7 @@
 // brindlevale-tool as operators use it: a real process, raw bytes in and out.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "codec/crypt.h"
 #include "tests/support/process.h"
@@ -41,6 +42,18 @@ TEST(Tool, Md5PrintsOneLinePerFileAndReportsMissingOnes) {
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_THAT(missing.err, HasSubstr("none"));
   EXPECT_THAT(missing.out, HasSubstr("900150983CD24FB0D6963F7D28E17F72"));
+}
+
+TEST(Tool, Md5SaysWhenAPathIsNotARegularFile) {
+  test::TempDir dir;
+  const std::string pipe = dir / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path : {std::string("/dev/null"), pipe, dir.path().string()}) {
+    const auto result = Tool({"md5", path});
+    EXPECT_EQ(result.exitCode, 1) << path;
+    EXPECT_EQ(result.out, "") << path;
+    EXPECT_EQ(result.err, "brindlevale-tool: " + path + ": not a regular file\n");
+  }
 }
 
 TEST(Tool, ErrorsAndUsage) {
