@@ -56,6 +56,37 @@ TEST(Tool, Md5SaysWhenAPathIsNotARegularFile) {
   }
 }
 
+// The build step that enciphers the deployment refuses a skin painted for
+// another deployment, and says how to paint the right one.
+TEST(Deploygen, RefusesASkinPaintedForAnotherDeployment) {
+  test::TempDir dir;
+  const std::string stamp = BRV_SOURCE_DIR "/assets/skin/painted-for.txt";
+  const std::string source = test::ReadFileBytes(BRV_DEPLOYMENT_FILE);
+  const std::size_t at = source.find("\nproject.domain = ");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t end = source.find('\n', at + 1);
+  const std::string other = dir.Write("other.deployment", source.substr(0, at) +
+                                                              "\nproject.domain = vale-interop.test" + source.substr(end));
+  const auto run = [&](const std::string& deployment, const std::string& stampFile) {
+    return RunProcess({BRV_DEPLOYGEN, deployment, dir / "out.cpp", "--painted-for", stampFile});
+  };
+
+  EXPECT_EQ(run(BRV_DEPLOYMENT_FILE, stamp).exitCode, 0);  // the committed skin is the default deployment's
+  const auto refused = run(other, stamp);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_THAT(refused.err, HasSubstr("project.domain = \"brindlevale.ru\""));
+  EXPECT_THAT(refused.err, HasSubstr("\"vale-interop.test\""));
+  EXPECT_THAT(refused.err, HasSubstr("scripts/make-skin " + other));
+  const auto unstamped = run(other, dir / "none.txt");
+  EXPECT_EQ(unstamped.exitCode, 1);
+  EXPECT_THAT(unstamped.err, HasSubstr("scripts/make-skin " + other));
+
+  // A skin painted for the other deployment builds it.
+  const std::string repainted = dir.Write("painted-for.txt", "project.domain = \"vale-interop.test\"\n");
+  EXPECT_EQ(run(other, repainted).exitCode, 0);
+  EXPECT_NE(run(BRV_DEPLOYMENT_FILE, repainted).exitCode, 0);
+}
+
 TEST(Tool, ErrorsAndUsage) {
   const auto bad = Tool({"decode-text", "{1-x}"});
   EXPECT_EQ(bad.exitCode, 1);
