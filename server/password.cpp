@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "server/hash_slots.h"
+
 namespace brv::service {
 void StartSodium() {
   static const int started = sodium_init();
@@ -12,6 +14,7 @@ void StartSodium() {
 
 std::string HashPassword(std::string_view password) {
   StartSodium();
+  const HashSlot slot;
   char hash[crypto_pwhash_STRBYTES];
   if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                         crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
@@ -22,6 +25,7 @@ std::string HashPassword(std::string_view password) {
 bool PasswordMatches(const std::string& hash, std::string_view password) {
   StartSodium();
   if (hash.size() >= crypto_pwhash_STRBYTES) return false;
+  const HashSlot slot;
   return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 

@@ -15,7 +15,8 @@ void StartSodium();
 std::string HashPassword(std::string_view password);
 
 // True when password matches hash; false for a wrong password or a hash that
-// is not in libsodium's string form.
+// is not in libsodium's string form. Hashing and checking take a hash slot
+// (hash_slots.h) and throw HashesBusy when none frees in time.
 bool PasswordMatches(const std::string& hash, std::string_view password);
 
 }  // namespace brv::service

@@ -41,6 +41,10 @@ class LauncherSide {
   std::pair<std::string, std::string> ReadLoginReply(const std::string& body,
                                                      const std::string& adapter = kTestAdapter) const;
 
+  // The form bodies of the upload and the version request.
+  std::string UploadBody(const std::string& name, const std::string& type, const std::string& bytes) const;
+  std::string VersionBody() const;
+
   HttpReply Balance(const std::string& name) const;
   HttpReply Upload(const std::string& name, const std::string& type, const std::string& bytes) const;
   HttpReply Version() const;
