@@ -1,11 +1,26 @@
 #include "server/data_folder.h"
 
+#include <algorithm>
+#include <system_error>
+
 namespace brv::service {
 
 void DataFolder::Create() const {
   for (const auto& folder : {root_, Manifests(), Files(), Files() / "runtime" / "x64", Files() / "runtime" / "x86",
                              Mirror(), LauncherFolder(), Skins(), Cloaks()})
     std::filesystem::create_directories(folder);
+}
+
+std::vector<std::string> DataFolder::Downloads() const {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(LauncherFolder(), error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.front() == '.' || name == kLauncherFileName || !it->is_regular_file(error)) continue;
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace brv::service

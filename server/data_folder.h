@@ -7,8 +7,11 @@
 //   files/runtime/x86/...
 //   mirror/CLIENT/...          option files fetched at a game start (options.txt, ...)
 //   launcher/brindlevale       the current launcher program (its digest answers the version script)
+//   launcher/NAME              the files players download (installer, zip), at the download address
 //   skins/NAME.png, cloaks/NAME.png   uploaded pictures
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace brv::service {
 
@@ -25,6 +28,10 @@ class DataFolder {
   std::filesystem::path LauncherProgram() const { return LauncherFolder() / kLauncherFileName; }
   std::filesystem::path Skins() const { return root_ / "skins"; }
   std::filesystem::path Cloaks() const { return root_ / "cloaks"; }
+
+  // The names of the regular files in the launcher folder other than the
+  // program, sorted; hidden names (a publication in progress) left out.
+  std::vector<std::string> Downloads() const;
 
   // Creates the root and every folder above that is missing. Throws
   // std::filesystem::filesystem_error.

@@ -129,7 +129,8 @@ struct Service::Impl {
     const std::string& path = request.path;
     for (const Page& page : settings.pages) {
       if (page.path != path) continue;
-      response.set_content(PageHtml(page.kind, settings, launcher.Current().has_value()), "text/html; charset=utf-8");
+      response.set_content(PageHtml(page.kind, settings, launcher.Current().has_value(), data.Downloads()),
+                           "text/html; charset=utf-8");
       return;
     }
     if (path == settings.launcherFilePath) {
@@ -140,6 +141,7 @@ struct Service::Impl {
         {&settings.manifestPrefix, data.Manifests()},
         {&settings.filePrefix, data.Files()},
         {&settings.mirrorPrefix, data.Mirror()},
+        {&settings.downloadPrefix, data.LauncherFolder()},
     };
     const std::pair<const std::string*, std::filesystem::path>* best = nullptr;
     for (const auto& folder : folders) {
@@ -148,6 +150,8 @@ struct Service::Impl {
     }
     if (!best) throw RequestError(kNotFound, "not found");
     const std::string relative = path.substr(best->first->size());
+    // A publication in progress writes hidden names into the launcher folder.
+    if (best->second == data.LauncherFolder() && !relative.empty() && relative.front() == '.') throw RequestError(kNotFound, "not found");
     SendFile(OpenBeneath(best->second, relative), relative, response);
   }
 
