@@ -30,7 +30,7 @@ finish() {
 }
 trap finish EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
-step() { echo "--- $*"; }
+step() { echo "--- $(date +%T) $*"; }
 
 for display in $(seq 140 199); do
   [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] || break
