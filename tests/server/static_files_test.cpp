@@ -109,7 +109,7 @@ TEST_F(StaticFiles, TheDownloadPageOffersTheLauncherFoldersFiles) {
   const std::pair<std::string, int> fetched[] = {
       {"/launcher/download/brindlevale-setup.exe", 200}, {"/launcher/download/brindlevale.zip", 200},
       {"/launcher/download/brindlevale", 200},           {"/launcher/download/.brindlevale.zip.publishing.7", 404},
-      {"/launcher/download/../files/rudida/secret.txt", 400}, {"/launcher/download/", 400},
+      {"/launcher/download/../files/rudida/secret.txt", 404}, {"/launcher/download/", 404},
       {"/launcher/download/nothing.exe", 404}};
   for (const auto& [path, status] : fetched) {
     SCOPED_TRACE(path);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# installer_test.sh WINE PROGRAM FIND_WINDOW WORK
+# installer_test.sh WINE PROGRAM FIND_WINDOW WORK HOST_BUILD
 # What a player does with the installer of scripts/build-windows, under Wine
 # in a fresh prefix (WORK/prefix) on an Xvfb display of its own:
 #   - the installer of one build installs silently into the user's programs
@@ -12,7 +12,7 @@
 #   - the uninstaller removes program, shortcuts and entry and keeps the data
 #     folder; asked with /REMOVEDATA, it removes the data folder too.
 set -euo pipefail
-wine=$1 program=$2 find_window=$3 work=$4
+wine=$1 program=$2 find_window=$3 work=$4 host_build=$5
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 wineserver="$(dirname "$wine")/wineserver"
 
@@ -30,7 +30,7 @@ finish() {
 }
 trap finish EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
-step() { echo "--- $*"; }
+step() { echo "--- $(date +%T) $*"; }
 
 for display in $(seq 140 199); do
   [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] || break
@@ -51,10 +51,10 @@ cmp -s "$work/old.exe" "$work/new.exe" && fail "the newer build does not differ"
 step "packaging: unsigned, and signed with a throw-away certificate"
 openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/sign.key" -out "$work/sign.pem" -days 2 \
   -subj "/CN=Brindlevale test publisher" -addext "extendedKeyUsage=codeSigning" 2> /dev/null
-"$repo/scripts/build-windows" --program "$work/old.exe" --version 13.0.4.63 --out "$work/old" > "$work/old.log"
+"$repo/scripts/build-windows" --host-build "$host_build" --program "$work/old.exe" --version 13.0.4.63 --out "$work/old" > "$work/old.log"
 grep -q 'NOT signed' "$work/old.log" || fail "an unsigned build does not say so"
 BRV_SIGN_CERT=$work/sign.pem BRV_SIGN_KEY=$work/sign.key \
-  "$repo/scripts/build-windows" --program "$work/new.exe" --version 13.0.4.64 --out "$work/new" > "$work/new.log"
+  "$repo/scripts/build-windows" --host-build "$host_build" --program "$work/new.exe" --version 13.0.4.64 --out "$work/new" > "$work/new.log"
 grep -q 'signed with' "$work/new.log" || fail "a signed build does not say so"
 for file in brindlevale.exe brindlevale-setup.exe; do
   osslsigncode verify -CAfile "$work/sign.pem" -in "$work/new/$file" > "$work/verify.log" 2>&1 ||
