@@ -6,6 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
 #include "server/timed_stream.h"
 
 namespace brv::service {
@@ -18,6 +22,14 @@ void PrepareSocket(int socket) {
   // acknowledgement, about 40 ms on a kept connection.
   const int on = 1;
   setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
+bool DeclaresTooLargeBody(const httplib::Request& request, std::size_t largest) {
+  const std::string declared = request.get_header_value("Content-Length");
+  if (declared.empty()) return false;
+  errno = 0;
+  const unsigned long long length = std::strtoull(declared.c_str(), nullptr, 10);
+  return errno == ERANGE || length > largest;
 }
 
 }  // namespace
@@ -48,7 +60,9 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
         stream.StartHead(first ? accepted + limits_.head : Clock::now() + limits_.head);
         const bool last = count + 1 == limits_.requestsPerConnection;
         bool closed = false;
-        served = process_request(stream, last, closed, [&](httplib::Request&) { stream.StartBody(); });
+        served = process_request(stream, last, closed, [&](httplib::Request& request) {
+          stream.StartBody(!DeclaresTooLargeBody(request, payload_max_length_));
+        });
         if (!served || closed || stream.Broken()) break;
       }
     }

@@ -12,7 +12,7 @@
 namespace brv::service {
 
 inline constexpr std::ptrdiff_t kHashSlots = 2;
-inline constexpr std::chrono::milliseconds kHashWait{3000};
+inline constexpr std::chrono::milliseconds kHashWait{2000};
 
 class HashesBusy : public RequestError {
  public:

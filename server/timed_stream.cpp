@@ -63,9 +63,10 @@ void TimedStream::StartHead(Clock::time_point deadline) {
   headBytes_ = 0;
 }
 
-void TimedStream::StartBody() {
+void TimedStream::StartBody(bool wanted) {
   part_ = Part::Body;
   deadline_ = Clock::now() + limits_.body;
+  bodyRefused_ = !wanted;
 }
 
 bool TimedStream::Fill() {
@@ -88,7 +89,7 @@ bool TimedStream::Fill() {
 }
 
 ssize_t TimedStream::read(char* ptr, size_t size) {
-  if (broken_) return -1;
+  if (broken_ || (part_ == Part::Body && bodyRefused_)) return -1;
   if (part_ == Part::Head) {
     if (headBytes_ >= limits_.headBytes) {
       broken_ = true;

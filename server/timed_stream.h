@@ -30,10 +30,13 @@ class TimedStream final : public httplib::Stream {
   bool WaitForRequest(Clock::time_point deadline);
   // The head of a request is read from now on, until deadline.
   void StartHead(Clock::time_point deadline);
-  // The head has been read; the body is read from now on.
-  void StartBody();
-  // A limit was reached or the connection failed; nothing more is served on it.
-  bool Broken() const { return broken_; }
+  // The head has been read; the body is read from now on. A body that is
+  // not wanted (declared above the largest one taken) reads as failed at
+  // once, so that the refusal goes out without waiting for it.
+  void StartBody(bool wanted);
+  // A limit was reached, the connection failed or a body was left unread;
+  // nothing more is served on it.
+  bool Broken() const { return broken_ || bodyRefused_; }
 
   bool is_readable() const override;
   bool is_writable() const override;
@@ -59,6 +62,7 @@ class TimedStream final : public httplib::Stream {
   Clock::time_point deadline_;
   std::size_t headBytes_ = 0;
   bool broken_ = false;
+  bool bodyRefused_ = false;
   char buffer_[16 * 1024];
   std::size_t begin_ = 0, end_ = 0;
 };
