@@ -1,7 +1,9 @@
 // SqlConnection over MariaDB Connector/C: server-side prepared statements
-// (mysql_stmt_*), every parameter and result column bound as bytes.
+// (mysql_stmt_*), every parameter and result column bound as bytes. Results
+// are small (one account, one session), so each is taken whole.
 #include <mysql.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "server/accounts.h"
@@ -38,7 +40,10 @@ class MariaDbConnection : public SqlConnection {
   std::vector<SqlRow> Run(const std::string& sql, const std::vector<SqlValue>& values) override {
     Statement statement(connection_);
     if (mysql_stmt_prepare(statement.get(), sql.c_str(), sql.size()) != 0) statement.Fail();
-    Bind(statement, values);
+    Parameters parameters;
+    Bind(statement, values, parameters);
+    const my_bool measure = 1;
+    if (mysql_stmt_attr_set(statement.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &measure) != 0) statement.Fail();
     if (mysql_stmt_execute(statement.get()) != 0) statement.Fail();
     return Fetch(statement);
   }
@@ -69,33 +74,52 @@ class MariaDbConnection : public SqlConnection {
     MYSQL_STMT* statement_;
   };
 
-  static void Bind(const Statement& statement, const std::vector<SqlValue>& values) {
+  // The parameters as the library reads them at execution; it keeps pointers
+  // to the lengths, so they live as long as this.
+  struct Parameters {
+    std::vector<MYSQL_BIND> binds;
+    std::vector<unsigned long> lengths;
+  };
+
+  static void Bind(const Statement& statement, const std::vector<SqlValue>& values, Parameters& parameters) {
     if (mysql_stmt_param_count(statement.get()) != values.size())
       throw StoreError("site database: the statement takes " + std::to_string(mysql_stmt_param_count(statement.get())) +
                        " parameters, not " + std::to_string(values.size()));
-    std::vector<MYSQL_BIND> binds(values.size());
-    std::vector<unsigned long> lengths(values.size());
+    parameters.binds.assign(values.size(), MYSQL_BIND{});
+    parameters.lengths.assign(values.size(), 0);
     for (std::size_t i = 0; i < values.size(); ++i) {
-      lengths[i] = values[i].bytes.size();
-      binds[i].buffer_type = values[i].binary ? MYSQL_TYPE_BLOB : MYSQL_TYPE_STRING;
-      binds[i].buffer = const_cast<char*>(values[i].bytes.data());
-      binds[i].buffer_length = lengths[i];
-      binds[i].length = &lengths[i];
+      MYSQL_BIND& bind = parameters.binds[i];
+      parameters.lengths[i] = values[i].bytes.size();
+      bind.buffer_type = values[i].binary ? MYSQL_TYPE_BLOB : MYSQL_TYPE_STRING;
+      bind.buffer = const_cast<char*>(values[i].bytes.data());
+      bind.buffer_length = parameters.lengths[i];
+      bind.length = &parameters.lengths[i];
     }
-    if (!binds.empty() && mysql_stmt_bind_param(statement.get(), binds.data()) != 0) statement.Fail();
+    if (!values.empty() && mysql_stmt_bind_param(statement.get(), parameters.binds.data()) != 0) statement.Fail();
   }
 
-  // Every column as bytes: each row is fetched without buffers and each
-  // value then read whole with its length.
+  // Every column as bytes: the whole result is taken to the client first, so
+  // that each column's longest value is known and its buffer fits it.
   static std::vector<SqlRow> Fetch(const Statement& statement) {
     const unsigned int columns = mysql_stmt_field_count(statement.get());
     std::vector<SqlRow> rows;
     if (columns == 0) return rows;
+    if (mysql_stmt_store_result(statement.get()) != 0) statement.Fail();
+    MYSQL_RES* metadata = mysql_stmt_result_metadata(statement.get());
+    if (!metadata) statement.Fail();
+    const MYSQL_FIELD* fields = mysql_fetch_fields(metadata);
+    // Numbers turn into text here; their longest text is shorter than this.
+    constexpr unsigned long kNumberText = 64;
+    std::vector<std::string> buffers(columns);
+    for (unsigned int i = 0; i < columns; ++i) buffers[i].resize(std::max(fields[i].max_length, kNumberText));
+    mysql_free_result(metadata);
     std::vector<MYSQL_BIND> binds(columns);
     std::vector<unsigned long> lengths(columns);
     std::vector<my_bool> nulls(columns);
     for (unsigned int i = 0; i < columns; ++i) {
       binds[i].buffer_type = MYSQL_TYPE_STRING;
+      binds[i].buffer = buffers[i].data();
+      binds[i].buffer_length = buffers[i].size();
       binds[i].length = &lengths[i];
       binds[i].is_null = &nulls[i];
     }
@@ -103,23 +127,10 @@ class MariaDbConnection : public SqlConnection {
     while (true) {
       const int status = mysql_stmt_fetch(statement.get());
       if (status == MYSQL_NO_DATA) break;
-      if (status != 0 && status != MYSQL_DATA_TRUNCATED) statement.Fail();
+      if (status != 0) throw StoreError("site database: a value is longer than its column's longest");
       SqlRow row;
-      for (unsigned int i = 0; i < columns; ++i) {
-        if (nulls[i]) {
-          row.emplace_back(std::nullopt);
-          continue;
-        }
-        std::string value(lengths[i], '\0');
-        if (!value.empty()) {
-          MYSQL_BIND column{};
-          column.buffer_type = MYSQL_TYPE_STRING;
-          column.buffer = value.data();
-          column.buffer_length = value.size();
-          if (mysql_stmt_fetch_column(statement.get(), &column, i, 0) != 0) statement.Fail();
-        }
-        row.emplace_back(std::move(value));
-      }
+      for (unsigned int i = 0; i < columns; ++i)
+        row.emplace_back(nulls[i] ? std::nullopt : std::optional<std::string>(buffers[i].substr(0, lengths[i])));
       rows.push_back(std::move(row));
     }
     return rows;

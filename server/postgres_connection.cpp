@@ -36,6 +36,8 @@ class PostgresConnection : public SqlConnection {
       PQfinish(connection_);
       throw StoreError("cannot reach the site database: " + why);
     }
+    // Notices ("the table exists already") are not the service's log.
+    PQsetNoticeProcessor(connection_, [](void*, const char*) {}, nullptr);
   }
   ~PostgresConnection() override { PQfinish(connection_); }
 

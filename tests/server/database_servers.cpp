@@ -26,7 +26,8 @@ std::vector<std::string> Joined(std::vector<std::string> first, const std::vecto
 
 // A fresh folder the server's user owns.
 void GiveToServerUser(const TempDir& dir) {
-  if (geteuid() == 0) ASSERT_EQ(RunProcess({"chown", "nobody:nogroup", dir.path().string()}).exitCode, 0);
+  if (geteuid() != 0) return;
+  ASSERT_EQ(RunProcess({"chown", "nobody:nogroup", dir.path().string()}).exitCode, 0);
 }
 
 void RunOrFail(const std::vector<std::string>& argv, const ProcessOptions& options = {}) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 #include "codec/cp1251.h"
@@ -35,6 +36,10 @@ class SiteService {
     options.listenPort = 0;
     options.clock = [this] { return now.load(); };
     options.siteDatabase = site;
+    // The service's reasons for its server errors, for a failing test's output.
+    options.log = [](const std::string& line) {
+      if (line.rfind("internal error", 0) == 0) std::fprintf(stderr, "service: %s\n", line.c_str());
+    };
     service_ = std::make_unique<Service>(std::move(options));
     base_ = "http://127.0.0.1:" + std::to_string(service_->Bind());
     thread_ = std::thread([this] { service_->Run(); });
@@ -223,7 +228,7 @@ TEST_P(SiteDatabase, AnOutageGivesServerErrorsUntilTheDatabaseIsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SiteDatabase, ::testing::Values(&kPostgreSql, &kMariaDb),
-                         [](const auto& info) { return std::string(info.param == &kPostgreSql ? "PostgreSql" : "MariaDb"); });
+                         [](const auto& engine) { return std::string(engine.param == &kPostgreSql ? "PostgreSql" : "MariaDb"); });
 
 }  // namespace
 }  // namespace brv::service
