@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "server/account_store.h"
+#include "server/accounts.h"
 #include "server/data_folder.h"
 #include "server/form.h"
 #include "server/launcher_digest.h"
@@ -26,7 +26,7 @@ inline constexpr std::int64_t kActionWindowSeconds = 3600;
 
 class Scripts {
  public:
-  Scripts(const ServiceSettings& settings, AccountStore& accounts, DataFolder data, LauncherDigest& launcher, Clock clock,
+  Scripts(const ServiceSettings& settings, Accounts& accounts, DataFolder data, LauncherDigest& launcher, Clock clock,
           LoginLimits loginLimits = {})
       : settings_(settings), accounts_(accounts), data_(std::move(data)), launcher_(launcher), clock_(std::move(clock)),
         logins_(loginLimits, clock_) {}
@@ -47,11 +47,12 @@ class Scripts {
   std::string Version(const FormFields& form);
 
  private:
-  // Throws RequestError (403) unless name may act from clientAddress now.
-  void RequireRecentLogin(const std::string& name, const std::string& clientAddress);
+  // The account of name, as its source spells it. Throws RequestError (403)
+  // unless it may act from clientAddress now.
+  AccountRecord RequireRecentLogin(const std::string& name, const std::string& clientAddress);
 
   const ServiceSettings& settings_;
-  AccountStore& accounts_;
+  Accounts& accounts_;
   DataFolder data_;
   LauncherDigest& launcher_;
   Clock clock_;

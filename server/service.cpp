@@ -15,6 +15,7 @@
 #include "server/launcher_digest.h"
 #include "server/pages.h"
 #include "server/request_error.h"
+#include "server/site_accounts.h"
 #include "server/static_files.h"
 #include "server/trusted_proxies.h"
 
@@ -48,6 +49,11 @@ std::unique_ptr<GuardedServer> MakeServer(const ServiceOptions& options) {
                                          [context](int socket) { return TlsTransport(socket, context.get()); });
 }
 
+std::unique_ptr<Accounts> OpenAccounts(const ServiceOptions& options, const DataFolder& data) {
+  if (options.siteDatabase) return std::make_unique<SiteAccounts>(*options.siteDatabase);
+  return std::make_unique<AccountStore>(data.Database(), false);
+}
+
 void Refuse(httplib::Response& response, int status, const std::string& reason) {
   response.status = status;
   response.set_content(reason + "\n", "text/plain");
@@ -62,9 +68,9 @@ struct Service::Impl {
       : options(std::move(given)),
         settings(SettingsFrom(this->options.deployment)),
         data(this->options.data),
-        accounts(data.Database(), false),
+        accounts(OpenAccounts(this->options, data)),
         launcher(this->options.launcherProgram.empty() ? data.LauncherProgram() : this->options.launcherProgram),
-        scripts(settings, accounts, data, launcher, this->options.clock ? this->options.clock : Clock(SystemSeconds),
+        scripts(settings, *accounts, data, launcher, this->options.clock ? this->options.clock : Clock(SystemSeconds),
                 this->options.logins),
         proxies(this->options.trustedProxies),
         server(MakeServer(this->options)) {
@@ -129,7 +135,8 @@ struct Service::Impl {
     const std::string& path = request.path;
     for (const Page& page : settings.pages) {
       if (page.path != path) continue;
-      response.set_content(PageHtml(page.kind, settings, launcher.Current().has_value()), "text/html; charset=utf-8");
+      response.set_content(PageHtml(page.kind, settings, launcher.Current().has_value(), data.Downloads()),
+                           "text/html; charset=utf-8");
       return;
     }
     if (path == settings.launcherFilePath) {
@@ -140,6 +147,7 @@ struct Service::Impl {
         {&settings.manifestPrefix, data.Manifests()},
         {&settings.filePrefix, data.Files()},
         {&settings.mirrorPrefix, data.Mirror()},
+        {&settings.downloadPrefix, data.LauncherFolder()},
     };
     const std::pair<const std::string*, std::filesystem::path>* best = nullptr;
     for (const auto& folder : folders) {
@@ -148,6 +156,8 @@ struct Service::Impl {
     }
     if (!best) throw RequestError(kNotFound, "not found");
     const std::string relative = path.substr(best->first->size());
+    // A publication in progress writes hidden names into the launcher folder.
+    if (best->second == data.LauncherFolder() && !relative.empty() && relative.front() == '.') throw RequestError(kNotFound, "not found");
     SendFile(OpenBeneath(best->second, relative), relative, response);
   }
 
@@ -201,7 +211,7 @@ struct Service::Impl {
   ServiceOptions options;
   ServiceSettings settings;
   DataFolder data;
-  AccountStore accounts;
+  std::unique_ptr<Accounts> accounts;
   LauncherDigest launcher;
   Scripts scripts;
   TrustedProxies proxies;

@@ -2,26 +2,13 @@
 
 #include <stdexcept>
 
+#include "account/form_encoding.h"
 #include "codec/crypt.h"
 #include "tests/support/test_deployment.h"
 
 namespace brv::test {
 
-std::string LauncherFormValue(std::string_view value) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char c : value) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u <= 32 || u >= 129 || std::string_view("#%*<>[]").find(c) != std::string_view::npos) {
-      out += '%';
-      out += kHex[u >> 4];
-      out += kHex[u & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+std::string LauncherFormValue(std::string_view value) { return account::EncodeFormValue(value); }
 
 LauncherSide::LauncherSide(const std::string& base) : deployment_(DeploymentFor(base)) {}
 

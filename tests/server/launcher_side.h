@@ -12,8 +12,7 @@
 
 namespace brv::test {
 
-// The launcher's form value encoding: bytes 0-32, # % * < > [ ] and 129-255 as
-// "%XX", every other byte as it is.
+// The launcher's own form value encoding (account/form_encoding.h).
 std::string LauncherFormValue(std::string_view value);
 
 inline constexpr const char* kTestAdapter = "00:1A:2B:3C:4D:5E";
