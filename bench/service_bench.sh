@@ -28,8 +28,14 @@ printf 'skin:player\nlang:ru_RU\n' > "$data/mirror/rudida/options.txt"
 printf 'x' > "$data/manifests/rudida.md5"
 printf 'the launcher' > "$work/launcher"
 
-# Free ports, from the kernel.
-free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+# A port on which nothing answers now, for nginx (the service takes any free one itself).
+free_port() {
+  local port
+  for port in $(shuf -i 40000-59999 -n 50); do
+    (exec 3<> "/dev/tcp/127.0.0.1/$port") 2> /dev/null || { echo "$port"; return 0; }
+  done
+  return 1
+}
 nginx_port=$(free_port)
 source bench/loopback_nginx.sh
 brv_start_nginx "$work" "$data" "$nginx_port"
