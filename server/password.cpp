@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "server/hash_slots.h"
 #include "server/phpass.h"
 
 namespace brv::service {
@@ -50,6 +51,7 @@ void StartSodium() {
 
 std::string HashPassword(std::string_view password) {
   StartSodium();
+  const HashSlot slot;
   char hash[crypto_pwhash_STRBYTES];
   if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                         crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
@@ -59,8 +61,14 @@ std::string HashPassword(std::string_view password) {
 
 bool PasswordMatches(const std::string& hash, std::string_view password) {
   StartSodium();
-  if (StartsWith(hash, "$argon2id$") || StartsWith(hash, "$argon2i$")) return Argon2Matches(hash, password);
-  if (StartsWith(hash, "$2y$") || StartsWith(hash, "$2a$") || StartsWith(hash, "$2b$")) return BcryptMatches(hash, password);
+  if (StartsWith(hash, "$argon2id$") || StartsWith(hash, "$argon2i$")) {
+    const HashSlot slot;
+    return Argon2Matches(hash, password);
+  }
+  if (StartsWith(hash, "$2y$") || StartsWith(hash, "$2a$") || StartsWith(hash, "$2b$")) {
+    const HashSlot slot;
+    return BcryptMatches(hash, password);
+  }
   if (StartsWith(hash, "$P$") || StartsWith(hash, "$H$")) return PhpassMatches(hash, password);
   return false;
 }

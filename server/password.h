@@ -20,7 +20,8 @@ void StartSodium();
 std::string HashPassword(std::string_view password);
 
 // True when password matches hash; false for a wrong password or a hash of no
-// form above.
+// form above. Hashing and checking a bcrypt or Argon2 hash take a hash slot
+// (hash_slots.h) and throw HashesBusy when none frees in time.
 bool PasswordMatches(const std::string& hash, std::string_view password);
 
 }  // namespace brv::service

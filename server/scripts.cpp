@@ -89,9 +89,14 @@ std::string PasswordBytes(const AccountRecord& account, const std::string& passw
 std::string Scripts::Login(const FormFields& form, const std::string& clientAddress) {
   const LoginPacket packet = SplitLoginPacket(UnpackFromLauncher(RequireField(form, "rawdata"), settings_.substitutions));
   const auto account = accounts_.Find(packet.name);
+  const std::string& limitedName = account ? account->name : packet.name;
+  if (!logins_.Admit(clientAddress, limitedName)) return "Bad";
   const bool passwordMatches = PasswordMatches(account ? account->passwordHash : UnknownAccountHash(),
                                                account ? PasswordBytes(*account, packet.password) : packet.password);
-  if (!account || !passwordMatches) return "Bad";
+  if (!account || !passwordMatches) {
+    logins_.Failed(limitedName);
+    return "Bad";
+  }
   if (account->banned) return "BANNED";
   // The launcher decodes the reply with its adapter address; with none it
   // could read no reply, so none is made.

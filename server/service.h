@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "codec/deployment.h"
+#include "server/connection_limits.h"
 #include "server/scripts.h"
 #include "server/service_settings.h"
 #include "server/site_database_settings.h"
@@ -35,6 +36,8 @@ struct ServiceOptions {
   std::optional<TlsFiles> tls;                  // set: https with these files; empty: http
   // Reverse proxies (IPv4 or IPv6 addresses) whose X-Real-IP names the client.
   std::vector<std::string> trustedProxies;
+  ConnectionLimits connections;  // time limits and workers
+  LoginLimits logins;            // login attempts per address and per account
   // Set: the accounts and sessions are the site database's; empty: the data
   // folder's accounts.sqlite.
   std::optional<SiteDatabaseSettings> siteDatabase;

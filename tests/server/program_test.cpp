@@ -60,6 +60,15 @@ TEST_F(ServiceProgram, RefusesWhatTheLauncherCouldNotUse) {
   const std::pair<std::vector<std::string>, std::string> failures[] = {
       {{"add-account", "--data", "", "two words"}, "pw\n"},
       {{"add-account", "--data", "", "bar|name"}, "pw\n"},
+      // What a form post does not carry unchanged for every launcher and reader.
+      {{"add-account", "--data", "", "Tom&x=1"}, "pw\n"},
+      {{"add-account", "--data", "", "a=b"}, "pw\n"},
+      {{"add-account", "--data", "", "a+b"}, "pw\n"},
+      {{"add-account", "--data", "", "100%"}, "pw\n"},
+      {{"add-account", "--data", "", "semi;colon"}, "pw\n"},
+      {{"add-account", "--data", "", " lead"}, "pw\n"},
+      {{"add-account", "--data", "", "trail "}, "pw\n"},
+      {{"add-account", "--data", "", "no\u00A0break"}, "pw\n"},
       {{"add-account", "--data", "", "名前"}, "pw\n"},
       {{"add-account", "--data", "", std::string(33, 'a')}, "pw\n"},
       {{"add-account", "--data", "", "player"}, "pass|word\n"},
@@ -81,6 +90,8 @@ TEST_F(ServiceProgram, RefusesWhatTheLauncherCouldNotUse) {
   }
   AccountStore store(data + "/accounts.sqlite", false);
   EXPECT_FALSE(store.Find("player").has_value());
+  EXPECT_FALSE(store.Find("Tom&x=1").has_value());
+  EXPECT_FALSE(store.Find("Tom").has_value());
   EXPECT_EQ(store.Find("taken")->balance, 0);
 
   for (const std::vector<std::string>& usage : std::vector<std::vector<std::string>>{

@@ -1,0 +1,193 @@
+#include "win32/owner_drawn_list.h"
+
+#include <windowsx.h>
+
+#include "win32/gdi_canvas.h"
+#include "win32/resources.h"
+#include "win32/skin_fonts.h"
+#include "win32/surface.h"
+
+namespace brv::win32 {
+
+// The dropped-down entries: a bordered popup window owned by the main window,
+// never activated, holding the mouse while it is shown.
+class OwnerDrawnList::Popup {
+ public:
+  explicit Popup(OwnerDrawnList& list) : list_(list) {
+    static const bool registered = [] {
+      WNDCLASSEXW description{};
+      description.cbSize = sizeof(description);
+      description.lpfnWndProc = Procedure;
+      description.hInstance = ProgramInstance();
+      description.lpszClassName = L"BrindlevaleDropDown";
+      return RegisterClassExW(&description) != 0;
+    }();
+    (void)registered;
+    HWND owner = GetAncestor(list.Host().Handle(), GA_ROOT);
+    window_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"BrindlevaleDropDown", L"", WS_POPUP | WS_BORDER,
+                              0, 0, 0, 0, owner, nullptr, ProgramInstance(), this);
+  }
+  ~Popup() { DestroyWindow(window_); }
+
+  bool Shown() const { return IsWindowVisible(window_) != FALSE; }
+
+  void Open(POINT screenTopLeft, int width, int height) {
+    hot_ = list_.selected_;
+    SetWindowPos(window_, HWND_TOP, screenTopLeft.x, screenTopLeft.y, width, height + 2,
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    dropped_ = this;
+    SetCapture(window_);
+  }
+
+  void Close() {
+    if (dropped_ == this) dropped_ = nullptr;
+    if (!Shown()) return;
+    ShowWindow(window_, SW_HIDE);
+    if (GetCapture() == window_) ReleaseCapture();
+  }
+
+  static Popup* dropped_;
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+      auto* made = static_cast<Popup*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+      made->window_ = window;
+      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(made));
+    }
+    auto* popup = reinterpret_cast<Popup*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!popup) return DefWindowProcW(window, message, wParam, lParam);
+    return popup->Handle(message, wParam, lParam);
+  }
+
+  int EntryAt(POINT point) const {
+    RECT client;
+    GetClientRect(window_, &client);
+    if (!PtInRect(&client, point)) return -1;
+    const int index = point.y / list_.entryHeight_;
+    return index < list_.Count() ? index : -1;
+  }
+
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    switch (message) {
+      case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+      case WM_ERASEBKGND: return 1;
+      case WM_PAINT: Paint(); return 0;
+      case WM_MOUSEMOVE:
+        if (const int index = EntryAt(at); index >= 0 && index != hot_) {
+          hot_ = index;
+          InvalidateRect(window_, nullptr, FALSE);
+        }
+        return 0;
+      case WM_LBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+      case WM_MBUTTONDOWN:
+        if (EntryAt(at) < 0) Close();
+        return 0;
+      case WM_LBUTTONUP:
+        if (const int index = EntryAt(at); index >= 0) {
+          Close();
+          list_.Choose(index);
+        }
+        return 0;
+      case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lParam) != window_) Close();
+        return 0;
+      case WM_SETCURSOR: SetCursor(list_.Cursor()); return TRUE;
+      default: break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+  }
+
+  void Paint() {
+    PAINTSTRUCT paint;
+    HDC screen = BeginPaint(window_, &paint);
+    RECT client;
+    GetClientRect(window_, &client);
+    HDC buffer = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(buffer, bitmap);
+    FillBox(buffer, client, RGB(255, 255, 255));
+    list_.DrawEntries(buffer, client.right, hot_);
+    BitBlt(screen, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
+    SelectObject(buffer, old);
+    DeleteObject(bitmap);
+    DeleteDC(buffer);
+    EndPaint(window_, &paint);
+  }
+
+  OwnerDrawnList& list_;
+  HWND window_ = nullptr;
+  int hot_ = -1;
+};
+
+OwnerDrawnList::Popup* OwnerDrawnList::Popup::dropped_ = nullptr;
+
+OwnerDrawnList::OwnerDrawnList(Surface& host, const window::ListSpec& spec, HCURSOR cursor)
+    : Windowless(host, spec, cursor),
+      entryHeight_(spec.entryHeight),
+      entries_(spec.entries),
+      font_(FontOf(spec.font)),
+      drawEntry_(spec.drawEntry),
+      onChange_(spec.onChange) {}
+
+OwnerDrawnList::~OwnerDrawnList() { delete popup_; }
+
+void OwnerDrawnList::Clear() {
+  entries_.clear();
+  selected_ = -1;
+  Invalidate();
+}
+
+std::string OwnerDrawnList::EntryText(int index) const {
+  return index >= 0 && index < Count() ? entries_[static_cast<std::size_t>(index)] : std::string();
+}
+
+void OwnerDrawnList::Select(int index) {
+  selected_ = index >= 0 && index < Count() ? index : -1;
+  Invalidate();
+}
+
+bool OwnerDrawnList::DroppedDown() const { return popup_ && popup_->Shown(); }
+
+void OwnerDrawnList::DropDown(window::Point topLeft) {
+  if (DroppedDown()) return;
+  CloseDroppedList();
+  if (!popup_) popup_ = new Popup(*this);
+  POINT onScreen{topLeft.x, topLeft.y};
+  ClientToScreen(GetAncestor(Host().Handle(), GA_ROOT), &onScreen);
+  popup_->Open(onScreen, Box().width, entryHeight_ * Count());
+}
+
+void OwnerDrawnList::CloseDroppedList() {
+  if (Popup::dropped_) Popup::dropped_->Close();
+}
+
+void OwnerDrawnList::Choose(int index) {
+  Select(index);
+  if (onChange_) onChange_(index);
+}
+
+void OwnerDrawnList::DrawEntries(HDC dc, int width, int hot) const {
+  GdiCanvas canvas(dc, font_);
+  for (int index = 0; index < Count(); ++index) {
+    window::EntryState state;
+    state.selected = index == hot;
+    state.focused = index == hot;
+    const window::Rect box{0, index * entryHeight_, width, entryHeight_};
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, box.left, box.top, box.Right(), box.Bottom());
+    drawEntry_(canvas, box, entries_[static_cast<std::size_t>(index)], state);
+    RestoreDC(dc, saved);
+  }
+}
+
+void OwnerDrawnList::Paint(HDC dc) const {
+  GdiCanvas canvas(dc, font_);
+  window::EntryState state;
+  state.editPart = true;
+  drawEntry_(canvas, Box(), EntryText(selected_), state);
+}
+
+}  // namespace brv::win32

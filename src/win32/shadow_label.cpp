@@ -1,0 +1,34 @@
+#include "win32/shadow_label.h"
+
+#include "platform/windows/wide_text.h"
+#include "win32/skin_fonts.h"
+
+namespace brv::win32 {
+
+ShadowLabel::ShadowLabel(Surface& host, const window::LabelSpec& spec, HCURSOR cursor)
+    : Windowless(host, spec, cursor),
+      text_(spec.text),
+      shown_(platform::windows::Wide(spec.text)),
+      colour_(ToColorRef(spec.colour)),
+      font_(FontOf(spec.font)),
+      format_(DT_TOP | (spec.alignment == window::TextAlignment::Centre ? DT_CENTER : DT_LEFT) |
+              (spec.wordWrap ? DT_WORDBREAK : DT_SINGLELINE)),
+      wordWrap_(spec.wordWrap) {}
+
+void ShadowLabel::SetText(const std::string& utf8) {
+  if (utf8 == text_) return;
+  text_ = utf8;
+  shown_ = platform::windows::Wide(utf8);
+  if (!wordWrap_) Resize(TextWidth(shown_, font_) + 1, Box().height);
+  Invalidate();
+}
+
+void ShadowLabel::Paint(HDC dc) const {
+  RECT box = ToRECT(Box());
+  RECT shadow = box;
+  OffsetRect(&shadow, 1, 1);
+  DrawTextIn(dc, shadow, shown_, font_, kShadowColour, format_);
+  DrawTextIn(dc, box, shown_, font_, colour_, format_);
+}
+
+}  // namespace brv::win32
