@@ -9,7 +9,7 @@
 #include "codec/cp1251.h"
 #include "codec/crypt.h"
 #include "storage/paths.h"
-#include "tests/account/scoped_env.h"
+#include "tests/support/scoped_env.h"
 #include "tests/account/service_side.h"
 #include "tests/account/window_recorder.h"
 #include "tests/support/fault_server.h"

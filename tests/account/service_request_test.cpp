@@ -44,8 +44,9 @@ TEST(FormEncoding, EscapesExactlyTheLaunchersCharacterSet) {
       {"", ""},
       {"abcXYZ019", "abcXYZ019"},
       {"a b", "a%20b"},
-      {"&=+:/?@!$'()~-_.,;\"^`{}|\\", "&=+:/?@!$'()~-_.,;\"^`{}|\\"},
-      {"#%*<>[]", "%23%25%2A%3C%3E%5B%5D"},
+      {"+:/?@!$'()~-_.,;\"^`{}|\\", "+:/?@!$'()~-_.,;\"^`{}|\\"},
+      {"#%&*<=>[]", "%23%25%26%2A%3C%3D%3E%5B%5D"},
+      {"Tom&x=1", "Tom%26x%3D1"},
       {std::string("\0\x01\x1F\x20", 4), "%00%01%1F%20"},
       {"\x7F\x80", "\x7F\x80"},  // 127 and 128 pass unchanged
       {"\x81\xC0\xFF", "%81%C0%FF"},
@@ -60,13 +61,13 @@ TEST(ServiceRequest, PostsTheFieldsInOrderByteForByte) {
   for (int c = 0; c < 256; ++c) every += static_cast<char>(c);
   std::string expected = "rawdata=";
   for (int c = 0; c < 256; ++c) {
-    const bool escaped = c <= 32 || c >= 129 || std::string_view("#%*<>[]").find(static_cast<char>(c)) !=
+    const bool escaped = c <= 32 || c >= 129 || std::string_view("#%&*<=>[]").find(static_cast<char>(c)) !=
                                                     std::string_view::npos;
     char hex[4];
     std::snprintf(hex, sizeof hex, "%%%02X", c);
     expected += escaped ? std::string(hex) : std::string(1, static_cast<char>(c));
   }
-  expected += "&empty=&a b=x&y=z+w:v";
+  expected += "&empty=&a b=x%26y%3Dz+w:v";
 
   ASSERT_EQ(Post(server, 2000ms, {{"rawdata", every}, {"empty", ""}, {"a b", "x&y=z+w:v"}}), "ok");
   const auto requests = server.Requests();

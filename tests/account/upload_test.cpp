@@ -61,6 +61,9 @@ TEST(PngSize, ReadsTheSizeOfWholeSoundImages) {
       {"a text file", "just some text, named skin.png", std::nullopt},
       {"empty", "", std::nullopt},
       {"huge size, tiny data", MakePng(0x7FFFFFFF, 0x7FFFFFFF, 16, 6, 100), std::nullopt},
+      // 2147460500 rows of 1 + 8 x 1073753398 bytes: 2^64 + 4140884, which
+      // 64-bit arithmetic would take for 4140884.
+      {"byte count past 2^64", MakePng(1073753398, 2147460500, 16, 6, 4140884), std::nullopt},
   };
   for (const auto& c : cases) {
     const auto size = ReadPngSize(c.png);
@@ -138,6 +141,8 @@ TEST_F(UploadTest, RefusesWhatIsNotAnImageOfTheKindsSize) {
        "message Файл изображения слишком большой!\rРазмер файла должен быть меньше 64 килобайт.", false},
       {"70000 bytes of text named .png", std::string(70000, 't'), ImageKind::Skin,
        "message Неправильный формат файла изображения!", false},
+      {"declared size whose byte count passes 2^64", MakePng(1073753398, 2147460500, 16, 6, 4140884),
+       ImageKind::Skin, "message Неправильный формат файла изображения!", false},
   };
   ASSERT_EQ(padded.size(), 65535u);
   for (const auto& c : cases) {
