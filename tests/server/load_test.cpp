@@ -45,8 +45,8 @@ constexpr double kKeptConnectionFastestMs = 5;
 constexpr double kKeptConnectionMedianMs = 30;
 // A login that finds no hash slot is answered 503 after waiting 2 s, within
 // the launcher's 5-second read time-out; one that gets a slot then takes one
-// hash (a tenth of a second on an idle machine, seconds on a loaded one), which
-// only the generous bound holds.
+// hash (about 0.2 s of processor time, seconds of waiting on a loaded machine),
+// which only the generous bound holds.
 constexpr double kBusyReplyMs = 5000;
 constexpr double kLoginReplyMs = 25000;
 constexpr long kMemoryCapKiB = 256 * 1024;
