@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/program_file.h"
 #include "platform/shell_open.h"
 #include "win32/single_instance.h"
 #include "win32/win32_window.h"
@@ -23,6 +24,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   brv::win32::Win32Window toolkit;
   brv::window::WindowSetup setup;
   setup.openLink = [](const std::string& link) { brv::platform::OpenWithShell(link, "open"); };
+  // The version check digests the running program's own file.
+  setup.programPath = brv::platform::ProgramFilePath();
   brv::window::TfrmBrindlevaleLauncher window(toolkit, std::move(setup));
   window.Show();
   MSG message;
