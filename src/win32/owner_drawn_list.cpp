@@ -9,8 +9,8 @@
 
 namespace brv::win32 {
 
-// The dropped-down entries: a bordered popup window owned by the main window,
-// never activated, holding the mouse while it is shown.
+// The dropped-down entries: a bordered window laid over the main window's
+// panels, never activated, holding the mouse while it is shown.
 class OwnerDrawnList::Popup {
  public:
   explicit Popup(OwnerDrawnList& list) : list_(list) {
@@ -23,18 +23,21 @@ class OwnerDrawnList::Popup {
       return RegisterClassExW(&description) != 0;
     }();
     (void)registered;
-    HWND owner = GetAncestor(list.Host().Handle(), GA_ROOT);
-    window_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"BrindlevaleDropDown", L"", WS_POPUP | WS_BORDER,
-                              0, 0, 0, 0, owner, nullptr, ProgramInstance(), this);
+    // A child of the main window, above its panels: the window's lists drop
+    // down inside the window.
+    HWND main = GetAncestor(list.Host().Handle(), GA_ROOT);
+    window_ = CreateWindowExW(0, L"BrindlevaleDropDown", L"", WS_CHILD | WS_BORDER | WS_CLIPSIBLINGS, 0, 0, 0, 0, main,
+                              nullptr, ProgramInstance(), this);
   }
   ~Popup() { DestroyWindow(window_); }
 
   bool Shown() const { return IsWindowVisible(window_) != FALSE; }
 
-  void Open(POINT screenTopLeft, int width, int height) {
+  void Open(POINT topLeft, int width, int height) {
     hot_ = list_.selected_;
-    SetWindowPos(window_, HWND_TOP, screenTopLeft.x, screenTopLeft.y, width, height + 2,
-                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    SetWindowPos(window_, HWND_TOP, topLeft.x, topLeft.y, width, height + 2, SWP_NOACTIVATE);
+    ShowWindow(window_, SW_SHOWNA);
+    UpdateWindow(window_);
     dropped_ = this;
     SetCapture(window_);
   }
@@ -155,9 +158,7 @@ void OwnerDrawnList::DropDown(window::Point topLeft) {
   if (DroppedDown()) return;
   CloseDroppedList();
   if (!popup_) popup_ = new Popup(*this);
-  POINT onScreen{topLeft.x, topLeft.y};
-  ClientToScreen(GetAncestor(Host().Handle(), GA_ROOT), &onScreen);
-  popup_->Open(onScreen, Box().width, entryHeight_ * Count());
+  popup_->Open({topLeft.x, topLeft.y}, Box().width, entryHeight_ * Count());
 }
 
 void OwnerDrawnList::CloseDroppedList() {

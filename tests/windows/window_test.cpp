@@ -200,7 +200,10 @@ TEST_F(Win32WindowTest, DroppedListChoosesTheClickedEntryAndCloses) {
   std::vector<int> chosen;
   window::ListSpec spec{Spec("cbServerGroup", {56, 290, 213, 28})};
   spec.entries = {"RuDida [1.5.2]", "Doduv [1.7.10]", "Doreda [1.7.10]"};
-  spec.drawEntry = [](window::EntryCanvas&, const window::Rect&, const std::string&, window::EntryState) {};
+  // Each entry filled with a colour that tells its state.
+  spec.drawEntry = [](window::EntryCanvas& canvas, const window::Rect& box, const std::string&, window::EntryState state) {
+    canvas.Fill(box, state.selected ? window::Colour{84, 147, 188} : window::Colour{10, 200, 30});
+  };
   spec.onChange = [&](int index) { chosen.push_back(index); };
   auto& list = static_cast<OwnerDrawnList&>(toolkit.AddList(nullptr, spec));
   EXPECT_EQ(list.SelectedIndex(), -1);
@@ -219,6 +222,10 @@ TEST_F(Win32WindowTest, DroppedListChoosesTheClickedEntryAndCloses) {
   EXPECT_EQ(placed.top, expected.y);
   EXPECT_EQ(placed.right - placed.left, 213);
   EXPECT_EQ(placed.bottom - placed.top, 3 * 22 + 2);  // the entries and the border
+  UpdateWindow(popup);
+  HDC drawn = GetDC(popup);
+  EXPECT_EQ(GetPixel(drawn, 100, 22 + 11), RGB(10, 200, 30));  // none selected yet: none highlighted
+  ReleaseDC(popup, drawn);
 
   SendMouse(popup, WM_MOUSEMOVE, 30, 22 + 5);
   SendMouse(popup, WM_LBUTTONUP, 30, 22 + 5);
