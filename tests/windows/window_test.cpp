@@ -212,7 +212,7 @@ TEST_F(Win32WindowTest, DroppedListChoosesTheClickedEntryAndCloses) {
 
   list.DropDown({56, 318});
   ASSERT_TRUE(list.DroppedDown());
-  HWND popup = FindWindowW(L"BrindlevaleDropDown", nullptr);
+  HWND popup = FindWindowExW(toolkit.Handle(), nullptr, L"BrindlevaleDropDown", nullptr);
   ASSERT_NE(popup, nullptr);
   RECT placed;
   GetWindowRect(popup, &placed);
