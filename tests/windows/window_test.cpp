@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/windows/wide_text.h"
 #include "tests/windows/window_support.h"
 #include "win32/edit.h"
 #include "win32/file_dialog.h"
@@ -251,6 +252,39 @@ TEST_F(Win32WindowTest, SecondStartBringsAMinimisedLauncherForwardAndLeavesAHidd
   toolkit.Hide();
   EXPECT_TRUE(AnotherLauncherRuns());
   EXPECT_TRUE(toolkit.Hidden());
+}
+
+TEST_F(Win32WindowTest, MessageBoxIsOwnedByTheWindowWithTheCaptionTheInformationIconAndOneOk) {
+  toolkit.SetClientSize(854, 480);
+  toolkit.Show();
+  const std::wstring title = L"Лаунчер игрового проекта brindlevale.ru";
+  std::atomic<HWND> box{nullptr};
+  HWND owner = nullptr;
+  HICON icon = nullptr;
+  std::vector<std::wstring> buttons;
+  std::thread closer([&] {
+    for (int i = 0; i < 200 && !box; ++i) {
+      box = FindWindowW(L"#32770", title.c_str());
+      if (!box) Sleep(50);
+    }
+    if (!box) return;
+    owner = GetWindow(box, GW_OWNER);
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      wchar_t kind[32] = {}, text[64] = {};
+      GetClassNameW(child, kind, 32);
+      GetWindowTextW(child, text, 64);
+      if (std::wstring(kind) == L"Button") buttons.push_back(text);
+      if (std::wstring(kind) == L"Static" && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+        icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+    }
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  toolkit.ShowMessage(platform::windows::Narrow(title), "Невозможно создать папку:\nC:\\нет");
+  closer.join();
+  ASSERT_NE(box.load(), nullptr) << "no message box came up";
+  EXPECT_EQ(owner, toolkit.Handle());
+  EXPECT_EQ(buttons.size(), 1u);
+  EXPECT_EQ(icon, LoadIconW(nullptr, IDI_INFORMATION));
 }
 
 TEST(FileDialogFilter, PairsBecomeTheSystemsNulSeparatedList) {
