@@ -22,7 +22,9 @@
 #include "win32/file_dialog.h"
 #include "win32/never_early.h"
 #include "win32/owner_drawn_list.h"
+#include "win32/resources.h"
 #include "win32/single_instance.h"
+#include "win32/skin.h"
 #include "win32/wic_decode.h"
 #include "win32/win32_window.h"
 
@@ -285,6 +287,46 @@ TEST_F(Win32WindowTest, MessageBoxIsOwnedByTheWindowWithTheCaptionTheInformation
   EXPECT_EQ(owner, toolkit.Handle());
   EXPECT_EQ(buttons.size(), 1u);
   EXPECT_EQ(icon, LoadIconW(nullptr, IDI_INFORMATION));
+}
+
+TEST(ProgramResources, CarryTheSkinTheCursorsTheIconTheSoundAndTheVersionRecord) {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const SharedBitmap canvas = SkinPicture("iCanvas");
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->Width(), 854);
+  EXPECT_EQ(canvas->Height(), 480);
+  EXPECT_EQ(SkinFrames("jilWait").size(), 3u);
+  EXPECT_EQ(SkinPicture("noSuchPicture"), nullptr);
+  for (const auto& [cursor, system] : std::vector<std::pair<window::SkinCursor, LPCWSTR>>{
+           {window::SkinCursor::Drag, IDC_ARROW}, {window::SkinCursor::Text, IDC_IBEAM}, {window::SkinCursor::Link, IDC_HAND}}) {
+    HCURSOR loaded = LoadSkinCursor(cursor);
+    EXPECT_NE(loaded, nullptr);
+    EXPECT_NE(loaded, LoadCursorW(nullptr, system)) << "the skin's own cursor " << static_cast<int>(cursor);
+  }
+  EXPECT_NE(ProgramIcon(true), nullptr);
+  EXPECT_TRUE(ResourceBytes(L"CLICK", L"WAVE").has_value());
+
+  wchar_t program[MAX_PATH];
+  GetModuleFileNameW(nullptr, program, MAX_PATH);
+  std::vector<char> record(GetFileVersionInfoSizeW(program, nullptr));
+  ASSERT_FALSE(record.empty());
+  ASSERT_TRUE(GetFileVersionInfoW(program, 0, static_cast<DWORD>(record.size()), record.data()));
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT size = 0;
+  ASSERT_TRUE(VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &size));
+  EXPECT_EQ(fixed->dwFileVersionMS, (13u << 16) | 0u);
+  EXPECT_EQ(fixed->dwFileVersionLS, (4u << 16) | 63u);
+  for (const auto& [key, value] : std::vector<std::pair<const wchar_t*, std::wstring>>{
+           {L"FileDescription", L"Game launcher"}, {L"InternalName", L"brindlevale"},
+           {L"OriginalFilename", L"brindlevale.exe"}}) {
+    wchar_t* text = nullptr;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\041904E3\\") + key;
+    ASSERT_TRUE(VerQueryValueW(record.data(), path.c_str(), reinterpret_cast<void**>(&text), &size)) << key;
+    EXPECT_EQ(std::wstring(text), value);
+  }
+  WORD* language = nullptr;
+  ASSERT_TRUE(VerQueryValueW(record.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&language), &size));
+  EXPECT_EQ(language[0], 0x0419);  // Russian
 }
 
 TEST(FileDialogFilter, PairsBecomeTheSystemsNulSeparatedList) {
