@@ -47,14 +47,16 @@ ServiceSettings SettingsFrom(const Deployment& deployment) {
     if (kind == PageKind::Download) {
       const std::string base = address.path.back() == '/' ? address.path : address.path + "/";
       settings.launcherFilePath = base + DataFolder::kLauncherFileName;
+      settings.downloadPrefix = base;
     }
   }
 
   std::set<std::string> exact;
   for (const std::string* path : {&settings.loginPath, &settings.balancePath, &settings.uploadPath, &settings.versionPath})
     if (!exact.insert(*path).second) throw std::invalid_argument("two scripts share the path " + *path);
-  const std::set<std::string> prefixes{settings.manifestPrefix, settings.filePrefix, settings.mirrorPrefix};
-  if (prefixes.size() != 3) throw std::invalid_argument("the manifest, file and mirror bases must differ");
+  const std::set<std::string> prefixes{settings.manifestPrefix, settings.filePrefix, settings.mirrorPrefix,
+                                       settings.downloadPrefix};
+  if (prefixes.size() != 4) throw std::invalid_argument("the manifest, file and mirror bases and the download address must differ");
 
   settings.versionWord = DecodeText(deployment.versionWord);
   // The service undoes the launcher's outgoing mapping and makes the mapping

@@ -28,8 +28,10 @@ struct ServiceSettings {
   std::string manifestPrefix, filePrefix, mirrorPrefix;
   // Pages for the deployment's links that point at the service itself.
   std::vector<Page> pages;
-  // The published launcher program, below the download page.
+  // The published launcher program, below the download page, and the route
+  // of the launcher folder's other files (ends in "/").
   std::string launcherFilePath;
+  std::string downloadPrefix;
 
   std::string versionWord;  // plain, Windows-1251
   Substitutions substitutions;

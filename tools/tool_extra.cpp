@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include "codec/deployment.h"
 #include "codec/deployment_file.h"
 #include "tools/publish.h"
+#include "tools/publish_launcher.h"
 #include "tools/tool_commands.h"
 
 namespace brv::tool {
@@ -39,6 +41,25 @@ WithDeployment SplitDeployment(const Args& args) {
 std::string ManifestKey(const std::optional<std::string>& deploymentFile) {
   const Deployment deployment = deploymentFile ? Encipher(DeploymentFile::Load(*deploymentFile)) : BuiltinDeployment();
   return codec::DecodeText(deployment.manifestKey);
+}
+
+// The plain download address: from the deployment file given, else the built-in one.
+std::string DownloadAddress(const std::optional<std::string>& deploymentFile) {
+  const Deployment deployment = deploymentFile ? Encipher(DeploymentFile::Load(*deploymentFile)) : BuiltinDeployment();
+  std::string address = codec::DecodeText(deployment.downloadLink);
+  if (address.empty() || address.back() != '/') address += '/';
+  return address;
+}
+
+int PublishLauncherCommand(const Args& args) {
+  const WithDeployment split = SplitDeployment(args);
+  if (split.rest.size() < 2) throw UsageError("publish-launcher needs the data folder and the program");
+  const std::vector<std::filesystem::path> downloads(split.rest.begin() + 2, split.rest.end());
+  const PublishedLauncher published = PublishLauncher(split.rest[0], split.rest[1], downloads);
+  const std::string address = DownloadAddress(split.deploymentFile);
+  for (const std::string& name : published.downloads) std::cout << "offered: " << address << name << '\n';
+  std::cout << "current launcher: " << published.digest << '\n';
+  return 0;
 }
 
 int PublishCommand(const Args& args) {
@@ -76,6 +97,10 @@ const std::vector<Command>& ExtraCommands() {
        "write DATA/manifests/NAME.md5 for the clients NAME (\"runtime\": runtime_x64 and runtime_x86)\n"
        "      from DATA/files; no NAME: every folder there",
        1, -1, PublishCommand},
+      {"publish-launcher", "[--deployment FILE] DATA PROGRAM [DOWNLOAD...]",
+       "offer the files DOWNLOAD at the download address (DATA/launcher/NAME), then make PROGRAM\n"
+       "      the current launcher (DATA/launcher/brindlevale), whose digest the version script answers",
+       2, -1, PublishLauncherCommand},
       {"manifest", "[--deployment FILE] FILE", "decode a manifest and print DIGEST  PATH for each file", 1, 3, ManifestCommand},
       {"deployment-value", "FILE KEY", "print the plain value(s) of KEY in a deployment file, one a line, UTF-8", 2, 2,
        DeploymentValueCommand},

@@ -22,16 +22,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 
-// Every published file lies in the player's folder with the same bytes.
-void ExpectSameFiles(const fs::path& published, const fs::path& local) {
-  for (const auto& entry : fs::recursive_directory_iterator(published)) {
-    if (!entry.is_regular_file()) continue;
-    const fs::path there = local / fs::relative(entry.path(), published);
-    EXPECT_TRUE(fs::is_regular_file(there) && ReadFileBytes(there.string()) == ReadFileBytes(entry.path().string()))
-        << there;
-  }
-}
-
 std::string Nginx() {
   const ProcessResult found = RunProcess({"sh", "-c", "command -v nginx || ls /usr/sbin/nginx"});
   std::string path = found.out.substr(0, found.out.find('\n'));

@@ -47,6 +47,51 @@ constexpr int kInk = 48;
 
 }  // namespace
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// `xwininfo -root -children` prints XQueryTree's list (bottom first) from its
+// end, so the window on top comes first, as the test shows with a window
+// mapped later over the launcher's. Without a window manager the launcher's
+// window is a child of the root itself.
+std::vector<unsigned long> StackTopFirst(const std::string& xwininfo) {
+  const std::regex child(R"(^\s+(0x[0-9a-fA-F]+)\s)");
+  std::vector<unsigned long> ids;
+  std::istringstream lines(xwininfo);
+  std::smatch match;
+  for (std::string line; std::getline(lines, line);)
+    if (std::regex_search(line, match, child)) ids.push_back(std::stoul(match[1], nullptr, 16));
+  return ids;
+}
+
+bool Above(const std::vector<unsigned long>& topFirst, unsigned long upper, unsigned long lower) {
+  const auto up = std::find(topFirst.begin(), topFirst.end(), upper);
+  const auto down = std::find(topFirst.begin(), topFirst.end(), lower);
+  return up != topFirst.end() && down != topFirst.end() && up < down;
+}
+
+void ExpectSameFiles(const fs::path& published, const fs::path& local) {
+  for (const auto& entry : fs::recursive_directory_iterator(published)) {
+    if (!entry.is_regular_file()) continue;
+    const fs::path there = local / fs::relative(entry.path(), published);
+    EXPECT_TRUE(fs::is_regular_file(there) && ReadFileBytes(there.string()) == ReadFileBytes(entry.path().string()))
+        << there;
+  }
+}
+
 QImage SkinPicture(const std::string& name) {
   return QImage(QString::fromStdString(std::string(BRV_SOURCE_DIR) + "/assets/skin/" + name + ".jpg"));
 }

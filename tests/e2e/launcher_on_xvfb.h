@@ -50,6 +50,15 @@ inline constexpr QRect kJiInfoClose = InPanel(kInfoAt, {53, 188, 259, 45});
 inline constexpr QRect kJiYes = InPanel(kInfoAt, {61, 188, 114, 45});  // jiBadLoginYes, jiDownloadYes
 inline constexpr QRect kJiNo = InPanel(kInfoAt, {189, 188, 114, 45});   // jiBadLoginNo, jiDownloadNo
 
+// The lines of a text file, line breaks (LF or CR LF) dropped.
+std::vector<std::string> Lines(const std::string& text);
+// The children of the root window, top first, from `xwininfo -root -children`.
+std::vector<unsigned long> StackTopFirst(const std::string& xwininfo);
+// Whether upper and lower are both in the stack, upper above lower.
+bool Above(const std::vector<unsigned long>& topFirst, unsigned long upper, unsigned long lower);
+// Every published file lies in the player's folder with the same bytes.
+void ExpectSameFiles(const std::filesystem::path& published, const std::filesystem::path& local);
+
 // A picture of the skin (assets/skin/NAME.jpg).
 QImage SkinPicture(const std::string& name);
 // Polls done every 100 ms until it gives true, for at most timeout.
@@ -86,13 +95,13 @@ class LauncherOnXvfb : public ::testing::Test {
   bool CopyDemoData(const std::filesystem::path& data);
 
   // Starts the launcher program and waits for its window (sets windowAt).
-  void StartLauncher();
-  std::map<std::string, std::string> LauncherEnvironment() const;
+  virtual void StartLauncher();
+  virtual std::map<std::string, std::string> LauncherEnvironment() const;
   // Starts the launcher a second time, as a player would, and expects it to
   // end with code 0 within a second.
-  void ExpectASecondStartToEndAtOnce() const;
+  virtual void ExpectASecondStartToEndAtOnce() const;
   // The launcher's visible windows, by window class.
-  std::vector<std::string> LauncherWindows() const;
+  virtual std::vector<std::string> LauncherWindows() const;
   // Left, top, width and height of a window on the screen.
   QRect Geometry(const std::string& id) const;
 
@@ -100,7 +109,7 @@ class LauncherOnXvfb : public ::testing::Test {
   void ClickAt(QPoint inWindow) const;
   void ClickOnScreen(QPoint at) const;
   // Clicks into the edit, selects all and types text over it.
-  void FillEdit(const QRect& edit, const std::string& text) const;
+  virtual void FillEdit(const QRect& edit, const std::string& text) const;
   // Waits for the login panel (its picture), or for the game menu (its skin
   // upload button, which no other panel has).
   bool WaitForLoginPanel(std::chrono::milliseconds timeout = std::chrono::seconds(15)) const;
@@ -124,7 +133,7 @@ class LauncherOnXvfb : public ::testing::Test {
   std::vector<std::vector<std::string>> OpenedLinks() const;
   bool WaitForOpenedLinks(std::size_t count, std::chrono::milliseconds timeout) const;
 
-  std::filesystem::path ClientRoot() const { return home.path() / ".brindlevale"; }
+  virtual std::filesystem::path ClientRoot() const { return home.path() / ".brindlevale"; }
   std::string Settings() const;  // the settings file's text, empty when missing
   // Waits until the settings file holds line (a "key=value").
   bool WaitForSetting(const std::string& line, std::chrono::milliseconds timeout) const;
@@ -136,9 +145,12 @@ class LauncherOnXvfb : public ::testing::Test {
   std::string display, windowId;
   QPoint windowAt;
 
+ protected:
+  // A recorder in place of the desktop's opener (xdg-open) in opener/bin.
+  void MakeOpener() const;
+
  private:
   void StartDisplay();
-  void MakeOpener() const;
 };
 
 }  // namespace brv::test

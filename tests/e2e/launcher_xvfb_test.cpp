@@ -24,44 +24,6 @@ using Calls = std::vector<std::vector<std::string>>;
 // The deployment's value of key (a link: plain ASCII).
 std::string DeploymentValue(const char* key) { return DefaultDeploymentFile().Value(key); }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (const char c : text) {
-    if (c == '\r') continue;
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
-// The children of the root window, top first, from `xwininfo -root
-// -children`: it prints XQueryTree's list (bottom first) from its end, so the
-// window on top comes first, as the test shows with a window mapped later
-// over the launcher's. Without a window manager the launcher's window is a
-// child of the root itself.
-std::vector<unsigned long> StackTopFirst(const std::string& xwininfo) {
-  const std::regex child(R"(^\s+(0x[0-9a-fA-F]+)\s)");
-  std::vector<unsigned long> ids;
-  std::istringstream lines(xwininfo);
-  std::smatch match;
-  for (std::string line; std::getline(lines, line);)
-    if (std::regex_search(line, match, child)) ids.push_back(std::stoul(match[1], nullptr, 16));
-  return ids;
-}
-
-// Whether upper and lower are both in the stack, upper above lower.
-bool Above(const std::vector<unsigned long>& topFirst, unsigned long upper, unsigned long lower) {
-  const auto up = std::find(topFirst.begin(), topFirst.end(), upper);
-  const auto down = std::find(topFirst.begin(), topFirst.end(), lower);
-  return up != topFirst.end() && down != topFirst.end() && up < down;
-}
-
 TEST_F(LauncherOnXvfb, FromAFirstStartThroughBadLoginAnswersToTheMenuWithTheBalance) {
   const auto startedAt = std::chrono::steady_clock::now();
   ASSERT_NO_FATAL_FAILURE(StartLauncher());

@@ -7,6 +7,9 @@
 
 #include "codec/crypt.h"
 #include "codec/md5.h"
+#include "tests/server/http_client.h"
+#include "tests/server/launcher_side.h"
+#include "tests/server/running_service.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -110,6 +113,53 @@ TEST_F(Publish, RefusesNamesTheLaunchersAddressesCannotCarry) {
   EXPECT_EQ(Tool({"publish", dir / "data", "../files"}).exitCode, 1);
   EXPECT_EQ(Tool({"publish", "--bogus", dir / "data"}).exitCode, 2);
   EXPECT_EQ(Tool({"manifest", dir / "data/files/doreda/ok"}).exitCode, 1);  // not an envelope
+}
+
+TEST(PublishLauncher, OffersTheDownloadsThenAnswersTheNewProgramsDigest) {
+  test::RunningService service;
+  const test::LauncherSide launcher(service.base());
+  test::TempDir dir;
+  const std::string program = dir.Write("dist/brindlevale.exe", "MZ the new launcher");
+  const std::string installer = dir.Write("dist/brindlevale-setup.exe", "MZ its installer");
+  const std::string zip = dir.Write("dist/brindlevale.zip", "PK the program alone");
+  // The launcher published before: a link to a build, which stays as it was.
+  const std::string old = dir.Write("build/brindlevale", "ELF the old launcher");
+  std::filesystem::create_symlink(old, service.data().LauncherProgram());
+
+  const test::ProcessResult result =
+      Tool({"publish-launcher", "--deployment", BRV_DEPLOYMENT_FILE, service.data().root().string(), program, installer, zip});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "offered: http://127.0.0.1:47801/launcher/download/brindlevale-setup.exe\n"
+                        "offered: http://127.0.0.1:47801/launcher/download/brindlevale.zip\n"
+                        "current launcher: " + Md5("MZ the new launcher") + "\n");
+  EXPECT_EQ(launcher.ReadVersionReply(launcher.Version().body), Md5("MZ the new launcher"));
+  EXPECT_EQ(test::HttpGet(service.base() + "/launcher/download/brindlevale-setup.exe").body, "MZ its installer");
+  EXPECT_EQ(test::HttpGet(service.base() + "/launcher/download/brindlevale.zip").body, "PK the program alone");
+  EXPECT_THAT(test::HttpGet(service.base() + "/launcher/download").body, HasSubstr("brindlevale-setup.exe"));
+  EXPECT_FALSE(std::filesystem::is_symlink(service.data().LauncherProgram()));
+  EXPECT_EQ(test::ReadFileBytes(old), "ELF the old launcher");
+  for (const auto& entry : std::filesystem::directory_iterator(service.data().LauncherFolder()))
+    EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+}
+
+TEST(PublishLauncher, RefusesDownloadsAPlayerCouldNotBeOffered) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "data/launcher");
+  const std::string program = dir.Write("brindlevale.exe", "MZ");
+  const std::string refused[] = {dir.Write("a/brindlevale", "same name as the program"),
+                                 dir.Write("b/.hidden.zip", "hidden"), dir.Write("c/с пробелом.zip", "blank, Cyrillic"),
+                                 dir / "missing.zip"};
+  for (const std::string& download : refused) {
+    SCOPED_TRACE(download);
+    const test::ProcessResult result = Tool({"publish-launcher", dir / "data", program, download});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.err, HasSubstr("brindlevale-tool: "));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "data/launcher/brindlevale"));
+  }
+  const std::string twice = dir.Write("d/brindlevale.zip", "one");
+  EXPECT_EQ(Tool({"publish-launcher", dir / "data", program, twice, twice}).exitCode, 1);
+  EXPECT_EQ(Tool({"publish-launcher", dir / "nothere", program}).exitCode, 1);
+  EXPECT_EQ(Tool({"publish-launcher", dir / "data"}).exitCode, 2);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace brv::service {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 void Put(const std::filesystem::path& file, const std::string& bytes) {
   std::filesystem::create_directories(file.parent_path());
@@ -90,6 +91,31 @@ TEST_F(StaticFiles, PagesForTheLinksAndThePublishedLauncher) {
   Put(service.data().LauncherProgram(), "ELF launcher");
   EXPECT_THAT(test::HttpGet(base + "/launcher/download").body, HasSubstr("/launcher/download/brindlevale"));
   EXPECT_EQ(test::HttpGet(base + "/launcher/download/brindlevale").body, "ELF launcher");
+}
+
+TEST_F(StaticFiles, TheDownloadPageOffersTheLauncherFoldersFiles) {
+  Put(service.data().LauncherProgram(), "MZ program");
+  Put(service.data().LauncherFolder() / "brindlevale-setup.exe", "MZ installer");
+  Put(service.data().LauncherFolder() / "brindlevale.zip", "PK zip");
+  Put(service.data().LauncherFolder() / ".brindlevale.zip.publishing.7", "PK half");
+  Put(service.data().Files() / "rudida/secret.txt", "not a download");
+
+  const std::string page = test::HttpGet(base + "/launcher/download").body;
+  EXPECT_THAT(page, HasSubstr("<a href=\"/launcher/download/brindlevale-setup.exe\">Установщик для Windows</a>"));
+  EXPECT_THAT(page, HasSubstr("<a href=\"/launcher/download/brindlevale.zip\">"));
+  EXPECT_THAT(page, Not(HasSubstr("publishing")));
+  EXPECT_THAT(page, Not(HasSubstr("href=\"/launcher/download/brindlevale\"")));
+
+  const std::pair<std::string, int> fetched[] = {
+      {"/launcher/download/brindlevale-setup.exe", 200}, {"/launcher/download/brindlevale.zip", 200},
+      {"/launcher/download/brindlevale", 200},           {"/launcher/download/.brindlevale.zip.publishing.7", 404},
+      {"/launcher/download/../files/rudida/secret.txt", 404}, {"/launcher/download/", 404},
+      {"/launcher/download/nothing.exe", 404}};
+  for (const auto& [path, status] : fetched) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(test::HttpGet(base + path).status, status);
+  }
+  EXPECT_EQ(test::HttpGet(base + "/launcher/download/brindlevale-setup.exe").body, "MZ installer");
 }
 
 }  // namespace

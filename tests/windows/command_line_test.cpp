@@ -89,6 +89,24 @@ TEST(CommandLine, ARealProgramReceivesEveryArgumentAsItWasGiven) {
   EXPECT_EQ(Lines(text.str(), "shell"), argv);
 }
 
+TEST(CommandLine, AProgramNamedWithoutItsExtensionIsItsExeAndKeepsItsNameAsFirstArgument) {
+  test::TempDir dir;
+  const std::filesystem::path bin = dir.path() / "runtime" / "bin";
+  std::filesystem::create_directories(bin);
+  std::filesystem::copy_file(test::ProgramFolder() / BRV_PRINT_ARGUMENTS, bin / "java.exe");
+  const std::filesystem::path out = dir.path() / "arguments.txt";
+  ASSERT_TRUE(SetEnvironmentVariableW(L"BRV_ARGUMENTS_OUT", out.wstring().c_str()));
+  // The game's command names the runtime's program as ".../bin/java".
+  const std::vector<std::string> argv = {test::Utf8(dir.path() / "runtime") + "/bin/java", "-Xms256m"};
+  ASSERT_GT(SpawnDetached(argv), 0);
+  for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(std::filesystem::exists(out)) << "the program wrote nothing";
+  std::ifstream in(out, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(Lines(text.str(), "crt"), argv);
+}
+
 TEST(CommandLine, AProgramThatCannotStartGivesMinusOne) {
   test::TempDir dir;
   EXPECT_EQ(SpawnDetached({test::Utf8(dir.path() / "missing.exe"), "x"}), -1);

@@ -5,6 +5,19 @@
 #include "platform/windows/wide_text.h"
 
 namespace brv::platform {
+namespace {
+
+// The file to run: a program named without an extension is its ".exe", as
+// when the system starts a command line ("bin/java" runs "bin\java.exe");
+// the program's own first argument stays as given.
+std::wstring ProgramFile(const std::string& program) {
+  std::wstring file = windows::WidePath(program);
+  const std::size_t name = file.find_last_of(L"\\:");
+  if (file.find(L'.', name == std::wstring::npos ? 0 : name + 1) == std::wstring::npos) file += L".exe";
+  return file;
+}
+
+}  // namespace
 
 int SpawnDetached(const std::vector<std::string>& argv) {
   if (argv.empty()) return -1;
@@ -30,7 +43,7 @@ int SpawnDetached(const std::vector<std::string>& argv) {
   startup.StartupInfo.hStdInput = startup.StartupInfo.hStdOutput = startup.StartupInfo.hStdError = null.get();
   startup.lpAttributeList = attributes;
 
-  const std::wstring program = windows::WidePath(argv[0]);
+  const std::wstring program = ProgramFile(argv[0]);
   std::wstring line = windows::Wide(QuoteCommandLine(argv));
   PROCESS_INFORMATION process{};
   const BOOL started = listed && CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,

@@ -1,0 +1,197 @@
+#include "tests/e2e/launcher_under_wine.h"
+
+#include <signal.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+#include "tests/e2e/x_screen.h"
+
+namespace brv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Wine names a window's X class after its program.
+constexpr const char* kWineWindowClass = "^brindlevale\\.exe$";
+
+std::string FromEnvironment(const char* name, const char* fallback = "") {
+  const char* value = std::getenv(name);
+  return value && *value ? value : fallback;
+}
+
+std::string Wine() { return FromEnvironment("BRV_WINE", "/usr/lib/wine/wine64"); }
+std::string WinePrefix() { return FromEnvironment("BRV_WINE_PREFIX"); }
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  return text;
+}
+
+// What the whole run shares: one display, one fresh Wine prefix; at the end
+// every program of the prefix is ended (wineserver -k) and the display goes.
+class WineSession : public ::testing::Environment {
+ public:
+  static WineSession& Get() { return *instance_; }
+
+  void SetUp() override {
+    instance_ = this;
+    if (WinePrefix().empty() || FromEnvironment("BRV_WINDOWS_LAUNCHER").empty() ||
+        FromEnvironment("BRV_JAVA_STAND_IN").empty()) {
+      problem_ = "BRV_WINE_PREFIX, BRV_WINDOWS_LAUNCHER and BRV_JAVA_STAND_IN name the Windows build's parts";
+      return;
+    }
+    xvfb_ = std::make_unique<BackgroundProcess>(
+        std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                                 "-noreset"},
+        logs_.path().string());
+    const auto number = xvfb_->WaitForOutput("\n", 10s);
+    if (!number) {
+      problem_ = "Xvfb did not start: " + xvfb_->Errors();
+      return;
+    }
+    display_ = ":" + Trimmed(*number);
+    const ProcessResult made = PrefixScript("create", 180s);
+    if (made.exitCode != 0) {
+      problem_ = "no Wine prefix: " + made.out + made.err;
+      return;
+    }
+    for (const auto& entry : fs::directory_iterator(fs::path(WinePrefix()) / "drive_c/users"))
+      if (entry.path().filename() != "Public" && fs::is_directory(entry.path() / "AppData/Roaming"))
+        user_ = entry.path().filename().string();
+    if (user_.empty()) problem_ = "the prefix has no user folder with AppData\\Roaming";
+  }
+
+  void TearDown() override {
+    if (!WinePrefix().empty()) PrefixScript("end", 60s);
+    xvfb_.reset();
+  }
+
+  // Ends every program still running in the prefix.
+  void EndPrograms() const { PrefixScript("end", 60s); }
+
+  const std::string& problem() const { return problem_; }
+  const std::string& display() const { return display_; }
+  const std::string& user() const { return user_; }
+
+ private:
+  static ProcessResult PrefixScript(const std::string& action, std::chrono::milliseconds timeout) {
+    ProcessOptions options;
+    options.timeout = timeout;
+    return RunProcess({"sh", BRV_SOURCE_DIR "/tests/windows/wine_prefix.sh", action, Wine(), WinePrefix()}, options);
+  }
+
+  static inline WineSession* instance_ = nullptr;
+  TempDir logs_;
+  std::unique_ptr<BackgroundProcess> xvfb_;
+  std::string problem_, display_, user_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kSession = ::testing::AddGlobalTestEnvironment(new WineSession);
+
+}  // namespace
+
+std::string LauncherUnderWine::WindowsLauncher() { return FromEnvironment("BRV_WINDOWS_LAUNCHER"); }
+
+std::string LauncherUnderWine::WineProgram() { return Wine(); }
+
+LauncherUnderWine::LauncherUnderWine() { publishedLauncher = WindowsLauncher(); }
+
+void LauncherUnderWine::SetUp() {
+  const WineSession& session = WineSession::Get();
+  ASSERT_EQ(session.problem(), "");
+  ASSERT_TRUE(portLock.Acquire(600s)) << "another test holds 127.0.0.1:47801";
+  if (PortOpen(kServicePort))
+    FAIL() << "127.0.0.1:47801 is in use (a running service or demo): stop it and run the tests again";
+  display = session.display();
+  MakeOpener();
+  // Every case is a first start: no data folder yet.
+  fs::remove_all(ClientRoot());
+  StartPeer();
+}
+
+void LauncherUnderWine::TearDown() {
+  // What the screen showed when a case failed, for whoever looks into it.
+  const std::string shots = FromEnvironment("BRV_E2E_FAILURE_SHOTS");
+  if (HasFailure() && !shots.empty()) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    fs::create_directories(shots);
+    if (const auto screen = ScreenImage(display, QRect(0, 0, 1280, 1024)))
+      screen->save(QString::fromStdString((fs::path(shots) / (std::string(test->name()) + ".png")).string()));
+  }
+  if (launcher) launcher->Stop(SIGKILL);
+  WineSession::Get().EndPrograms();
+}
+
+std::map<std::string, std::string> LauncherUnderWine::LauncherEnvironment() const {
+  // Wine's browser hands links to xdg-open: the recorder comes first on PATH.
+  return {{"DISPLAY", display},
+          {"WINEPREFIX", WinePrefix()},
+          {"WINEDEBUG", "-all"},
+          {"WINEDLLOVERRIDES", "mscoree,mshtml="},
+          {"PATH", (opener.path() / "bin").string() + ":" + FromEnvironment("PATH", "/usr/bin:/bin")}};
+}
+
+void LauncherUnderWine::StartLauncher() {
+  X({"xdotool", "mousemove", "0", "0"});
+  launcher = std::make_unique<BackgroundProcess>(std::vector<std::string>{Wine(), WindowsLauncher()},
+                                                 logs.path().string(), LauncherEnvironment());
+  // The first program of a case starts the prefix's wineserver too.
+  ASSERT_TRUE(WaitUntil([this] { return !LauncherWindows().empty(); }, 30s)) << launcher->Errors();
+  windowId = LauncherWindows().front();
+  windowAt = Geometry(windowId).topLeft();
+}
+
+void LauncherUnderWine::ExpectASecondStartToEndAtOnce() const {
+  ProcessOptions second;
+  second.env = LauncherEnvironment();
+  second.timeout = 15s;
+  const ProcessResult ended = RunProcess({Wine(), WindowsLauncher()}, second);
+  EXPECT_FALSE(ended.timedOut) << "the second start did not end";
+  EXPECT_EQ(ended.exitCode, 0) << ended.err;
+}
+
+std::vector<std::string> LauncherUnderWine::LauncherWindows() const {
+  const ProcessResult found = X({"xdotool", "search", "--onlyvisible", "--class", kWineWindowClass});
+  std::vector<std::string> ids;
+  std::istringstream lines(found.out);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) ids.push_back(line);
+  return ids;
+}
+
+void LauncherUnderWine::FillEdit(const QRect& edit, const std::string& text) const {
+  // The pointer stays over the edit while the keys go: with no window manager
+  // the keyboard may follow the pointer.
+  const QPoint at = windowAt + edit.center();
+  std::vector<std::string> keys = {"xdotool", "mousemove", std::to_string(at.x()), std::to_string(at.y()),
+                                   "click", "1", "key", "End", "shift+Home", "BackSpace"};
+  if (!text.empty()) keys.insert(keys.end(), {"type", "--delay", "20", text});
+  keys.insert(keys.end(), {"mousemove", "0", "0"});
+  X(keys);
+}
+
+fs::path LauncherUnderWine::ClientRoot() const {
+  return fs::path(WinePrefix()) / "drive_c/users" / WineSession::Get().user() / "AppData/Roaming/.brindlevale";
+}
+
+std::string LauncherUnderWine::ClientRootForWindows() const {
+  return "C:\\users\\" + WineSession::Get().user() + "\\AppData\\Roaming/.brindlevale";
+}
+
+void LauncherUnderWine::MakeWindowsRuntime(const fs::path& data) const {
+  for (const char* architecture : {"x64", "x86"}) {
+    const fs::path bin = data / "files/runtime" / architecture / "bin";
+    fs::remove(bin / "java");
+    fs::copy_file(FromEnvironment("BRV_JAVA_STAND_IN"), bin / "java.exe", fs::copy_options::overwrite_existing);
+  }
+  ProcessOptions options;
+  options.timeout = 60s;
+  const ProcessResult published = RunProcess({BRV_TOOL, "publish", "--deployment", BRV_DEPLOYMENT_FILE, data.string()}, options);
+  ASSERT_EQ(published.exitCode, 0) << published.out << published.err;
+}
+
+}  // namespace brv::test

@@ -1,0 +1,55 @@
+#pragma once
+// The fixture of the Windows launcher's end-to-end cases: brindlevale.exe
+// under Wine on a display of its own (Xvfb), against the reference service
+// built for Linux on the deployment's fixed port, driven with xdotool and
+// looked at through the screen's pixels, as LauncherOnXvfb drives the Linux
+// launcher. One display and one fresh Wine prefix serve the whole run; each
+// case starts with no data folder in the Wine user's AppData\Roaming and
+// ends every program of the prefix (wineserver -k).
+//
+// The programs come from the Windows build, named by the environment:
+// BRV_WINDOWS_LAUNCHER (brindlevale.exe), BRV_JAVA_STAND_IN (the runtime's
+// java.exe), BRV_WINE_PREFIX (the prefix to make, in the build folder) and
+// BRV_WINE (wine64, /usr/lib/wine/wine64 when unset). BRV_E2E_FAILURE_SHOTS,
+// when set, names a folder for a picture of the screen of each failed case.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/launcher_on_xvfb.h"
+
+namespace brv::test {
+
+class LauncherUnderWine : public LauncherOnXvfb {
+ protected:
+  LauncherUnderWine();
+  void SetUp() override;
+  void TearDown() override;
+
+  void StartLauncher() override;
+  std::map<std::string, std::string> LauncherEnvironment() const override;
+  // Under Wine a program starts in about a second: the second start is to end
+  // with code 0, in a bounded time, not within a second.
+  void ExpectASecondStartToEndAtOnce() const override;
+  // The launcher's visible windows: Wine names an X window's class after
+  // the program (brindlevale.exe), not after its Win32 class.
+  std::vector<std::string> LauncherWindows() const override;
+  // Click, select the whole line (End, Shift+Home), delete it, type text.
+  void FillEdit(const QRect& edit, const std::string& text) const override;
+  // The Wine user's AppData\Roaming\.brindlevale, as this machine sees it.
+  std::filesystem::path ClientRoot() const override;
+  // The same folder as the launcher names it ("C:\users\...\Roaming/.brindlevale").
+  std::string ClientRootForWindows() const;
+
+  // Makes the demo data a Windows runtime's: the runtime's java is the
+  // stand-in java.exe, and the manifests are published anew.
+  void MakeWindowsRuntime(const std::filesystem::path& data) const;
+
+  // The program that the launcher runs as, for the service's version answer.
+  static std::string WindowsLauncher();
+  // wine64, which runs a Windows program.
+  static std::string WineProgram();
+};
+
+}  // namespace brv::test

@@ -1,0 +1,299 @@
+// The Windows launcher (brindlevale.exe) under Wine on a display of its own,
+// against the reference service: the cases of the Linux launcher's
+// end-to-end tests, from the first start to the started game.
+#include <signal.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "codec/cp1251.h"
+#include "codec/crypt.h"
+#include "server/account_store.h"
+#include "server/data_folder.h"
+#include "tests/e2e/launcher_under_wine.h"
+#include "tests/support/game_command.h"
+#include "tests/support/game_report.h"
+#include "tests/support/test_deployment.h"
+
+namespace brv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Calls = std::vector<std::vector<std::string>>;
+
+// The deployment's value of key (a link: plain ASCII).
+std::string DeploymentValue(const char* key) { return DefaultDeploymentFile().Value(key); }
+
+std::string FromHex(const std::string& hex) {
+  std::string bytes;
+  for (std::size_t at = 0; at + 1 < hex.size(); at += 2) bytes += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
+  return bytes;
+}
+
+// The session in a hand-off file's content: its first line mapped back
+// through the deployment's hand-off alphabets, then deciphered.
+std::string HandedOverSession(const std::string& content) {
+  const Deployment deployment = DefaultDeployment();
+  const std::string line = content.substr(0, content.find_first_of("\r\n"));
+  const codec::AlphabetPair back{deployment.handOff.target, deployment.handOff.source};
+  return codec::DecodeText(codec::Utf16ToCp1251(codec::WideSubstituteText(codec::Cp1251ToUtf16(line), back)));
+}
+
+TEST_F(LauncherUnderWine, FromAFirstStartThroughBadLoginAnswersToTheMenuWithTheBalance) {
+  const auto startedAt = std::chrono::steady_clock::now();
+  ASSERT_NO_FATAL_FAILURE(StartLauncher());
+
+  // Size and place: centred on the work area (the whole screen here).
+  EXPECT_EQ(Geometry(windowId), QRect((1280 - 854) / 2, (1024 - 480) / 2, 854, 480));
+
+  // The start-up sequence ends with the login panel; the first showing has
+  // made the settings file with its defaults.
+  ASSERT_TRUE(WaitForLoginPanel(30s));
+  EXPECT_THAT(Lines(Settings()), ::testing::ElementsAre("[brindlevale]", "login=", "password=", "savedata=0",
+                                                        "group=0", "memalloc=1"));
+
+  // Another Windows program's window comes to the top (Wine's notepad).
+  const auto stack = [this] { return StackTopFirst(X({"xwininfo", "-root", "-children"}).out); };
+  BackgroundProcess cover({WineProgram(), "notepad"}, logs.path().string(), LauncherEnvironment());
+  std::string coverId;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        std::istringstream found(X({"xdotool", "search", "--onlyvisible", "--class", "^notepad\\.exe$"}).out);
+        return std::getline(found, coverId) && !coverId.empty();
+      },
+      20s))
+      << cover.Errors();
+  const unsigned long launcherWindow = std::stoul(windowId), coverWindow = std::stoul(coverId);
+  ASSERT_TRUE(WaitUntil([&] { return Above(stack(), coverWindow, launcherWindow); }, 5s))
+      << "the other window on top before the second start";
+
+  // A second start (it finds the running launcher by its window class) ends
+  // with code 0, brings the running launcher forward and leaves one window.
+  ExpectASecondStartToEndAtOnce();
+  EXPECT_TRUE(WaitUntil([&] { return Above(stack(), launcherWindow, coverWindow); }, 5s))
+      << "the launcher's window above the other one";
+  EXPECT_EQ(LauncherWindows().size(), 1u);
+  cover.Stop(SIGKILL);
+  ASSERT_TRUE(WaitForLoginPanel()) << "the window shows whole";
+
+  FillEdit(kJeUser, kPlayer);
+  FillEdit(kJePassword, "wrong-password");
+  EXPECT_TRUE(WaitForSetting("login=player", 5s)) << "each keystroke is saved";
+  const std::optional<QImage> typedName = WindowImage(kJeUser);
+  ASSERT_TRUE(typedName.has_value());
+
+  // A wrong password asks; either answer brings the login panel back with
+  // the typed name, and only yes opens the deployment's page (through Wine's
+  // browser, which hands it to xdg-open).
+  const struct {
+    const char* answer;
+    QRect button;
+    Calls opened;
+  } kAnswers[] = {{"НЕТ", kJiNo, {}}, {"ДА", kJiYes, {{DeploymentValue("link.bad_login")}}}};
+  for (const auto& answer : kAnswers) {
+    SCOPED_TRACE(answer.answer);
+    ClickAt(kJiConnect.center());
+    ASSERT_TRUE(WaitForPicture(kIInfoHeader, SkinPicture("iBadLoginHeader")));
+    ASSERT_TRUE(WaitForPicture(kJiNo, SkinPicture("jiBadLoginNo")));
+    ClickAt(answer.button.center());
+    ASSERT_TRUE(WaitForLoginPanel());
+    EXPECT_TRUE(WaitForPicture(kJeUser, *typedName)) << "the typed name stays";
+    WaitForOpenedLinks(answer.opened.size(), 10s);
+    EXPECT_EQ(OpenedLinks(), answer.opened) << "one argument: the link";
+  }
+
+  // The right password shows the menu with the player's balance.
+  FillEdit(kJePassword, kPassword);
+  ClickAt(kJiConnect.center());
+  ASSERT_TRUE(WaitForMenu());
+  const int balanceEnds = kRlBalanceLine.x() + CaptionTextWidth(QStringLiteral("Ваш баланс: 150 руб."));
+  std::optional<int> inkEnds;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        inkEnds = InkRightEdge(kRlBalanceLine, SkinPicture("iMenu"), {87, 172});
+        return inkEnds && std::abs(*inkEnds - balanceEnds) <= 4;
+      },
+      5s))
+      << "the balance line ends at " << inkEnds.value_or(-1) << ", not near " << balanceEnds;
+
+  // The watchdog lets a current launcher run on; the close button ends it.
+  std::this_thread::sleep_until(startedAt + 3500ms);
+  EXPECT_FALSE(launcher->Wait(0ms).has_value()) << "still running";
+  ClickAt(kJiCloseTop.center());
+  EXPECT_EQ(launcher->Wait(10s), std::optional<int>(0));
+  EXPECT_TRUE(LauncherWindows().empty());
+}
+
+TEST_F(LauncherUnderWine, ABannedPlayerSeesTheBanAndTheCloseButtonEndsTheLauncher) {
+  ASSERT_NO_FATAL_FAILURE(StartLauncher());
+  ASSERT_TRUE(WaitForLoginPanel(30s));
+  LogIn(kBanned, kPassword);
+  ASSERT_TRUE(WaitForPicture(kIInfoHeader, SkinPicture("iBanHeader")));
+  ASSERT_TRUE(WaitForPicture(kJiInfoClose, SkinPicture("jiInfoClose")));
+  ClickAt(kJiInfoClose.center());
+  EXPECT_EQ(launcher->Wait(10s), std::optional<int>(0));
+}
+
+class WindowsLauncherWithoutService : public LauncherUnderWine {
+ protected:
+  void StartPeer() override {}
+};
+
+TEST_F(WindowsLauncherWithoutService, ShowsTheNoConnectionNoticeAndEndsWithinThreeSeconds) {
+  ASSERT_NO_FATAL_FAILURE(StartLauncher());
+  ASSERT_TRUE(WaitForPicture(kIInfoHeader, SkinPicture("iDisconnectHeader"), {}, 20s));
+  // Three seconds and some slack for a busy machine.
+  EXPECT_EQ(launcher->Wait(5s), std::optional<int>(0));
+}
+
+// The service publishes another program as the current launcher.
+struct OutdatedAnswer {
+  const char* name;
+  QRect button;
+  Calls opened;
+};
+
+void PrintTo(const OutdatedAnswer& answer, std::ostream* out) { *out << answer.name; }
+
+class OutdatedWindowsLauncher : public LauncherUnderWine, public ::testing::WithParamInterface<OutdatedAnswer> {
+ protected:
+  void StartPeer() override {
+    publishedLauncher = BRV_SERVICE;
+    LauncherUnderWine::StartPeer();
+  }
+};
+
+TEST_P(OutdatedWindowsLauncher, AsksToDownloadTheNewOneAndEitherAnswerEndsIt) {
+  ASSERT_NO_FATAL_FAILURE(StartLauncher());
+  ASSERT_TRUE(WaitForPicture(kIInfoHeader, SkinPicture("iLoadHeader"), {}, 20s));
+  ASSERT_TRUE(WaitForPicture(kJiYes, SkinPicture("jiDownloadYes")));
+  ASSERT_TRUE(WaitForPicture(kJiNo, SkinPicture("jiDownloadNo")));
+  // The watchdog's first tick leaves the question to the player.
+  std::this_thread::sleep_for(3500ms);
+  ASSERT_FALSE(launcher->Wait(0ms).has_value()) << "ended before the answer";
+
+  ClickAt(GetParam().button.center());
+  EXPECT_EQ(launcher->Wait(10s), std::optional<int>(0));
+  WaitForOpenedLinks(GetParam().opened.size(), 10s);
+  EXPECT_EQ(OpenedLinks(), GetParam().opened) << "one argument: the link";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, OutdatedWindowsLauncher,
+                         ::testing::Values(OutdatedAnswer{"Yes", kJiYes, {{DeploymentValue("link.download")}}},
+                                           OutdatedAnswer{"No", kJiNo, {}}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The whole chain of a game start: the service over the demo data, whose
+// runtime's java is the Windows stand-in.
+class WindowsGameStart : public LauncherUnderWine {
+ protected:
+  fs::path Data() const { return serviceData.path() / "data"; }
+
+  void StartPeer() override {
+    if (!CopyDemoData(Data())) FAIL() << "no demo data (javac and jar are needed)";
+    ASSERT_NO_FATAL_FAILURE(MakeWindowsRuntime(Data()));
+    Serve(Data());
+  }
+};
+
+TEST_F(WindowsGameStart, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLauncherHandsOverAndEnds) {
+  fs::create_directories(ClientRoot() / "doduv/mods");
+  std::ofstream(ClientRoot() / "doduv/mods/foreign.jar") << "not one of the client's files";
+  ASSERT_NO_FATAL_FAILURE(StartLauncher());
+  ASSERT_TRUE(WaitForLoginPanel(30s));
+  LogIn(kPlayer, kPassword);
+  ASSERT_TRUE(WaitForMenu());
+
+  // The options panel: the first memory entry, "512 Мегабайт", offered on every machine.
+  ClickAt(kJiOptionsIcon.center());
+  ASSERT_TRUE(WaitForPicture(InPanel(kPanelAt, {10, 10, 340, 30}), SkinPicture("iStartOptions"), {10, 10}));
+  ClickAt(kPMemoryPlaceHolder.center());
+  ASSERT_TRUE(ChooseInDroppedList(0)) << "the dropped-down memory list";
+  ClickAt(kJiApply.center());
+  EXPECT_TRUE(WaitForSetting("memalloc=0", 5s)) << "applied and saved";
+  ASSERT_TRUE(WaitForMenu()) << "the options panel closes";
+
+  // The client list drops down below its face; "Doduv [1.7.10]" is saved at once.
+  ClickAt(kPServerGroupPlaceHolder.center());
+  const std::optional<QRect> list = ChooseInDroppedList(1);
+  ASSERT_TRUE(list) << "the dropped-down client list";
+  EXPECT_LE(std::abs(list->top() - (windowAt.y() + kPanelAt.y() + 290 + 28)), 3) << "below the list's closed part";
+  EXPECT_TRUE(WaitForSetting("group=1", 5s));
+
+  // Start: the loading screen, the updates, the game; the window disappears.
+  ClickAt(kJiStartJVM.center());
+  std::chrono::steady_clock::time_point lastShown = std::chrono::steady_clock::now(), hiddenAt;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const auto asked = std::chrono::steady_clock::now();
+        if (!LauncherWindows().empty()) {
+          lastShown = asked;
+          return false;
+        }
+        hiddenAt = std::chrono::steady_clock::now();
+        return true;
+      },
+      90s))
+      << "the game start hides the window";
+  // A second start meanwhile ends and leaves the window hidden until the
+  // launcher ends.
+  ASSERT_FALSE(launcher->Wait(0ms).has_value()) << "ended before the second start";
+  ExpectASecondStartToEndAtOnce();
+  // Five seconds after the game's start the launcher hands the session over and ends.
+  std::optional<int> code;
+  bool shownAgain = false;
+  WaitUntil(
+      [&] {
+        code = launcher->Wait(0ms);
+        if (!code && !LauncherWindows().empty()) shownAgain = true;
+        return code.has_value();
+      },
+      20s);
+  const auto endedAt = std::chrono::steady_clock::now();
+  EXPECT_FALSE(shownAgain) << "the second start showed the hidden window";
+  EXPECT_EQ(code, std::optional<int>(0));
+  EXPECT_GE(endedAt - lastShown, 5000ms);
+
+  // The runtime's java got the deployment's command, argument by argument,
+  // with the chosen memory and the client's folders; the hand-off file holds
+  // the session of the command line, one the service issued to the player.
+  const fs::path reportFile = ClientRoot() / "java-report.txt";
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(reportFile); }, 40s)) << "the runtime's java wrote no report";
+  const Report report = ReadReport(reportFile.string());
+  std::vector<std::string> received = {Value(report, "program")};
+  for (const std::string& argument : Values(report, "arg")) received.push_back(argument);
+  const auto token = std::find(received.begin(), received.end(), "--accessToken");
+  ASSERT_NE(token, received.end());
+  ASSERT_NE(token + 1, received.end());
+  const std::string session = *(token + 1);
+  const std::vector<std::string> expected =
+      ExpectedGameCommand("doduv", ClientRootForWindows(), 512, kPlayer, session);
+  ASSERT_EQ(received.size(), expected.size()) << report.size();
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(received[i], expected[i]) << "argument " << i;
+  EXPECT_EQ(Value(report, "handoff"), "found");
+  EXPECT_EQ(Value(report, "handoff.name"), DeploymentValue("handoff.file"));
+  EXPECT_EQ(HandedOverSession(FromHex(Value(report, "handoff.hex"))), session);
+  service::AccountStore store(service::DataFolder(Data()).Database(), false);
+  const auto issued = store.FindSession(session);
+  ASSERT_TRUE(issued.has_value());
+  EXPECT_EQ(issued->account, kPlayer);
+
+  // The runtime and the client came from the service; the foreign file is
+  // gone; the fresh option files came from the mirror, options.txt pointed at
+  // the project's resource pack.
+  ExpectSameFiles(Data() / "files/runtime/x64", ClientRoot() / "runtime");
+  ExpectSameFiles(Data() / "files/doduv", ClientRoot() / "doduv");
+  EXPECT_FALSE(fs::exists(ClientRoot() / "doduv/mods/foreign.jar"));
+  EXPECT_EQ(ReadFileBytes((ClientRoot() / "doduv/options.txt").string()),
+            "resourcePacks:[\"brindlevale_combined.zip\"]\r\nlang:ru_RU\r\nmusic:0.5\r\n");
+  EXPECT_EQ(ReadFileBytes((ClientRoot() / "doduv/optionsof.txt").string()),
+            ReadFileBytes((Data() / "mirror/doduv/optionsof.txt").string()));
+}
+
+}  // namespace
+}  // namespace brv::test
