@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "win32/gdi_canvas.h"
 #include "win32/resources.h"
 #include "win32/skin_fonts.h"
@@ -40,6 +42,8 @@ class OwnerDrawnList::Popup {
     UpdateWindow(window_);
     dropped_ = this;
     SetCapture(window_);
+    // The keys go to the list while it is dropped down, then back.
+    focusBefore_ = SetFocus(window_);
   }
 
   void Close() {
@@ -47,6 +51,7 @@ class OwnerDrawnList::Popup {
     if (!Shown()) return;
     ShowWindow(window_, SW_HIDE);
     if (GetCapture() == window_) ReleaseCapture();
+    if (GetFocus() == window_) SetFocus(IsWindow(focusBefore_) ? focusBefore_ : GetAncestor(window_, GA_ROOT));
   }
 
   static Popup* dropped_;
@@ -98,9 +103,29 @@ class OwnerDrawnList::Popup {
         if (reinterpret_cast<HWND>(lParam) != window_) Close();
         return 0;
       case WM_SETCURSOR: SetCursor(list_.Cursor()); return TRUE;
+      case WM_KEYDOWN: Key(wParam); return 0;
+      case WM_KILLFOCUS:
+        if (Shown()) Close();
+        return 0;
       default: break;
     }
     return DefWindowProcW(window_, message, wParam, lParam);
+  }
+
+  // Up and down move the highlight, Enter chooses it, Escape closes the list.
+  void Key(WPARAM key) {
+    const int count = list_.Count();
+    if (key == VK_ESCAPE) {
+      Close();
+    } else if (key == VK_RETURN && hot_ >= 0) {
+      const int chosen = hot_;
+      Close();
+      list_.Choose(chosen);
+    } else if ((key == VK_UP || key == VK_DOWN) && count > 0) {
+      const int step = key == VK_UP ? -1 : 1;
+      hot_ = hot_ < 0 ? 0 : std::clamp(hot_ + step, 0, count - 1);
+      InvalidateRect(window_, nullptr, FALSE);
+    }
   }
 
   void Paint() {
@@ -122,6 +147,7 @@ class OwnerDrawnList::Popup {
 
   OwnerDrawnList& list_;
   HWND window_ = nullptr;
+  HWND focusBefore_ = nullptr;
   int hot_ = -1;
 };
 

@@ -240,6 +240,16 @@ TEST_F(Win32WindowTest, DroppedListChoosesTheClickedEntryAndCloses) {
   SendMouse(popup, WM_LBUTTONDOWN, -40, -40);  // a press outside closes without a choice
   EXPECT_FALSE(list.DroppedDown());
   EXPECT_EQ(chosen, std::vector<int>{1});
+
+  list.DropDown({56, 318});  // the keys: from the chosen entry one down, Enter
+  SendMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
+  SendMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(chosen, (std::vector<int>{1, 2}));
+  list.DropDown({56, 318});
+  SendMessageW(popup, WM_KEYDOWN, VK_UP, 0);
+  SendMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_FALSE(list.DroppedDown());
+  EXPECT_EQ(chosen, (std::vector<int>{1, 2}));
 }
 
 TEST_F(Win32WindowTest, SecondStartBringsAMinimisedLauncherForwardAndLeavesAHiddenOneHidden) {
