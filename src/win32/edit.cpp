@@ -84,6 +84,10 @@ std::string Edit::Text() const {
 
 void Edit::Paint(HDC dc) const { FillBox(dc, ToRECT(Box()), background_); }
 
+void Edit::Press(bool left, bool) {
+  if (left) SetFocus(edit_);
+}
+
 // Only a real change is one: the system also tells of a key that the length
 // limit refused.
 void Edit::Notified(WORD code) {
