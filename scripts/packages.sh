@@ -5,6 +5,8 @@ BRV_PACKAGES=(
   # libraries of the launcher, the service and the tools
   qt6-base-dev libcurl4-openssl-dev libsodium-dev libasound2-dev libudev-dev
   zlib1g-dev libjpeg-dev libsqlite3-dev libcpp-httplib-dev libssl-dev
+  # the service's site databases and the bcrypt hashes of a site's accounts
+  libmariadb-dev libpq-dev libcrypt-dev
   fonts-liberation2
   # Qt's own texts (the file dialog) in Russian
   qt6-translations-l10n
@@ -14,6 +16,8 @@ BRV_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils nginx-light openjdk-17-jdk-headless curl time openssl
   desktop-file-utils sqlite3 netpbm x11-apps openbox
+  # the service against real site databases with PHP-made password hashes
+  mariadb-server postgresql php-cli
   # the Windows build (mingw-w64, posix threads, static) and its tests under Wine
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 libgnutls30
   # what players download: the installer, its signature, the zip (scripts/build-windows)

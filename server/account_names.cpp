@@ -7,6 +7,22 @@ namespace {
 
 bool Control(unsigned char c) { return c <= 32 || c == 127; }
 
+// Why the exchange could not carry c inside a name, or null when it can.
+const char* Uncarried(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (Control(u) || u == 0xA0) return "a blank or a control character";
+  switch (c) {
+    case '|': return "'|', which separates the fields of the login packet";
+    // A launcher that sends '&' and '=' unescaped, as every launcher did
+    // before escaping them, ends the field there: "Tom&x=1" would be read as
+    // "Tom". Standard form readers take '+' for a blank, '%' for the start of
+    // an escape, and older ones end a field at ';' as at '&'.
+    case '&': case '=': case '+': case '%': case ';':
+      return "a character that a form post cannot carry unchanged (& = + % ;)";
+    default: return nullptr;
+  }
+}
+
 }  // namespace
 
 void CheckAccountName(std::string_view name) {
@@ -14,8 +30,7 @@ void CheckAccountName(std::string_view name) {
   if (name.size() > kMaxNameLength)
     throw AccountError("the account name is longer than " + std::to_string(kMaxNameLength) + " characters");
   for (char c : name) {
-    if (Control(static_cast<unsigned char>(c)) || c == '|')
-      throw AccountError("the account name holds a blank, a control character or '|'");
+    if (const char* why = Uncarried(c)) throw AccountError(std::string("the account name holds ") + why);
   }
 }
 

@@ -2,8 +2,11 @@
 // What an account name and a password may hold. The launcher sends the name
 // and the password inside a packet whose fields are joined by "|", and reads
 // the name back from a reply in which blanks and control characters end a
-// field, so neither can hold "|" and a name cannot hold a blank or a control
-// character. Names and passwords are Windows-1251 texts.
+// field, so neither can hold "|" and a name cannot hold a blank (the
+// no-break blank included) or a control character. The balance request
+// sends the name as a plain form value, which "&", "=", "+", "%" and
+// ";" do not pass through unchanged for every launcher and form reader, so a
+// name holds none of them. Names and passwords are Windows-1251 texts.
 #include <stdexcept>
 #include <string>
 #include <string_view>

@@ -1,5 +1,9 @@
 #include "server/account_store.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "codec/cp1251.h"
 
 namespace brv::service {
@@ -68,13 +72,32 @@ CREATE TABLE IF NOT EXISTS sessions (
   created INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS sessions_by_account ON sessions(account, client_address, created);
+CREATE INDEX IF NOT EXISTS sessions_by_time ON sessions(created);
 )";
 
 std::string Stored(const std::string& name) { return codec::Cp1251ToUtf8(name); }
 
+// The database holds password hashes and live sessions: it and its -wal and
+// -shm companions (which SQLite makes with the database's mode) are the
+// owner's alone. A missing file is made 0600 before SQLite opens it; one made
+// by an older service loses its group and other bits.
+void CloseToOthers(const std::filesystem::path& file, bool create) {
+  if (create) {
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) close(fd);
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::string path = file.string() + suffix;
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && (info.st_mode & 077) && info.st_uid == geteuid())
+      chmod(path.c_str(), info.st_mode & 0700);
+  }
+}
+
 }  // namespace
 
 AccountStore::AccountStore(const std::filesystem::path& file, bool create) {
+  CloseToOthers(file, create);
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -90,9 +113,13 @@ AccountStore::AccountStore(const std::filesystem::path& file, bool create) {
       Execute("PRAGMA journal_mode = WAL");
       Execute(kSchema);
     }
-    Statement check(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('accounts', 'sessions')");
-    if (!check.Step() || check.ColumnInt(0) != 2)
-      throw StoreError(file.string() + " is not an account database of the service");
+    {
+      Statement check(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('accounts', 'sessions')");
+      if (!check.Step() || check.ColumnInt(0) != 2)
+        throw StoreError(file.string() + " is not an account database of the service");
+    }
+    // A database made by an older service gains the index that pruning uses.
+    Execute(kSchema);
   } catch (...) {
     sqlite3_close(db_);
     db_ = nullptr;
@@ -150,6 +177,7 @@ std::optional<AccountRecord> AccountStore::Find(const std::string& name) {
 
 void AccountStore::AddSession(const SessionRecord& session) {
   std::lock_guard lock(mutex_);
+  Statement(db_, "DELETE FROM sessions WHERE created < ?").Int(1, session.time - kSessionLifetimeSeconds).Step();
   Statement(db_,
             "INSERT INTO sessions (id, account, fingerprint, primary_disk, secondary_disk, volume_serial,"
             " adapter_address, client_address, created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")

@@ -1,42 +1,21 @@
 #pragma once
-// The accounts and the login sessions, in one SQLite file. Account names are
-// given and returned as Windows-1251 texts and stored as UTF-8, so operators
-// can read the database with the sqlite3 shell; machine fields are stored as
-// the bytes the launcher sent. Safe to use from several threads.
+// The service's own accounts and the login sessions, in one SQLite file (0600).
+// Account names are given and returned as Windows-1251 texts and stored as
+// UTF-8, so operators can read the database with the sqlite3 shell; machine
+// fields are stored as the bytes the launcher sent. Names match exactly.
 #include <sqlite3.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
-#include "server/protocol.h"
+#include "server/accounts.h"
 
 namespace brv::service {
 
-class StoreError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-struct AccountRecord {
-  std::string name;  // Windows-1251
-  std::string passwordHash;
-  bool banned = false;
-  std::int64_t balance = 0;
-};
-
-struct SessionRecord {
-  std::string id;
-  std::string account;  // Windows-1251
-  LoginPacket machine;  // only the machine fields (3 to 7) are kept; name and password are not
-  std::string clientAddress;
-  std::int64_t time = 0;  // seconds since the epoch
-};
-
-class AccountStore {
+class AccountStore : public Accounts {
  public:
   // Opens the database file; with create, makes it and its tables when
   // missing. Throws StoreError (a missing file without create included).
@@ -53,12 +32,11 @@ class AccountStore {
   // Adds amount (may be negative) and gives the new balance. Throws StoreError
   // for an unknown account or a balance that would fall below zero.
   std::int64_t Credit(const std::string& name, std::int64_t amount);
-  std::optional<AccountRecord> Find(const std::string& name);
+  std::optional<AccountRecord> Find(const std::string& name) override;
 
-  void AddSession(const SessionRecord& session);
-  std::optional<SessionRecord> FindSession(const std::string& id);
-  // True when name logged in from clientAddress at or after the time since.
-  bool LoggedInSince(const std::string& name, const std::string& clientAddress, std::int64_t since);
+  void AddSession(const SessionRecord& session) override;
+  std::optional<SessionRecord> FindSession(const std::string& id) override;
+  bool LoggedInSince(const std::string& name, const std::string& clientAddress, std::int64_t since) override;
 
  private:
   class Statement;

@@ -41,11 +41,14 @@ constexpr const char* kUsage =
     "      add AMOUNT (a whole number, may be negative) to the account's balance\n"
     "  serve --data DIR [--deployment FILE] [--listen HOST:PORT] [--launcher FILE]\n"
     "        [--tls-cert FILE --tls-key FILE] [--trusted-proxy ADDRESS]...\n"
+    "        [--site-database FILE]\n"
     "      serve the scripts and files; the deployment defaults to the one the\n"
     "      launcher was built with, the address to that of its scripts (port 0:\n"
     "      any free port), the launcher program to DIR/launcher/brindlevale;\n"
     "      with a certificate (PEM, with its chain) and its key: https only;\n"
-    "      requests from a trusted proxy are judged by their X-Real-IP header\n";
+    "      requests from a trusted proxy are judged by their X-Real-IP header;\n"
+    "      with a site database's settings, the accounts are the site's and the\n"
+    "      sessions are kept in that database (see docs/operators.md)\n";
 
 class UsageError : public std::runtime_error {
  public:
@@ -152,6 +155,13 @@ int Serve(const Arguments& args) {
   } catch (const std::invalid_argument& error) {
     throw UsageError(std::string("--trusted-proxy: ") + error.what());
   }
+  if (const auto site = args.Option("--site-database")) {
+    try {
+      options.siteDatabase = LoadSiteDatabaseSettings(*site);
+    } catch (const SettingsError& error) {
+      throw UsageError(std::string("--site-database: ") + error.what());
+    }
+  }
   options.log = [](const std::string& line) { std::cerr << line << std::endl; };
 
   // Signals are taken by one thread, which stops the server; every other
@@ -185,7 +195,7 @@ int RunCommand(int argc, char** argv) {
   const bool serve = command == "serve";
   const Arguments args =
       Parse(argc, argv, serve ? std::vector<std::string>{"--data", "--deployment", "--listen", "--launcher", "--tls-cert",
-                                                         "--tls-key", "--trusted-proxy"}
+                                                         "--tls-key", "--trusted-proxy", "--site-database"}
                               : std::vector<std::string>{"--data"});
   const DataFolder data(*args.Option("--data"));
   const auto expect = [&](std::size_t count) {

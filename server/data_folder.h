@@ -9,6 +9,10 @@
 //   launcher/brindlevale       the current launcher program (its digest answers the version script)
 //   launcher/NAME              the files players download (installer, zip), at the download address
 //   skins/NAME.png, cloaks/NAME.png   uploaded pictures
+// The account database and the pictures are readable by the service's user
+// alone (0600 files in 0700 folders); a picture folder that the operator
+// opens to its group (group read and execute, say 2750) gets pictures its
+// group may read (0640).
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,8 +37,8 @@ class DataFolder {
   // program, sorted; hidden names (a publication in progress) left out.
   std::vector<std::string> Downloads() const;
 
-  // Creates the root and every folder above that is missing. Throws
-  // std::filesystem::filesystem_error.
+  // Creates the root and every folder above that is missing; the picture
+  // folders 0700. Throws std::filesystem::filesystem_error.
   void Create() const;
 
   static constexpr const char* kLauncherFileName = "brindlevale";
@@ -42,5 +46,9 @@ class DataFolder {
  private:
   std::filesystem::path root_;
 };
+
+// Creates folder 0700 when it is missing (its parents as usual); an existing
+// one keeps its mode. Throws std::filesystem::filesystem_error.
+void CreatePrivateFolder(const std::filesystem::path& folder);
 
 }  // namespace brv::service

@@ -1,12 +1,14 @@
 #include "server/scripts.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sodium.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <system_error>
 
+#include "codec/cp1251.h"
 #include "server/account_names.h"
 #include "server/password.h"
 #include "server/png_check.h"
@@ -36,12 +38,20 @@ std::string NewSessionId() {
   return hex;
 }
 
+// 0600, or 0640 in a folder whose group may read it.
+mode_t PictureMode(const std::filesystem::path& folder) {
+  struct stat info {};
+  const bool groupReads = stat(folder.c_str(), &info) == 0 && (info.st_mode & S_IRGRP) && (info.st_mode & S_IXGRP);
+  return groupReads ? 0640 : 0600;
+}
+
 // Replaces target with bytes so that a reader never sees half a file.
 void WriteWhole(const std::filesystem::path& target, const std::string& bytes) {
-  std::filesystem::create_directories(target.parent_path());
+  CreatePrivateFolder(target.parent_path());
   std::string temporary = target.string() + ".XXXXXX";
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot store the picture");
+  fchmod(fd, PictureMode(target.parent_path()));
   std::size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
@@ -69,13 +79,24 @@ const std::string& UnknownAccountHash() {
   return hash;
 }
 
+// The password as the account's hash was made from it.
+std::string PasswordBytes(const AccountRecord& account, const std::string& password) {
+  return account.passwordText == PasswordText::Utf8 ? codec::Cp1251ToUtf8(password) : password;
+}
+
 }  // namespace
 
 std::string Scripts::Login(const FormFields& form, const std::string& clientAddress) {
   const LoginPacket packet = SplitLoginPacket(UnpackFromLauncher(RequireField(form, "rawdata"), settings_.substitutions));
   const auto account = accounts_.Find(packet.name);
-  const bool passwordMatches = PasswordMatches(account ? account->passwordHash : UnknownAccountHash(), packet.password);
-  if (!account || !passwordMatches) return "Bad";
+  const std::string& limitedName = account ? account->name : packet.name;
+  if (!logins_.Admit(clientAddress, limitedName)) return "Bad";
+  const bool passwordMatches = PasswordMatches(account ? account->passwordHash : UnknownAccountHash(),
+                                               account ? PasswordBytes(*account, packet.password) : packet.password);
+  if (!account || !passwordMatches) {
+    logins_.Failed(limitedName);
+    return "Bad";
+  }
   if (account->banned) return "BANNED";
   // The launcher decodes the reply with its adapter address; with none it
   // could read no reply, so none is made.
@@ -95,10 +116,7 @@ std::string Scripts::Login(const FormFields& form, const std::string& clientAddr
 
 std::string Scripts::Balance(const FormFields& form, const std::string& clientAddress) {
   const std::string& name = RequireField(form, "name");
-  RequireRecentLogin(name, clientAddress);
-  const auto account = accounts_.Find(name);
-  if (!account) throw RequestError(kForbidden, "not logged in");
-  return std::to_string(account->balance);
+  return std::to_string(RequireRecentLogin(name, clientAddress).balance);
 }
 
 std::string Scripts::Upload(const FormFields& form, const std::string& clientAddress) {
@@ -109,9 +127,10 @@ std::string Scripts::Upload(const FormFields& form, const std::string& clientAdd
     if (type == candidate.type) kind = &candidate;
   if (!kind) throw Malformed("unknown picture type");
   const std::string bytes = ParseUploadData(RequireField(form, "data"));
-  RequireRecentLogin(name, clientAddress);
+  const AccountRecord account = RequireRecentLogin(name, clientAddress);
   if (!IsPngOfSize(bytes, kind->width, kind->height)) throw Malformed("not a PNG picture of the required size");
-  WriteWhole((data_.*kind->folder)() / (SafeFileStem(name) + ".png"), bytes);
+  // Named as the account is, whatever case the launcher sent.
+  WriteWhole((data_.*kind->folder)() / (SafeFileStem(account.name) + ".png"), bytes);
   return "OK";
 }
 
@@ -123,11 +142,12 @@ std::string Scripts::Version(const FormFields& form) {
   return PackForLauncher(*digest, settings_.versionWord, settings_.substitutions);
 }
 
-void Scripts::RequireRecentLogin(const std::string& name, const std::string& clientAddress) {
+AccountRecord Scripts::RequireRecentLogin(const std::string& name, const std::string& clientAddress) {
   const auto account = accounts_.Find(name);
   if (!account || account->banned ||
-      !accounts_.LoggedInSince(name, clientAddress, clock_() - kActionWindowSeconds))
+      !accounts_.LoggedInSince(account->name, clientAddress, clock_() - kActionWindowSeconds))
     throw RequestError(kForbidden, "not logged in");
+  return *account;
 }
 
 }  // namespace brv::service

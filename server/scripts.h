@@ -10,10 +10,11 @@
 #include <functional>
 #include <string>
 
-#include "server/account_store.h"
+#include "server/accounts.h"
 #include "server/data_folder.h"
 #include "server/form.h"
 #include "server/launcher_digest.h"
+#include "server/login_limits.h"
 #include "server/service_settings.h"
 
 namespace brv::service {
@@ -25,11 +26,13 @@ inline constexpr std::int64_t kActionWindowSeconds = 3600;
 
 class Scripts {
  public:
-  Scripts(const ServiceSettings& settings, AccountStore& accounts, DataFolder data, LauncherDigest& launcher, Clock clock)
-      : settings_(settings), accounts_(accounts), data_(std::move(data)), launcher_(launcher), clock_(std::move(clock)) {}
+  Scripts(const ServiceSettings& settings, Accounts& accounts, DataFolder data, LauncherDigest& launcher, Clock clock,
+          LoginLimits loginLimits = {})
+      : settings_(settings), accounts_(accounts), data_(std::move(data)), launcher_(launcher), clock_(std::move(clock)),
+        logins_(loginLimits, clock_) {}
 
   // rawdata: the packed login packet. "Bad" for an unknown name or a wrong
-  // password, "BANNED" for a banned account, otherwise "SessionId|AccountName"
+  // password, and for an attempt over the login limits (nothing is hashed then), "BANNED" for a banned account, otherwise "SessionId|AccountName"
   // keyed with the adapter address (field 7) through the service's alphabet;
   // the new session is remembered with the machine fields and the address.
   std::string Login(const FormFields& form, const std::string& clientAddress);
@@ -44,14 +47,16 @@ class Scripts {
   std::string Version(const FormFields& form);
 
  private:
-  // Throws RequestError (403) unless name may act from clientAddress now.
-  void RequireRecentLogin(const std::string& name, const std::string& clientAddress);
+  // The account of name, as its source spells it. Throws RequestError (403)
+  // unless it may act from clientAddress now.
+  AccountRecord RequireRecentLogin(const std::string& name, const std::string& clientAddress);
 
   const ServiceSettings& settings_;
-  AccountStore& accounts_;
+  Accounts& accounts_;
   DataFolder data_;
   LauncherDigest& launcher_;
   Clock clock_;
+  LoginLimiter logins_;
 };
 
 }  // namespace brv::service

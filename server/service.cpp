@@ -4,15 +4,18 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <thread>
 #include <stdexcept>
 
 #include "server/account_store.h"
 #include "server/data_folder.h"
 #include "server/form.h"
+#include "server/guarded_server.h"
 #include "server/launcher_digest.h"
 #include "server/pages.h"
 #include "server/request_error.h"
+#include "server/site_accounts.h"
 #include "server/static_files.h"
 #include "server/trusted_proxies.h"
 
@@ -32,6 +35,25 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
+// Connections the system holds for the service until it accepts them, so that
+// a burst of new clients is not turned away (httplib asks for 5).
+constexpr int kListenQueue = 1024;
+
+std::unique_ptr<GuardedServer> MakeServer(const ServiceOptions& options) {
+  if (!options.tls) return std::make_unique<GuardedServer>(options.connections, PlainTransport);
+  const std::shared_ptr<SSL_CTX> context = MakeTlsContext(*options.tls);
+  // OpenSSL writes to the socket itself; a client gone away must end the
+  // write with an error, not end the service.
+  std::signal(SIGPIPE, SIG_IGN);
+  return std::make_unique<GuardedServer>(options.connections,
+                                         [context](int socket) { return TlsTransport(socket, context.get()); });
+}
+
+std::unique_ptr<Accounts> OpenAccounts(const ServiceOptions& options, const DataFolder& data) {
+  if (options.siteDatabase) return std::make_unique<SiteAccounts>(*options.siteDatabase);
+  return std::make_unique<AccountStore>(data.Database(), false);
+}
+
 void Refuse(httplib::Response& response, int status, const std::string& reason) {
   response.status = status;
   response.set_content(reason + "\n", "text/plain");
@@ -46,11 +68,12 @@ struct Service::Impl {
       : options(std::move(given)),
         settings(SettingsFrom(this->options.deployment)),
         data(this->options.data),
-        accounts(data.Database(), false),
+        accounts(OpenAccounts(this->options, data)),
         launcher(this->options.launcherProgram.empty() ? data.LauncherProgram() : this->options.launcherProgram),
-        scripts(settings, accounts, data, launcher, this->options.clock ? this->options.clock : Clock(SystemSeconds)),
+        scripts(settings, *accounts, data, launcher, this->options.clock ? this->options.clock : Clock(SystemSeconds),
+                this->options.logins),
         proxies(this->options.trustedProxies),
-        server(this->options.tls ? MakeTlsServer(*this->options.tls) : std::make_unique<httplib::Server>()) {
+        server(MakeServer(this->options)) {
     Route();
   }
 
@@ -188,11 +211,11 @@ struct Service::Impl {
   ServiceOptions options;
   ServiceSettings settings;
   DataFolder data;
-  AccountStore accounts;
+  std::unique_ptr<Accounts> accounts;
   LauncherDigest launcher;
   Scripts scripts;
   TrustedProxies proxies;
-  std::unique_ptr<httplib::Server> server;
+  std::unique_ptr<GuardedServer> server;
   std::mutex logMutex;
   std::atomic<bool> runEntered{false}, runReturned{false}, stopRequested{false};
 };
@@ -207,10 +230,12 @@ int Service::Bind() {
   if (port == 0) {
     const int bound = impl_->server->bind_to_any_port(host);
     if (bound <= 0) throw std::runtime_error("cannot listen on " + host);
+    impl_->server->WidenListenQueue(kListenQueue);
     return bound;
   }
   if (!impl_->server->bind_to_port(host, port))
     throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+  impl_->server->WidenListenQueue(kListenQueue);
   return port;
 }
 

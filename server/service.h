@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "codec/deployment.h"
+#include "server/connection_limits.h"
 #include "server/scripts.h"
 #include "server/service_settings.h"
+#include "server/site_database_settings.h"
 #include "server/tls_server.h"
 
 namespace brv::service {
@@ -34,12 +36,18 @@ struct ServiceOptions {
   std::optional<TlsFiles> tls;                  // set: https with these files; empty: http
   // Reverse proxies (IPv4 or IPv6 addresses) whose X-Real-IP names the client.
   std::vector<std::string> trustedProxies;
+  ConnectionLimits connections;  // time limits and workers
+  LoginLimits logins;            // login attempts per address and per account
+  // Set: the accounts and sessions are the site database's; empty: the data
+  // folder's accounts.sqlite.
+  std::optional<SiteDatabaseSettings> siteDatabase;
 };
 
 class Service {
  public:
-  // Reads the deployment, opens the data folder's account database and, for
-  // https, loads the certificate and key. Throws std::invalid_argument for an
+  // Reads the deployment, opens the data folder's account database (or
+  // prepares the site database's, reaching it only when a request needs it)
+  // and, for https, loads the certificate and key. Throws std::invalid_argument for an
   // unusable deployment or a trusted proxy that is not an address, StoreError
   // when the database cannot be opened, and TlsError for unusable TLS files.
   explicit Service(ServiceOptions options);

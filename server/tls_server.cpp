@@ -1,6 +1,5 @@
 #include "server/tls_server.h"
 
-#include <httplib.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -76,17 +75,13 @@ std::optional<std::string> Configure(SSL_CTX& context, const TlsFiles& files) {
 
 }  // namespace
 
-std::unique_ptr<httplib::Server> MakeTlsServer(const TlsFiles& files) {
+std::shared_ptr<SSL_CTX> MakeTlsContext(const TlsFiles& files) {
   CheckReadable(files.certificate, "certificate");
   CheckReadable(files.key, "key");
-  std::optional<std::string> failure;
-  auto server = std::make_unique<httplib::SSLServer>([&](SSL_CTX& context) {
-    failure = Configure(context, files);
-    return !failure.has_value();
-  });
-  if (failure) throw TlsError(*failure);
-  if (!server->is_valid()) throw TlsError("cannot make a TLS context: " + OpenSslReason());
-  return server;
+  std::shared_ptr<SSL_CTX> context(SSL_CTX_new(TLS_server_method()), SSL_CTX_free);
+  if (!context) throw TlsError("cannot make a TLS context: " + OpenSslReason());
+  if (const auto failure = Configure(*context, files)) throw TlsError(*failure);
+  return context;
 }
 
 }  // namespace brv::service

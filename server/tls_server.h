@@ -1,13 +1,11 @@
 #pragma once
-// The service's https listener: httplib's TLS server presenting the
-// operator's certificate chain and private key (PEM files).
+// The service's TLS context: the operator's certificate chain and private
+// key (PEM files), for the connections of the https listener.
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 
-namespace httplib {
-class Server;
-}
+typedef struct ssl_ctx_st SSL_CTX;
 
 namespace brv::service {
 
@@ -23,10 +21,10 @@ class TlsError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Makes a server that speaks only https (TLS 1.2 and later) with the given
-// files. Throws TlsError when a file cannot be read, holds no PEM certificate
-// or key, the key is protected by a passphrase, or the key does not belong to
+// Makes a context that speaks only TLS 1.2 and later with the given files.
+// Throws TlsError when a file cannot be read, holds no PEM certificate or
+// key, the key is protected by a passphrase, or the key does not belong to
 // the certificate.
-std::unique_ptr<httplib::Server> MakeTlsServer(const TlsFiles& files);
+std::shared_ptr<SSL_CTX> MakeTlsContext(const TlsFiles& files);
 
 }  // namespace brv::service

@@ -1,5 +1,11 @@
 // Build step: reads a deployment file and writes the C++ source of the
 // program's enciphered deployment constants.
+//
+//   brindlevale-deploygen DEPLOYMENT-FILE OUTPUT.cpp [--painted-for STAMP]
+//
+// With --painted-for, the skin's stamp (assets/skin/painted-for.txt) must
+// name the deployment's own values: a launcher is never built with pictures
+// painted for another project.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -7,6 +13,7 @@
 
 #include "codec/deployment.h"
 #include "codec/deployment_file.h"
+#include "tools/painted_for.h"
 
 namespace {
 
@@ -32,11 +39,13 @@ std::string CppLiteral(const std::string& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: brindlevale-deploygen DEPLOYMENT-FILE OUTPUT.cpp\n";
+  const bool stamped = argc == 5 && std::string_view(argv[3]) == "--painted-for";
+  if (argc != 3 && !stamped) {
+    std::cerr << "usage: brindlevale-deploygen DEPLOYMENT-FILE OUTPUT.cpp [--painted-for STAMP]\n";
     return 2;
   }
   try {
+    if (stamped) brv::tool::CheckSkinPaintedFor(argv[1], argv[4]);
     const auto values = brv::deployment_detail::EncipheredValuesOf(brv::DeploymentFile::Load(argv[1]));
     std::ostringstream src;
     src << "// Generated from the deployment file by brindlevale-deploygen. Do not edit.\n"

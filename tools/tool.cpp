@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -24,13 +25,24 @@ int WriteRaw(const std::string& bytes) {
   return std::cout ? 0 : 1;
 }
 
+// Why a file was not digested: the system's text for the error, except for
+// something that is there but is no regular file (a folder, a device, a
+// pipe), which the reader refuses with one error code for every kind.
+std::string WhyNotDigested(const std::string& file, const std::system_error& error) {
+  std::error_code statusError;
+  const auto status = std::filesystem::status(file, statusError);
+  if (!statusError && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    return "not a regular file";
+  return std::strerror(error.code().value());
+}
+
 int Md5Files(const std::vector<std::string>& files) {
   int status = 0;
   for (const std::string& file : files) {
     try {
       std::cout << codec::Md5Hex(codec::Md5OfFile(file, codec::kMd5Chunk)) << "  " << file << '\n';
     } catch (const std::system_error& e) {
-      std::cerr << "brindlevale-tool: " << file << ": " << std::strerror(e.code().value()) << '\n';
+      std::cerr << "brindlevale-tool: " << file << ": " << WhyNotDigested(file, e) << '\n';
       status = 1;
     }
   }

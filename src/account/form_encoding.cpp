@@ -6,7 +6,7 @@ namespace {
 bool IsEscaped(unsigned char c) {
   if (c <= 32 || c >= 129) return true;
   switch (c) {
-    case '#': case '%': case '*': case '<': case '>': case '[': case ']':
+    case '#': case '%': case '&': case '*': case '<': case '=': case '>': case '[': case ']':
       return true;
     default:
       return false;

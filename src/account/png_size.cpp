@@ -56,24 +56,41 @@ std::optional<Header> ParseHeader(std::string_view data) {
   return header;
 }
 
-// Bytes of the filtered image data of a width x height sub-image: each row
-// starts with its filter-type byte.
-std::uint64_t PassBytes(std::uint64_t width, std::uint64_t height, const Header& header) {
-  if (width == 0 || height == 0) return 0;
-  const std::uint64_t bitsPerPixel = std::uint64_t{ChannelsOf(header.colourType)} * header.bitDepth;
-  return height * (1 + (width * bitsPerPixel + 7) / 8);
+// a * b and a + b, absent when the result does not fit in 64 bits: a declared
+// size may call for more bytes than any file could ever hold.
+std::optional<std::uint64_t> Times(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t product = 0;
+  if (__builtin_mul_overflow(a, b, &product)) return std::nullopt;
+  return product;
 }
 
-std::uint64_t ExpectedDataBytes(const Header& header) {
+std::optional<std::uint64_t> Plus(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) return std::nullopt;
+  return sum;
+}
+
+// Bytes of the filtered image data of a width x height sub-image: each row
+// starts with its filter-type byte. Absent when the count passes 64 bits.
+std::optional<std::uint64_t> PassBytes(std::uint64_t width, std::uint64_t height, const Header& header) {
+  if (width == 0 || height == 0) return 0;
+  const std::uint64_t bitsPerPixel = std::uint64_t{ChannelsOf(header.colourType)} * header.bitDepth;
+  // width < 2^31 and at most 64 bits a pixel: the row itself always fits.
+  const std::uint64_t rowBytes = 1 + (width * bitsPerPixel + 7) / 8;
+  return Times(height, rowBytes);
+}
+
+std::optional<std::uint64_t> ExpectedDataBytes(const Header& header) {
   if (header.interlace == 0) return PassBytes(header.width, header.height, header);
   // Adam7: the seven passes' start and step in x and y.
   constexpr std::array<std::array<std::uint64_t, 4>, 7> kPasses{{
       {0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}};
-  std::uint64_t total = 0;
+  std::optional<std::uint64_t> total = 0;
   for (const auto& [x0, y0, dx, dy] : kPasses) {
     const std::uint64_t w = header.width > x0 ? (header.width - x0 + dx - 1) / dx : 0;
     const std::uint64_t h = header.height > y0 ? (header.height - y0 + dy - 1) / dy : 0;
-    total += PassBytes(w, h, header);
+    const std::optional<std::uint64_t> pass = PassBytes(w, h, header);
+    if (!pass || !(total = Plus(*total, *pass))) return std::nullopt;
   }
   return total;
 }
@@ -138,7 +155,8 @@ std::optional<ImageSize> ReadPngSize(std::string_view bytes) {
     }
   }
   if (!idatSeen || (header->colourType == 3 && !palette)) return std::nullopt;
-  if (!InflatesTo(compressed, ExpectedDataBytes(*header))) return std::nullopt;
+  const std::optional<std::uint64_t> expected = ExpectedDataBytes(*header);
+  if (!expected || !InflatesTo(compressed, *expected)) return std::nullopt;
   return ImageSize{header->width, header->height, at};
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "codec/deployment_file.h"
+#include "codec/deployment_kept_names.h"
 #include "codec/md5.h"
 
 namespace brv {
@@ -183,6 +184,7 @@ std::vector<std::string> EncipheredValues(const DeploymentFile& file) {
   }
   for (const std::string& key : file.Keys())
     if (!known.count(key)) throw DeploymentError("unknown deployment key: " + key);
+  CheckNamesTheStructureCheckKeeps(file);
   return out;
 }
 

@@ -26,9 +26,13 @@ void WriteValues(platform::IniFile& file, const LauncherSettings& values, const 
   file.WriteInteger(kSettingsSection, "memalloc", values.memoryChoice);
 }
 
+// A value in the protected form that does not open (sealed for another user
+// or machine, or damaged) gives an empty password: sending the sealed digits
+// to the service as a password could only fail, and would show them to it.
+// Any other value is a password kept in the clear, used as it stands.
 std::string PasswordFrom(const std::string& stored) {
-  auto plain = platform::UnprotectText(stored);
-  return plain ? *plain : stored;  // not protected, or not by this user: the password itself
+  if (auto plain = platform::UnprotectText(stored)) return *plain;
+  return stored.starts_with(platform::kProtectedPrefix) ? std::string() : stored;
 }
 
 SettingsRead ValuesOf(const platform::IniFile& file) {

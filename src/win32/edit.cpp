@@ -84,8 +84,14 @@ std::string Edit::Text() const {
 
 void Edit::Paint(HDC dc) const { FillBox(dc, ToRECT(Box()), background_); }
 
+// Only a real change is one: the system also tells of a key that the length
+// limit refused.
 void Edit::Notified(WORD code) {
-  if (code == EN_CHANGE && onChange_) onChange_();
+  if (code != EN_CHANGE) return;
+  std::string text = Text();
+  if (text == lastText_) return;
+  lastText_ = std::move(text);
+  if (onChange_) onChange_();
 }
 
 HBRUSH Edit::Colours(HDC dc) {

@@ -39,6 +39,7 @@ class Edit : public Windowless<window::Edit>, public ChildControl {
   HBRUSH backgroundBrush_;
   HCURSOR cursor_;
   int lineHeight_ = 0;
+  std::string lastText_;  // the text at the last change told
   std::function<void()> onChange_;
   std::function<void()> onClick_;
 };

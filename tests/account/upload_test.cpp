@@ -2,7 +2,9 @@
 #include "account/upload.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "account/png_size.h"
 #include "codec/cp1251.h"
@@ -61,6 +63,9 @@ TEST(PngSize, ReadsTheSizeOfWholeSoundImages) {
       {"a text file", "just some text, named skin.png", std::nullopt},
       {"empty", "", std::nullopt},
       {"huge size, tiny data", MakePng(0x7FFFFFFF, 0x7FFFFFFF, 16, 6, 100), std::nullopt},
+      // 2147460500 rows of 1 + 8 x 1073753398 bytes: 2^64 + 4140884, which
+      // 64-bit arithmetic would take for 4140884.
+      {"byte count past 2^64", MakePng(1073753398, 2147460500, 16, 6, 4140884), std::nullopt},
   };
   for (const auto& c : cases) {
     const auto size = ReadPngSize(c.png);
@@ -138,6 +143,8 @@ TEST_F(UploadTest, RefusesWhatIsNotAnImageOfTheKindsSize) {
        "message Файл изображения слишком большой!\rРазмер файла должен быть меньше 64 килобайт.", false},
       {"70000 bytes of text named .png", std::string(70000, 't'), ImageKind::Skin,
        "message Неправильный формат файла изображения!", false},
+      {"declared size whose byte count passes 2^64", MakePng(1073753398, 2147460500, 16, 6, 4140884),
+       ImageKind::Skin, "message Неправильный формат файла изображения!", false},
   };
   ASSERT_EQ(padded.size(), 65535u);
   for (const auto& c : cases) {
@@ -153,13 +160,17 @@ TEST_F(UploadTest, RefusesWhatIsNotAnImageOfTheKindsSize) {
   }
   UploadImage(deployment, window, window, session, files / "missing.png", ImageKind::Skin, 2000ms);
   UploadImage(deployment, window, window, session, files.path().string(), ImageKind::Skin, 2000ms);
+  std::size_t refused = 2;
+#ifndef _WIN32  // a named pipe in a folder
   // A named pipe is refused at once: nobody may ever write to it.
   const std::string pipe = files / "pipe.png";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   const auto started = std::chrono::steady_clock::now();
   UploadImage(deployment, window, window, session, pipe, ImageKind::Skin, 2000ms);
   EXPECT_LT(std::chrono::steady_clock::now() - started, 1000ms);
-  EXPECT_EQ(window.Calls(), std::vector<std::string>(3, "message Неправильный формат файла изображения!"));
+  ++refused;
+#endif
+  EXPECT_EQ(window.Calls(), std::vector<std::string>(refused, "message Неправильный формат файла изображения!"));
 }
 
 TEST_F(UploadTest, AFailedRequestShowsNoConnectionAndNoMessage) {

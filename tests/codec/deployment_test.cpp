@@ -108,5 +108,44 @@ TEST(Deployment, RefusesAnIncompleteOrUnsafeSet) {
   EXPECT_THROW(Encipher(shortList), DeploymentError);
 }
 
+TEST(Deployment, RefusesBinNamesTheStructureCheckWouldRemove) {
+  struct Case {
+    const char* key;
+    const char* value;
+    const char* client;  // the first client whose list lacks the name
+    const char* listed;  // a name on that client's list
+  };
+  const Case cases[] = {
+      {"update.bin_subfolder", "nativelibs", "rudida", "lwjgl_util.jar"},
+      {"update.bin_subfolder", "Natives", "rudida", "natives"},
+      {"command.H8", "libs -cp ", "rudida", "jinput.jar"},
+      {"command.H10", "minecraft-1.5.2.jar:", "rudida", "minecraft.jar"},
+      {"command.H17", "jinput2.jar", "rudida", "jinput.jar"},
+      {"command.M10", "forge-universal.jar:", "doduv", "forge.jar"},
+      {"command.M14", "lib/optifine.jar:", "doduv", "optifine.jar"},
+      {"command.M16", "launchwrapper.jar net.minecraft.launchwrapper.Launch --username ", "doduv", "runtime.jar"},
+      // On the 1.7.10 lists only: the 1.5.2 clients would lose it.
+      {"command.H12", "forge.jar:", "rudida", "lwjgl.jar"},
+  };
+  for (const auto& c : cases) {
+    DeploymentFile f = test::DefaultDeploymentFile();
+    f.Set(c.key, c.value);
+    try {
+      Encipher(f);
+      ADD_FAILURE() << c.key << " = " << c.value << " accepted";
+    } catch (const DeploymentError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(std::string(c.key) + " = \"" + c.value + "\"")) << c.key;
+      EXPECT_THAT(e.what(), HasSubstr(std::string(c.client) + "'s allowed names: ")) << c.key;
+      EXPECT_THAT(e.what(), HasSubstr(c.listed)) << c.key;
+    }
+  }
+  // Names on every list of the clients that hold them pass, whatever follows
+  // them in the piece.
+  DeploymentFile accepted = test::DefaultDeploymentFile();
+  accepted.Set("update.bin_subfolder", "natives\\x64");
+  accepted.Set("command.M16", "runtime.jar other.Main --username ");
+  EXPECT_NO_THROW(Encipher(accepted));
+}
+
 }  // namespace
 }  // namespace brv

@@ -1,9 +1,11 @@
 #include "codec/md5.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -91,11 +93,15 @@ TEST(Md5File, FailsForMissingAndUnreadableFiles) {
   test::TempDir dir;
   EXPECT_THROW(Md5OfFile(dir / "missing", kMd5Chunk), std::system_error);
   EXPECT_THROW(Md5OfFile(dir.path().string(), kMd5Chunk), std::system_error);  // a folder
+#ifndef _WIN32  // a named pipe in a folder
   // A pipe without a writer would block a plain open for good.
   ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
   EXPECT_THROW(Md5OfFile(dir / "pipe", kMd5Chunk), std::system_error);
+#endif
 }
 
+#ifndef _WIN32
+// Linux only: the other program is a forked child (Windows: tests/windows/files_test).
 TEST(Md5File, RefusesAFileThatAnotherProgramHasOpenForWriting) {
   test::TempDir dir;
   const std::string path = dir.Write("busy", "data");
@@ -120,6 +126,7 @@ TEST(Md5File, RefusesAFileThatAnotherProgramHasOpenForWriting) {
   // Once the writer is gone the file reads again.
   EXPECT_EQ(Md5Hex(Md5OfFile(path, kMd5Chunk)), Hex("data"));
 }
+#endif
 
 }  // namespace
 }  // namespace brv::codec

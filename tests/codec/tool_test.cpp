@@ -1,6 +1,7 @@
 // brindlevale-tool as operators use it: a real process, raw bytes in and out.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "codec/crypt.h"
 #include "tests/support/process.h"
@@ -41,6 +42,49 @@ TEST(Tool, Md5PrintsOneLinePerFileAndReportsMissingOnes) {
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_THAT(missing.err, HasSubstr("none"));
   EXPECT_THAT(missing.out, HasSubstr("900150983CD24FB0D6963F7D28E17F72"));
+}
+
+TEST(Tool, Md5SaysWhenAPathIsNotARegularFile) {
+  test::TempDir dir;
+  const std::string pipe = dir / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path : {std::string("/dev/null"), pipe, dir.path().string()}) {
+    const auto result = Tool({"md5", path});
+    EXPECT_EQ(result.exitCode, 1) << path;
+    EXPECT_EQ(result.out, "") << path;
+    EXPECT_EQ(result.err, "brindlevale-tool: " + path + ": not a regular file\n");
+  }
+}
+
+// The build step that enciphers the deployment refuses a skin painted for
+// another deployment, and says how to paint the right one.
+TEST(Deploygen, RefusesASkinPaintedForAnotherDeployment) {
+  test::TempDir dir;
+  const std::string stamp = BRV_SOURCE_DIR "/assets/skin/painted-for.txt";
+  const std::string source = test::ReadFileBytes(BRV_DEPLOYMENT_FILE);
+  const std::size_t at = source.find("\nproject.domain = ");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t end = source.find('\n', at + 1);
+  const std::string other = dir.Write("other.deployment", source.substr(0, at) +
+                                                              "\nproject.domain = vale-interop.test" + source.substr(end));
+  const auto run = [&](const std::string& deployment, const std::string& stampFile) {
+    return RunProcess({BRV_DEPLOYGEN, deployment, dir / "out.cpp", "--painted-for", stampFile});
+  };
+
+  EXPECT_EQ(run(BRV_DEPLOYMENT_FILE, stamp).exitCode, 0);  // the committed skin is the default deployment's
+  const auto refused = run(other, stamp);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_THAT(refused.err, HasSubstr("project.domain = \"brindlevale.ru\""));
+  EXPECT_THAT(refused.err, HasSubstr("\"vale-interop.test\""));
+  EXPECT_THAT(refused.err, HasSubstr("scripts/make-skin " + other));
+  const auto unstamped = run(other, dir / "none.txt");
+  EXPECT_EQ(unstamped.exitCode, 1);
+  EXPECT_THAT(unstamped.err, HasSubstr("scripts/make-skin " + other));
+
+  // A skin painted for the other deployment builds it.
+  const std::string repainted = dir.Write("painted-for.txt", "project.domain = \"vale-interop.test\"\n");
+  EXPECT_EQ(run(other, repainted).exitCode, 0);
+  EXPECT_NE(run(BRV_DEPLOYMENT_FILE, repainted).exitCode, 0);
 }
 
 TEST(Tool, ErrorsAndUsage) {

@@ -19,9 +19,11 @@ cleanup() {
 }
 trap cleanup EXIT
 cd "$work"
-for entry in CMakeLists.txt src tools tests server deploy data assets bench scripts docs; do
+for entry in CMakeLists.txt src tools tests server deploy data bench scripts docs; do
   ln -s "$source_dir/$entry" "$entry"
 done
+# The guide repaints the skin in place: a copy, so the source tree stays as it is.
+cp -r "$source_dir/assets" assets
 ln -s "$build_dir" build
 
 # What the guide's reader brings: a client, a runtime and option files.
@@ -38,10 +40,12 @@ awk '/^```sh$/ { inside = 1; next } /^```$/ { inside = 0 } inside' "$source_dir/
   sed -e ':a' -e '/\\$/N; s/\\\n//; ta' > commands.sh
 [ "$(grep -c . commands.sh)" -ge 20 ] || { echo "the guide's commands were not found"; exit 1; }
 sed -i \
+  -e 's|^scripts/make-skin |BRV_SKIN_BUILD=build scripts/make-skin |' \
   -e 's|^cmake --build build-myproject$|cmake --build build-myproject --target brv_deployment \&\& mkdir -p build-myproject/src/launcher \&\& cp build/src/launcher/brindlevale build-myproject/src/launcher/|' \
   -e 's|^cmake --install build-myproject |cmake --install build |' \
   -e 's|scripts/build-windows myproject.deployment|scripts/build-windows --program stand-in.exe myproject.deployment|' commands.sh
 grep -q -- '--target brv_deployment' commands.sh
+grep -q '^BRV_SKIN_BUILD=build scripts/make-skin ' commands.sh
 grep -q '^cmake --install build ' commands.sh
 [ "$(grep -c -- 'build-windows --program stand-in.exe' commands.sh)" -ge 2 ]
 
@@ -55,6 +59,8 @@ echo "== checking what they made"
 grep -qx 'https://play.example.org/launcher/auth.php' guide.out
 grep -q '"https://play.example.org/launcher/auth.php"' build-myproject/generated/deployment_builtin.cpp && exit 1  # never in the clear
 grep -q 'rudida\\bin\\minecraft.jar' guide.out
+# The launcher was built with a skin painted for its own domain.
+grep -qx 'project.domain = "play.example.org"' assets/skin/painted-for.txt
 test -f install-root/usr/share/applications/brindlevale.desktop
 test -x install-root/usr/bin/brindlevale
 [ "$(cut -d' ' -f1 < <(grep 'project-data/launcher/brindlevale$' guide.out))" = \

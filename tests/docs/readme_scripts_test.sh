@@ -6,7 +6,7 @@
 # source tree stays as it was.
 # Usage: readme_scripts_test.sh SOURCE-DIR BUILD-DIR
 set -euo pipefail
-command -v pngtopnm > /dev/null || { echo "pngtopnm is missing (netpbm)"; exit 1; }
+command -v pngtopam > /dev/null || { echo "pngtopam is missing (netpbm)"; exit 1; }
 source_dir=$(realpath "$1")
 build_dir=$(realpath "$2")
 work=$(mktemp -d /tmp/brv-readme-scripts.XXXXXX)
@@ -26,6 +26,62 @@ names() { (cd "$1" && find . -type f | sort); }
 # The size of a PNG as "WIDTH by HEIGHT".
 png_size() { pngtopnm "$1" | pnmfile | sed -n 's/.* \([0-9]* by [0-9]*\).*/\1/p'; }
 
+# A picture's pixels as netpbm data (a PNG keeps its alpha channel).
+pixels() {
+  case "$1" in
+    *.png) pngtopam -alphapam "$1" ;;
+    *.jpg) jpegtopnm -quiet "$1" ;;
+    *.bmp) bmptopnm -quiet "$1" ;;
+    *) return 1 ;;
+  esac
+}
+
+# Whether two pictures show the same: the same width, height and channels, no
+# sample more than 8 levels apart and 0.25 levels apart on average. Qt's raster
+# code paints a few pixels one level off on some processors, and JPEG spreads
+# such a level over its 8 x 8 block; anything painted differently (a text, a
+# shape, a colour) is far outside.
+same_picture() {
+  pixels "$1" > "$work/a.pam" && pixels "$2" > "$work/b.pam" || return 1
+  pamarith -difference "$work/a.pam" "$work/b.pam" > "$work/difference.pam" 2> /dev/null || return 1
+  local max mean
+  max=$(pamsumm -max -brief "$work/difference.pam")
+  mean=$(pamsumm -mean -brief "$work/difference.pam")
+  awk -v max="$max" -v mean="$mean" 'BEGIN { exit !(max <= 8 && mean <= 0.25) }'
+}
+
+# Whether two folders hold the same files: the same names, the same pictures
+# (same_picture), every other file byte for byte.
+same_files() {
+  diff <(names "$1") <(names "$2") || return 1
+  local name
+  while IFS= read -r name; do
+    case "$name" in
+      *.png | *.jpg | *.bmp) same_picture "$1/$name" "$2/$name" || { echo "$2/$name: other pixels"; return 1; } ;;
+      *) cmp "$1/$name" "$2/$name" || return 1 ;;
+    esac
+  done < <(names "$1")
+}
+
+# The comparison itself: a picture one level off in one pixel is the same
+# picture (though not the same bytes), a picture of something else is not.
+pngtopam -alphapam assets/icon/brindlevale-48.png > "$work/icon.pam"
+header_bytes=$(grep -abo -m1 ENDHDR "$work/icon.pam" | cut -d: -f1)
+at=$((header_bytes + 7 + 4 * (24 * 48 + 24)))  # the red sample of the middle pixel
+level=$(od -An -tu1 -j "$at" -N1 "$work/icon.pam" | tr -d ' ')
+printf "\\$(printf %03o $((level < 255 ? level + 1 : level - 1)))" |
+  dd of="$work/icon.pam" bs=1 seek="$at" conv=notrunc status=none
+pamtopng "$work/icon.pam" > "$work/icon-off-by-one.png"
+! cmp -s assets/icon/brindlevale-48.png "$work/icon-off-by-one.png" || { echo "the altered icon kept its bytes"; exit 1; }
+same_picture assets/icon/brindlevale-48.png "$work/icon-off-by-one.png" || {
+  echo "a picture one level off in one pixel counts as another picture"
+  exit 1
+}
+! same_picture assets/skin/iBanHeader.jpg assets/skin/iInitErrorHeader.jpg || {
+  echo "two different header pictures count as the same"
+  exit 1
+}
+
 echo "== scripts/screenshots $build_dir"
 BRV_SCREENSHOTS_OUT="$work/screenshots" scripts/screenshots "$build_dir" > "$work/screenshots.out"
 diff <(names docs/screenshots) <(names "$work/screenshots") || {
@@ -44,16 +100,20 @@ BRV_SCREENSHOTS_OUT="$work/screenshots" scripts/screenshots "$build_dir" > /dev/
 [ ! -e "$work/screenshots/00-stale.png" ] || { echo "scripts/screenshots left an old picture"; exit 1; }
 
 echo "== scripts/make-skin"
-# The skin generator is deterministic: the default deployment gives the
-# committed skin byte for byte.
+# The skin generator paints from fixed seeds: the default deployment gives
+# the committed skin, the same files with the same pixels (to a level or so:
+# see same_picture).
 BRV_SKIN_BUILD="$build_dir" BRV_SKIN_OUT="$work/skin" scripts/make-skin > "$work/make-skin.out"
 for part in assets/skin assets/cursors assets/icon; do
-  diff -r "$part" "$work/skin/$part" || {
+  same_files "$part" "$work/skin/$part" || {
     echo "scripts/make-skin painted another $part than the committed one (stale, or the generator changed)"
     exit 1
   }
 done
-cmp docs/skin-preview.png "$work/skin/docs/skin-preview.png"
+same_picture docs/skin-preview.png "$work/skin/docs/skin-preview.png" || {
+  echo "scripts/make-skin painted another docs/skin-preview.png than the committed one"
+  exit 1
+}
 
 # The operators' guide's form: another project's deployment names the logo
 # and the no-connection header; the set of files stays the same.
@@ -61,7 +121,7 @@ sed -e 's|^project.domain = .*|project.domain = play.example.org|' deploy/defaul
   > "$work/myproject.deployment"
 BRV_SKIN_BUILD="$build_dir" BRV_SKIN_OUT="$work/myskin" scripts/make-skin "$work/myproject.deployment" > /dev/null
 diff <(names "$work/skin") <(names "$work/myskin")
-if cmp -s assets/skin/iDisconnectHeader.jpg "$work/myskin/assets/skin/iDisconnectHeader.jpg"; then
+if same_picture assets/skin/iDisconnectHeader.jpg "$work/myskin/assets/skin/iDisconnectHeader.jpg"; then
   echo "the deployment's project.domain did not reach the no-connection header"
   exit 1
 fi

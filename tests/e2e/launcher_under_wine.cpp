@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/e2e/x_screen.h"
+
 namespace brv::test {
 namespace {
 
@@ -94,6 +96,8 @@ class WineSession : public ::testing::Environment {
 
 std::string LauncherUnderWine::WindowsLauncher() { return FromEnvironment("BRV_WINDOWS_LAUNCHER"); }
 
+std::string LauncherUnderWine::WineProgram() { return Wine(); }
+
 LauncherUnderWine::LauncherUnderWine() { publishedLauncher = WindowsLauncher(); }
 
 void LauncherUnderWine::SetUp() {
@@ -110,6 +114,14 @@ void LauncherUnderWine::SetUp() {
 }
 
 void LauncherUnderWine::TearDown() {
+  // What the screen showed when a case failed, for whoever looks into it.
+  const std::string shots = FromEnvironment("BRV_E2E_FAILURE_SHOTS");
+  if (HasFailure() && !shots.empty()) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    fs::create_directories(shots);
+    if (const auto screen = ScreenImage(display, QRect(0, 0, 1280, 1024)))
+      screen->save(QString::fromStdString((fs::path(shots) / (std::string(test->name()) + ".png")).string()));
+  }
   if (launcher) launcher->Stop(SIGKILL);
   WineSession::Get().EndPrograms();
 }
@@ -152,10 +164,14 @@ std::vector<std::string> LauncherUnderWine::LauncherWindows() const {
 }
 
 void LauncherUnderWine::FillEdit(const QRect& edit, const std::string& text) const {
-  ClickAt(edit.center());
-  X({"xdotool", "key", "End", "shift+Home"});
-  if (!text.empty()) X({"xdotool", "type", "--delay", "20", text});
-  else X({"xdotool", "key", "BackSpace"});
+  // The pointer stays over the edit while the keys go: with no window manager
+  // the keyboard may follow the pointer.
+  const QPoint at = windowAt + edit.center();
+  std::vector<std::string> keys = {"xdotool", "mousemove", std::to_string(at.x()), std::to_string(at.y()),
+                                   "click", "1", "key", "End", "shift+Home", "BackSpace"};
+  if (!text.empty()) keys.insert(keys.end(), {"type", "--delay", "20", text});
+  keys.insert(keys.end(), {"mousemove", "0", "0"});
+  X(keys);
 }
 
 fs::path LauncherUnderWine::ClientRoot() const {

@@ -10,7 +10,8 @@
 // The programs come from the Windows build, named by the environment:
 // BRV_WINDOWS_LAUNCHER (brindlevale.exe), BRV_JAVA_STAND_IN (the runtime's
 // java.exe), BRV_WINE_PREFIX (the prefix to make, in the build folder) and
-// BRV_WINE (wine64, /usr/lib/wine/wine64 when unset).
+// BRV_WINE (wine64, /usr/lib/wine/wine64 when unset). BRV_E2E_FAILURE_SHOTS,
+// when set, names a folder for a picture of the screen of each failed case.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -34,7 +35,7 @@ class LauncherUnderWine : public LauncherOnXvfb {
   // The launcher's visible windows: Wine names an X window's class after
   // the program (brindlevale.exe), not after its Win32 class.
   std::vector<std::string> LauncherWindows() const override;
-  // Click, select the whole line with End and Shift+Home, type over it.
+  // Click, select the whole line (End, Shift+Home), delete it, type text.
   void FillEdit(const QRect& edit, const std::string& text) const override;
   // The Wine user's AppData\Roaming\.brindlevale, as this machine sees it.
   std::filesystem::path ClientRoot() const override;
@@ -47,6 +48,8 @@ class LauncherUnderWine : public LauncherOnXvfb {
 
   // The program that the launcher runs as, for the service's version answer.
   static std::string WindowsLauncher();
+  // wine64, which runs a Windows program.
+  static std::string WineProgram();
 };
 
 }  // namespace brv::test

@@ -57,32 +57,28 @@ TEST_F(LauncherUnderWine, FromAFirstStartThroughBadLoginAnswersToTheMenuWithTheB
   EXPECT_THAT(Lines(Settings()), ::testing::ElementsAre("[brindlevale]", "login=", "password=", "savedata=0",
                                                         "group=0", "memalloc=1"));
 
-  // Another window laid exactly over the launcher's; with no window manager
-  // the later mapped one lies on top.
+  // Another Windows program's window comes to the top (Wine's notepad).
   const auto stack = [this] { return StackTopFirst(X({"xwininfo", "-root", "-children"}).out); };
-  const QRect launcherArea = Geometry(windowId);
-  BackgroundProcess cover({"xclock", "-bw", "0", "-geometry",
-                           "854x480+" + std::to_string(launcherArea.x()) + "+" + std::to_string(launcherArea.y())},
-                          logs.path().string(), {{"DISPLAY", display}});
+  BackgroundProcess cover({WineProgram(), "notepad"}, logs.path().string(), LauncherEnvironment());
   std::string coverId;
   ASSERT_TRUE(WaitUntil(
       [&] {
-        std::istringstream found(X({"xdotool", "search", "--onlyvisible", "--class", "XClock"}).out);
+        std::istringstream found(X({"xdotool", "search", "--onlyvisible", "--class", "^notepad\\.exe$"}).out);
         return std::getline(found, coverId) && !coverId.empty();
       },
-      10s))
+      20s))
       << cover.Errors();
   const unsigned long launcherWindow = std::stoul(windowId), coverWindow = std::stoul(coverId);
   ASSERT_TRUE(WaitUntil([&] { return Above(stack(), coverWindow, launcherWindow); }, 5s))
-      << "the covering window on top before the second start";
+      << "the other window on top before the second start";
 
   // A second start (it finds the running launcher by its window class) ends
   // with code 0, brings the running launcher forward and leaves one window.
   ExpectASecondStartToEndAtOnce();
   EXPECT_TRUE(WaitUntil([&] { return Above(stack(), launcherWindow, coverWindow); }, 5s))
-      << "the launcher's window above the covering one";
+      << "the launcher's window above the other one";
   EXPECT_EQ(LauncherWindows().size(), 1u);
-  cover.Stop(SIGTERM);
+  cover.Stop(SIGKILL);
   ASSERT_TRUE(WaitForLoginPanel()) << "the window shows whole";
 
   FillEdit(kJeUser, kPlayer);

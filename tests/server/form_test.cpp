@@ -11,17 +11,16 @@ namespace {
 TEST(Form, ReadsBackEveryByteTheLauncherEncodes) {
   std::string all;
   for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
-  const std::string body = "a=" + test::LauncherFormValue(all) + "&b=" + test::LauncherFormValue("x+y&z=1") + "&c=";
-  // "&" and "=" inside a value are sent unchanged by the launcher, so they
-  // split the body; every other byte, "+" included, comes back as it was.
-  const FormFields fields = DecodeFormBody("a=" + test::LauncherFormValue(all.substr(0, 38)) + "&p=1+2:3");
-  EXPECT_EQ(RequireField(fields, "a"), all.substr(0, 38));
-  EXPECT_EQ(RequireField(fields, "p"), "1+2:3");
-  const FormFields high = DecodeFormBody("v=" + test::LauncherFormValue(all.substr(39)));
-  EXPECT_EQ(RequireField(high, "v"), all.substr(39));
-  const FormFields split = DecodeFormBody(body);
-  EXPECT_EQ(split.size(), 5u);
-  EXPECT_EQ(RequireField(split, "c"), "");
+  // Every byte comes back as it was, "&", "=" and "+" included: no value
+  // splits the body or its field.
+  const std::string body = "a=" + test::LauncherFormValue(all) + "&name=" + test::LauncherFormValue("Tom&x=1") +
+                           "&p=" + test::LauncherFormValue("1+2:3=4") + "&c=";
+  const FormFields fields = DecodeFormBody(body);
+  ASSERT_EQ(fields.size(), 4u);
+  EXPECT_EQ(RequireField(fields, "a"), all);
+  EXPECT_EQ(RequireField(fields, "name"), "Tom&x=1");
+  EXPECT_EQ(RequireField(fields, "p"), "1+2:3=4");
+  EXPECT_EQ(RequireField(fields, "c"), "");
 }
 
 TEST(Form, RefusesMalformedBodiesAndFields) {

@@ -121,6 +121,14 @@ TEST(LauncherCore, AccountOperationsAgainstTheService) {
   ASSERT_TRUE(account::RequestLauncherDigest(deployment, window, published));
   EXPECT_TRUE(account::LauncherIsCurrent(deployment, published, program));
   EXPECT_FALSE(account::LauncherIsCurrent(deployment, published, files.Write("old", "an older launcher")));
+
+  // A name that a form post splits, in a store made before such names were
+  // refused: its balance is its own, not that of the name before the "&".
+  service.AddAccount("player&x=1", "secret", 7);
+  account::Session other;
+  ASSERT_EQ(account::RequestLogin(deployment, TestIdentity(), other, "player&x=1", "secret"),
+            account::LoginResult::Accepted);
+  EXPECT_EQ(account::RequestBalance(deployment, window, "player&x=1"), codec::Utf8ToCp1251("Ваш баланс: 7 руб."));
 }
 
 // A runtime and a client brought up to date from the demo data by the

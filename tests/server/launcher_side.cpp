@@ -2,26 +2,13 @@
 
 #include <stdexcept>
 
+#include "account/form_encoding.h"
 #include "codec/crypt.h"
 #include "tests/support/test_deployment.h"
 
 namespace brv::test {
 
-std::string LauncherFormValue(std::string_view value) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char c : value) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u <= 32 || u >= 129 || std::string_view("#%*<>[]").find(c) != std::string_view::npos) {
-      out += '%';
-      out += kHex[u >> 4];
-      out += kHex[u & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+std::string LauncherFormValue(std::string_view value) { return account::EncodeFormValue(value); }
 
 LauncherSide::LauncherSide(const std::string& base) : deployment_(DeploymentFor(base)) {}
 
@@ -55,17 +42,22 @@ HttpReply LauncherSide::Balance(const std::string& name) const {
   return Post(deployment_.balanceUrl, "name=" + LauncherFormValue(name));
 }
 
-HttpReply LauncherSide::Upload(const std::string& name, const std::string& type, const std::string& bytes) const {
+std::string LauncherSide::UploadBody(const std::string& name, const std::string& type, const std::string& bytes) const {
   std::string data;
   for (char c : bytes) data += std::to_string(static_cast<unsigned char>(c)) + ":";
   const std::string user = codec::SubstituteText(codec::EncodePacket(name), deployment_.outgoing);
-  return Post(deployment_.uploadUrl, "user=" + LauncherFormValue(user) + "&type=" + LauncherFormValue(type) +
-                                         "&data=" + LauncherFormValue(data));
+  return "user=" + LauncherFormValue(user) + "&type=" + LauncherFormValue(type) + "&data=" + LauncherFormValue(data);
 }
 
-HttpReply LauncherSide::Version() const {
-  return Post(deployment_.versionUrl, "rawdata=" + LauncherFormValue(codec::SubstituteText(deployment_.versionWord, deployment_.outgoing)));
+std::string LauncherSide::VersionBody() const {
+  return "rawdata=" + LauncherFormValue(codec::SubstituteText(deployment_.versionWord, deployment_.outgoing));
 }
+
+HttpReply LauncherSide::Upload(const std::string& name, const std::string& type, const std::string& bytes) const {
+  return Post(deployment_.uploadUrl, UploadBody(name, type, bytes));
+}
+
+HttpReply LauncherSide::Version() const { return Post(deployment_.versionUrl, VersionBody()); }
 
 std::string LauncherSide::ReadVersionReply(const std::string& body) const {
   return codec::DecodeKeyed(codec::UnsubstituteText(body, deployment_.incoming), codec::DecodeText(deployment_.versionWord));

@@ -12,8 +12,7 @@
 
 namespace brv::test {
 
-// The launcher's form value encoding: bytes 0-32, # % * < > [ ] and 129-255 as
-// "%XX", every other byte as it is.
+// The launcher's own form value encoding (account/form_encoding.h).
 std::string LauncherFormValue(std::string_view value);
 
 inline constexpr const char* kTestAdapter = "00:1A:2B:3C:4D:5E";
@@ -41,6 +40,10 @@ class LauncherSide {
   // SessionId and AccountName from a packed login reply.
   std::pair<std::string, std::string> ReadLoginReply(const std::string& body,
                                                      const std::string& adapter = kTestAdapter) const;
+
+  // The form bodies of the upload and the version request.
+  std::string UploadBody(const std::string& name, const std::string& type, const std::string& bytes) const;
+  std::string VersionBody() const;
 
   HttpReply Balance(const std::string& name) const;
   HttpReply Upload(const std::string& name, const std::string& type, const std::string& bytes) const;

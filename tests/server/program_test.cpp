@@ -60,6 +60,15 @@ TEST_F(ServiceProgram, RefusesWhatTheLauncherCouldNotUse) {
   const std::pair<std::vector<std::string>, std::string> failures[] = {
       {{"add-account", "--data", "", "two words"}, "pw\n"},
       {{"add-account", "--data", "", "bar|name"}, "pw\n"},
+      // What a form post does not carry unchanged for every launcher and reader.
+      {{"add-account", "--data", "", "Tom&x=1"}, "pw\n"},
+      {{"add-account", "--data", "", "a=b"}, "pw\n"},
+      {{"add-account", "--data", "", "a+b"}, "pw\n"},
+      {{"add-account", "--data", "", "100%"}, "pw\n"},
+      {{"add-account", "--data", "", "semi;colon"}, "pw\n"},
+      {{"add-account", "--data", "", " lead"}, "pw\n"},
+      {{"add-account", "--data", "", "trail "}, "pw\n"},
+      {{"add-account", "--data", "", "no\u00A0break"}, "pw\n"},
       {{"add-account", "--data", "", "名前"}, "pw\n"},
       {{"add-account", "--data", "", std::string(33, 'a')}, "pw\n"},
       {{"add-account", "--data", "", "player"}, "pass|word\n"},
@@ -81,11 +90,15 @@ TEST_F(ServiceProgram, RefusesWhatTheLauncherCouldNotUse) {
   }
   AccountStore store(data + "/accounts.sqlite", false);
   EXPECT_FALSE(store.Find("player").has_value());
+  EXPECT_FALSE(store.Find("Tom&x=1").has_value());
+  EXPECT_FALSE(store.Find("Tom").has_value());
   EXPECT_EQ(store.Find("taken")->balance, 0);
 
   for (const std::vector<std::string>& usage : std::vector<std::vector<std::string>>{
            {}, {"nothing", "--data", data}, {"init"}, {"ban", "--data", data}, {"credit", "--data", data, "taken", "x"},
-           {"serve", "--data", data, "--listen", "nowhere"}, {"init", "--data", data, "--launcher", "x"}}) {
+           {"serve", "--data", data, "--listen", "nowhere"}, {"init", "--data", data, "--launcher", "x"},
+           {"serve", "--data", data, "--site-database", dir / "missing.conf"},
+           {"serve", "--data", data, "--site-database", dir.Write("bad.conf", "engine = oracle\n")}}) {
     EXPECT_EQ(Run(usage).exitCode, 2);
   }
   EXPECT_THAT(Run({"--help"}).out, HasSubstr("add-account --data DIR NAME"));
@@ -113,6 +126,27 @@ TEST_F(ServiceProgram, ServesOnTheGivenAddressUntilTerminated) {
   EXPECT_THAT(service.Errors(), HasSubstr("POST /launcher/auth.php 200"));
   EXPECT_THAT(service.Errors(), HasSubstr("brindlevale-service: stopped"));
   EXPECT_THAT(service.Errors(), Not(HasSubstr("secret")));
+}
+
+TEST_F(ServiceProgram, ServesASiteDatabaseAndAnswersItsOutageWithServerErrors) {
+  // The settings file is the operator's; the database's socket folder does not exist.
+  dir.Write("db-password", "secret\n");
+  const std::string settings =
+      dir.Write("site-database.conf", "engine = postgresql\nsocket = " + (dir / "no-such-folder") +
+                                          "\ndatabase = site\nuser = brindlevale\npassword_file = db-password\n"
+                                          "account_table = users\nname_column = name\nhash_column = hash\n");
+  test::BackgroundProcess service({BRV_SERVICE, "serve", "--data", data, "--deployment", BRV_DEPLOYMENT_FILE, "--listen",
+                                   "127.0.0.1:0", "--site-database", settings},
+                                  dir.path().string());
+  const auto output = service.WaitForOutput("\n", std::chrono::seconds(10));
+  ASSERT_TRUE(output.has_value()) << service.Errors();
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(*output, match, std::regex("listening on (http://127\\.0\\.0\\.1:[0-9]+)")));
+  const test::LauncherSide launcher(match[1]);
+  EXPECT_EQ(launcher.Login("player", "secret").status, 500);
+  EXPECT_EQ(launcher.Balance("player").status, 500);
+  EXPECT_EQ(service.Stop(SIGTERM), 0);
+  EXPECT_THAT(service.Errors(), HasSubstr("cannot reach the site database"));
 }
 
 }  // namespace

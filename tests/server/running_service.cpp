@@ -5,7 +5,8 @@
 
 namespace brv::test {
 
-RunningService::RunningService(const std::filesystem::path& seed, std::vector<std::string> trustedProxies)
+RunningService::RunningService(const std::filesystem::path& seed, std::vector<std::string> trustedProxies,
+                               const std::function<void(service::ServiceOptions&)>& adjust)
     : data_(dir_.path() / "data") {
   if (!seed.empty()) std::filesystem::copy(seed, data_.root(), std::filesystem::copy_options::recursive);
   data_.Create();
@@ -17,6 +18,7 @@ RunningService::RunningService(const std::filesystem::path& seed, std::vector<st
   options.listenPort = 0;
   options.clock = [this] { return now.load(); };
   options.trustedProxies = std::move(trustedProxies);
+  if (adjust) adjust(options);
   service_ = std::make_unique<service::Service>(std::move(options));
   port_ = service_->Bind();
   base_ = "http://127.0.0.1:" + std::to_string(port_);

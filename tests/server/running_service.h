@@ -4,6 +4,7 @@
 // moves.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,7 +21,9 @@ class RunningService {
  public:
   // seed: a data folder whose content the service starts with (copied);
   // empty: a new one. trustedProxies: the service's --trusted-proxy addresses.
-  explicit RunningService(const std::filesystem::path& seed = {}, std::vector<std::string> trustedProxies = {});
+  // adjust changes the options before the service starts (its limits, say).
+  explicit RunningService(const std::filesystem::path& seed = {}, std::vector<std::string> trustedProxies = {},
+                          const std::function<void(service::ServiceOptions&)>& adjust = {});
   ~RunningService();
 
   // "http://127.0.0.1:PORT"

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "codec/md5.h"
@@ -55,6 +57,17 @@ TEST_F(Scripts, LoginGivesANewSessionKeyedWithTheAdapterAddress) {
   // A Windows-1251 name and a password holding the form's own characters.
   EXPECT_EQ(launcher.ReadLoginReply(launcher.Login("\xC8\xE3\xF0\xEE\xEA", "\xEF\xE0\xF0\xEE\xEB\xFC+&=").body).second,
             "\xC8\xE3\xF0\xEE\xEA");
+}
+
+TEST_F(Scripts, ALoginForgetsTheSessionsOfMoreThanADayBefore) {
+  const std::string first = LogIn("player", "secret");
+  service.now += kSessionLifetimeSeconds;
+  const std::string second = LogIn("player", "secret");
+  EXPECT_TRUE(service.store().FindSession(first).has_value());  // exactly a day old: kept
+  service.now += 1;
+  LogIn("\xC8\xE3\xF0\xEE\xEA", "\xEF\xE0\xF0\xEE\xEB\xFC+&=");
+  EXPECT_FALSE(service.store().FindSession(first).has_value());
+  EXPECT_TRUE(service.store().FindSession(second).has_value());
 }
 
 TEST_F(Scripts, LoginRefusalsAreTheReplyWordsAndStoreNothing) {
@@ -142,6 +155,32 @@ TEST_F(Scripts, UploadStoresAValidPictureOfTheKindForALoggedInAccount) {
   EXPECT_EQ(launcher.Upload("\xC8\xE3\xF0\xEE\xEA", "skin", skin).status, 403);
   service.now += 3601;
   EXPECT_EQ(launcher.Upload("player", "skin", skin).status, 403);
+}
+
+unsigned ModeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+TEST_F(Scripts, WhatTheServiceKeepsIsClosedToOtherUsers) {
+  LogIn("player", "secret");
+  ASSERT_EQ(launcher.Upload("player", "skin", test::MakePng({64, 32})).status, 200);
+  const auto database = service.data().Database();
+  const std::pair<std::filesystem::path, unsigned> kept[] = {
+      {database, 0600},
+      {database.string() + "-wal", 0600},
+      {database.string() + "-shm", 0600},
+      {service.data().Skins(), 0700},
+      {service.data().Cloaks(), 0700},
+      {service.data().Skins() / "player.png", 0600},
+  };
+  for (const auto& [path, mode] : kept) EXPECT_EQ(ModeOf(path), mode) << path;
+
+  // A picture folder opened to its group (for a game server) gives pictures its group reads.
+  std::filesystem::permissions(service.data().Cloaks(), std::filesystem::perms(0750));
+  ASSERT_EQ(launcher.Upload("player", "cloak", test::MakePng({22, 17})).status, 200);
+  EXPECT_EQ(ModeOf(service.data().Cloaks() / "player.png"), 0640u);
 }
 
 TEST_F(Scripts, VersionAnswersTheDigestOfThePublishedLauncher) {

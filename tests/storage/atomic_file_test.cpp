@@ -1,6 +1,8 @@
 #include "platform/atomic_file.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <system_error>
@@ -14,11 +16,14 @@ namespace {
 using test::ReadFileBytes;
 using test::TempDir;
 
+// The permission bits of a file (Linux; Windows files have none).
+#ifndef _WIN32
 mode_t ModeOf(const std::string& path) {
   struct stat info {};
   stat(path.c_str(), &info);
   return info.st_mode & 07777;
 }
+#endif
 
 std::size_t EntriesIn(const TempDir& dir) {
   return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path()), {}));
@@ -29,16 +34,20 @@ TEST(AtomicFile, ReplacesCreatesAndKeepsTheMode) {
   const std::string path = dir / "file";
   ReplaceFileAtomically(path, "new file", 0600);
   EXPECT_EQ(ReadFileBytes(path), "new file");
+#ifndef _WIN32
   EXPECT_EQ(ModeOf(path), 0600u);
-
   chmod(path.c_str(), 0640);
+#endif
   ReplaceFileAtomically(path, std::string("second\0with nul", 15), 0600);
   EXPECT_EQ(ReadFileBytes(path), std::string("second\0with nul", 15));
+#ifndef _WIN32
   EXPECT_EQ(ModeOf(path), 0640u);  // an existing file keeps its mode
-
+#endif
   ReplaceFileAtomically(path, "", 0600, ModeRule::kAlways);
   EXPECT_EQ(ReadFileBytes(path), "");
+#ifndef _WIN32
   EXPECT_EQ(ModeOf(path), 0600u);
+#endif
   EXPECT_EQ(EntriesIn(dir), 1u);  // no temporary file stays behind
 }
 
@@ -52,6 +61,8 @@ TEST(AtomicFile, FailuresLeaveTheTargetAndNoTemporaryFile) {
   EXPECT_EQ(EntriesIn(dir), 1u);
 }
 
+#ifndef _WIN32
+// Linux only: a full disk is played by a file size limit in a child process.
 TEST(AtomicFile, AFullDiskLeavesTheOldFileWhole) {
   TempDir dir;
   const std::string path = dir.Write("file", "the old content");
@@ -69,6 +80,7 @@ TEST(AtomicFile, AFullDiskLeavesTheOldFileWhole) {
   EXPECT_EQ(ReadFileBytes(path), "the old content");
   EXPECT_EQ(EntriesIn(dir), 1u);
 }
+#endif
 
 TEST(AtomicFile, CreateNeverReplaces) {
   TempDir dir;
@@ -76,7 +88,9 @@ TEST(AtomicFile, CreateNeverReplaces) {
   EXPECT_TRUE(CreateFileAtomically(path, "first", 0600));
   EXPECT_FALSE(CreateFileAtomically(path, "second", 0600));
   EXPECT_EQ(ReadFileBytes(path), "first");
+#ifndef _WIN32
   EXPECT_EQ(ModeOf(path), 0600u);
+#endif
   EXPECT_EQ(EntriesIn(dir), 1u);
   EXPECT_THROW(CreateFileAtomically(dir / "missing/key", "x", 0600), std::system_error);
 }
@@ -88,8 +102,10 @@ TEST(WholeFile, ReadsFilesAndRefusesTheRest) {
   EXPECT_EQ(ReadFileIfPresent(dir / "f/below"), std::nullopt);  // a file on the way
   EXPECT_THROW(ReadWholeFile(dir / "missing"), std::system_error);
   EXPECT_THROW(ReadFileIfPresent(dir.path().string()), std::system_error);  // a folder
+#ifndef _WIN32  // a named pipe in a folder
   ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
   EXPECT_THROW(ReadFileIfPresent(dir / "pipe"), std::system_error);  // refused at once, not waited on
+#endif
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "storage/options_patch.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <system_error>
@@ -46,12 +48,16 @@ class OptionsFile : public test::HomeTest {};
 
 TEST_F(OptionsFile, IsRewrittenInPlaceKeepingItsMode) {
   const std::string path = home_.Write(".brindlevale/doduv/options.txt", "resourcePacks:[\"mine.zip\"]\nfov:0.5");
+#ifndef _WIN32
   chmod(path.c_str(), 0640);
+#endif
   PatchOptionsFile("doduv");
   EXPECT_EQ(test::ReadFileBytes(path), "resourcePacks:[\"brindlevale_combined.zip\"]\r\nfov:0.5\r\n");
+#ifndef _WIN32  // Windows files have no mode bits
   struct stat info {};
   stat(path.c_str(), &info);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
+#endif
 
   const std::string empty = home_.Write(".brindlevale/rudida/options.txt", "");
   PatchOptionsFile("rudida");
@@ -68,6 +74,8 @@ TEST_F(OptionsFile, AMissingFileIsAnErrorAndIsNotMade) {
   EXPECT_THROW(PatchOptionsFile("nobody"), std::invalid_argument);
 }
 
+#ifndef _WIN32
+// Linux only: file modes, another user and a file size limit in a child process.
 TEST_F(OptionsFile, AFailedWriteLeavesTheOldFile) {
   const std::string before = "skin:Default\nlang:ru_RU\n";
   const std::string path = home_.Write(".brindlevale/rudida2019/options.txt", before);
@@ -88,6 +96,7 @@ TEST_F(OptionsFile, AFailedWriteLeavesTheOldFile) {
   EXPECT_EQ(test::ReadFileBytes(path), before);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Root() + "rudida2019"), {}), 1);
 }
+#endif
 
 }  // namespace
 }  // namespace brv::storage

@@ -1,6 +1,8 @@
 #include "storage/paths.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 
@@ -33,6 +35,9 @@ TEST_F(Paths, BuildersSitUnderTheDataFolderOfTheHome) {
   for (const auto& [built, expected] : cases) EXPECT_EQ(built, expected);
 }
 
+#ifndef _WIN32
+// Linux only: the data folder's parent comes from HOME and the password
+// database there; on Windows from the shell (tests/windows/data_folder_test).
 TEST_F(Paths, HomeIsTrimmedAndGetsExactlyOneSeparator) {
   const std::pair<std::string, std::string> cases[] = {
       {"/home/ann", "/home/ann/"},
@@ -81,6 +86,7 @@ TEST_F(Paths, WithoutHomeThePasswordDatabaseAnswers) {
   if (seen == "cannot change user") GTEST_SKIP() << "the tests cannot change their user here";
   EXPECT_EQ(seen, "Системная функция GetSpecialFolder вызвала ошибку.");
 }
+#endif
 
 TEST_F(Paths, CreatingTheRootAndAClientFolder) {
   EXPECT_FALSE(ClientRootExists());
@@ -95,7 +101,9 @@ TEST_F(Paths, CreatingTheRootAndAClientFolder) {
   EXPECT_FALSE(ClientFolderExists("doduv"));
   EXPECT_TRUE(CreateClientFolder(host_, "doduv"));
   EXPECT_TRUE(ClientFolderExists("doduv"));
+#ifndef _WIN32  // Windows names ignore case
   EXPECT_FALSE(ClientFolderExists("DODUV"));
+#endif
   EXPECT_EQ(host_.messages.size(), 1u);
 }
 
@@ -125,6 +133,8 @@ TEST_F(Paths, TheSettingsFileMustBeAFile) {
   EXPECT_TRUE(SettingsFileExists());
 }
 
+#ifndef _WIN32
+// Linux only: a read-only folder needs file modes and another user.
 TEST_F(Paths, AReadOnlyHomeGivesTheMessage) {
   test::GiveToChildUser(Home());
   chmod(Home().c_str(), 0555);
@@ -135,6 +145,7 @@ TEST_F(Paths, AReadOnlyHomeGivesTheMessage) {
   });
   EXPECT_EQ(seen, "not made|Невозможно создать папку: \r" + Root());
 }
+#endif
 
 }  // namespace
 }  // namespace brv::storage

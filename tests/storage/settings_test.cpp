@@ -1,10 +1,12 @@
 #include "storage/settings.h"
 
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <random>
@@ -48,9 +50,11 @@ ScopedEnv Windows64(bool is64) { return ScopedEnv("ProgramFiles(x86)", is64 ? "C
 TEST_F(Settings, DefaultsAreWrittenInOrder) {
   EXPECT_TRUE(CreateDefaultSettings(host_));
   EXPECT_EQ(FileBytes(), kDefaultFile);
+#ifndef _WIN32  // Windows files have no mode bits
   struct stat info {};
   stat(Path().c_str(), &info);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+#endif
   auto is32 = Windows64(false);
   const SettingsRead read = Read();
   EXPECT_EQ(read.login, "");
@@ -123,8 +127,8 @@ TEST_F(Settings, ThePasswordIsReadOnlyWhenRemembered) {
   EXPECT_EQ(Read().password, "");
 }
 
-TEST_F(Settings, APlainOrForeignPasswordIsProtectedByTheNextSave) {
-  const std::string values[] = {"plain", "brvsb1:abc", "brvsb1:0123456789abcdefXYZ", "0123abcd"};
+TEST_F(Settings, APlainPasswordIsProtectedByTheNextSave) {
+  const std::string values[] = {"plain", "brvsb1", "xbrvsb1:abc", "0123abcd"};
   for (const std::string& value : values) {
     WriteFile("[brindlevale]\r\nsavedata=1\r\npassword=" + value + "\r\n");
     const SettingsRead read = Read();
@@ -135,11 +139,22 @@ TEST_F(Settings, APlainOrForeignPasswordIsProtectedByTheNextSave) {
     EXPECT_TRUE(Stored(bytes, "password").starts_with(platform::kProtectedPrefix));
     EXPECT_EQ(Read().password, value);
   }
-  // A value sealed with another machine's key does not open: it is the password itself.
-  const std::string foreign = platform::ProtectText("theirs");
+  EXPECT_TRUE(host_.messages.empty());
+}
+
+TEST_F(Settings, AProtectedPasswordThatDoesNotOpenIsEmpty) {
+  // Damaged digits, or (Linux) sealed with a key this user no longer has:
+  // never the sealed text itself. Windows' foreign protection: tests/windows/protect_test.
+  const std::string prefix(platform::kProtectedPrefix);
+  std::vector<std::string> values = {prefix + "abc", prefix + "0123456789abcdefXYZ", prefix};
+#ifndef _WIN32
+  values.push_back(platform::ProtectText("theirs"));
   std::filesystem::remove(platform::PasswordKeyPath());
-  WriteFile("[brindlevale]\r\nsavedata=1\r\npassword=" + foreign + "\r\n");
-  EXPECT_EQ(Read().password, foreign);
+#endif
+  for (const std::string& value : values) {
+    WriteFile("[brindlevale]\r\nsavedata=1\r\npassword=" + value + "\r\n");
+    EXPECT_EQ(Read().password, "") << value;
+  }
   EXPECT_TRUE(host_.messages.empty());
 }
 
@@ -208,7 +223,9 @@ TEST_F(Settings, ReadingNeverWrites) {
   const std::string before = FileBytes();
   Read();
   EXPECT_EQ(FileBytes(), before);
+#ifndef _WIN32  // Linux's password key file
   EXPECT_FALSE(std::filesystem::exists(platform::PasswordKeyPath()));
+#endif
 }
 
 TEST_F(Settings, FilesThatAreNoInitialisationFileReadAsDefaults) {
@@ -262,6 +279,10 @@ TEST_F(Settings, AFolderWhereTheFileBelongsFailsEveryOperation) {
   EXPECT_EQ(ReadFileBytes(Path() + "/inside"), "kept");
 }
 
+#ifndef _WIN32
+// Linux only: file modes, another user and a file size limit in a child
+// process; the kill needs fork. On Windows the atomic save is
+// tests/windows/files_test.
 TEST_F(Settings, AReadOnlyDataFolderKeepsTheOldFile) {
   WriteFile("[brindlevale]\r\nlogin=old\r\n");
   test::GiveToChildUser(Home());
@@ -355,6 +376,7 @@ TEST_F(Settings, AKillDuringSavesNeverDamagesTheFile) {
   }
   EXPECT_TRUE(host_.messages.empty());
 }
+#endif
 
 TEST(MemoryChoice, TheTableTheTextsAndTheCap) {
   const std::tuple<int, int, const char*> table[] = {
@@ -397,9 +419,13 @@ TEST(WordSize, TheWindowsVariableDecidesWhenPresentTheMachineOtherwise) {
     EXPECT_EQ(platform::Is64BitDecision(variable, machine), is64) << (variable ? variable : "absent") << " " << machine;
 
   ScopedEnv absent("ProgramFiles(x86)", std::nullopt);
+#ifdef _WIN32
+  EXPECT_FALSE(platform::Is64BitWindows());  // Windows: absent means a 32-bit system
+#else
   utsname system{};
   ASSERT_EQ(uname(&system), 0);
   EXPECT_EQ(platform::Is64BitWindows(), platform::Is64BitMachine(system.machine));
+#endif
   ScopedEnv blank("ProgramFiles(x86)", "   ");
   EXPECT_FALSE(platform::Is64BitWindows());
   ScopedEnv set("ProgramFiles(x86)", "C:\\x");

@@ -1,5 +1,6 @@
 #include "tests/storage/storage_support.h"
 
+#ifndef _WIN32
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
@@ -7,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -14,6 +16,19 @@
 #include <thread>
 
 namespace brv::test {
+
+#ifdef _WIN32
+HomeTest::HomeTest() : homeFolder_(home_.path()) {}
+#else
+HomeTest::HomeTest()
+    : homeFolder_(home_.path()),
+      xdgEnv_("XDG_DATA_HOME", std::nullopt),
+      programFilesEnv_("ProgramFiles(x86)", std::nullopt) {}
+#endif
+
+void HomeTest::MakeRoot() const { std::filesystem::create_directory(Root()); }
+
+#ifndef _WIN32
 namespace {
 
 constexpr uid_t kNobody = 65534;
@@ -44,24 +59,6 @@ int WaitBounded(pid_t child) {
 }
 
 }  // namespace
-
-ScopedEnv::ScopedEnv(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
-  if (const char* old = std::getenv(name_.c_str())) old_ = old;
-  if (value) setenv(name_.c_str(), value->c_str(), 1);
-  else unsetenv(name_.c_str());
-}
-
-ScopedEnv::~ScopedEnv() {
-  if (old_) setenv(name_.c_str(), old_->c_str(), 1);
-  else unsetenv(name_.c_str());
-}
-
-HomeTest::HomeTest()
-    : homeEnv_("HOME", home_.path().string()),
-      xdgEnv_("XDG_DATA_HOME", std::nullopt),
-      programFilesEnv_("ProgramFiles(x86)", std::nullopt) {}
-
-void HomeTest::MakeRoot() const { std::filesystem::create_directory(Root()); }
 
 std::string InChild(const ChildOptions& options, const std::function<std::string()>& body) {
   int channel[2];
@@ -102,5 +99,7 @@ void GiveToChildUser(const std::string& path) {
 }
 
 uid_t ChildUserId() { return IsRoot() ? kNobody : geteuid(); }
+
+#endif
 
 }  // namespace brv::test

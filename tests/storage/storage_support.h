@@ -1,9 +1,11 @@
 #pragma once
 // Shared pieces of the storage tests: a home folder of their own, a host that
-// records messages, and child processes for faults that need another user,
-// a file size limit or a kill.
+// records messages, and (on Linux) child processes for faults that need
+// another user, a file size limit or a kill.
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/types.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "common/host.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/scoped_home.h"
 #include "tests/support/temp_dir.h"
 
 namespace brv::test {
@@ -23,23 +27,11 @@ class RecordingHost : public Host {
   std::vector<std::string> messages;
 };
 
-// Sets an environment variable (or removes it, with std::nullopt) and puts the
-// old value back when it goes away.
-class ScopedEnv {
- public:
-  ScopedEnv(std::string name, const std::optional<std::string>& value);
-  ~ScopedEnv();
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
-
-// A fresh home folder for each test: HOME points at it, XDG_DATA_HOME is
-// unset (so the password key lies in ~/.local/share), and the 64-bit test
-// follows this machine unless a test sets "ProgramFiles(x86)".
+// A fresh home folder for each test, holding the data folder: HOME points at
+// it on Linux, the roaming application-data folder on Windows. On Linux
+// XDG_DATA_HOME is unset (so the password key lies in ~/.local/share), and the
+// 64-bit test follows this machine unless a test sets "ProgramFiles(x86)"; on
+// Windows that variable is the machine's own.
 class HomeTest : public ::testing::Test {
  protected:
   HomeTest();
@@ -49,11 +41,15 @@ class HomeTest : public ::testing::Test {
   void MakeRoot() const;
 
   TempDir home_;
-  ScopedEnv homeEnv_;
+  ScopedHome homeFolder_;
+#ifndef _WIN32
   ScopedEnv xdgEnv_;
   ScopedEnv programFilesEnv_;
+#endif
   RecordingHost host_;
 };
+
+#ifndef _WIN32
 
 struct ChildOptions {
   bool unprivileged = false;        // run as "nobody" (65534) when the tests run as root
@@ -81,5 +77,6 @@ void GiveToChildUser(const std::string& path);
 
 // The user id of an unprivileged child.
 uid_t ChildUserId();
+#endif
 
 }  // namespace brv::test

@@ -1,9 +1,11 @@
 #include "storage/structure_check.h"
 
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -77,25 +79,37 @@ TEST_F(StructureCheck, ForeignEntriesGoAllowedOnesAndTheirContentsStay) {
   for (const char* kept : {"rudida/bin/minecraft.jar", "rudida/bin/natives/foreign.dll", "rudida/mods/ic2.jar",
                            "rudida/mods/rei_minimap/anything", "rudida/options.txt", "rudida/brindle.txt"})
     Put(kept);
-  for (const char* foreign : {"rudida/bin/Minecraft.jar", "rudida/bin/cheat.jar", "rudida/bin/.hidden",
-                              "rudida/mods/readonly.zip", "rudida/mods/pb.zip",  // pb.zip is rudida2019's only
+  for (const char* foreign : {"rudida/bin/cheat.jar", "rudida/bin/.hidden", "rudida/mods/readonly.zip",
+                              "rudida/mods/pb.zip",  // pb.zip is rudida2019's only
                               "rudida/brindlevale.exe", "rudida/BrindleVale_old.log", "rudida/brindlevale"})
     Put(foreign);
+#ifndef _WIN32
+  // A name that differs from an allowed one in case only: one and the same
+  // file on Windows.
+  Put("rudida/bin/Minecraft.jar");
+  // Linux deletes a file its owner may not write; Windows keeps a read-only
+  // file (AReadOnlyForeignFileEndsTheLauncher). Links and pipes in a Wine
+  // prefix: tests/windows/planted_links_test.
   chmod((Root() + "rudida/mods/readonly.zip").c_str(), 0444);
   fs::create_symlink(Root() + "rudida/options.txt", Root() + "rudida/mods/link.jar");
   ASSERT_EQ(mkfifo((Root() + "rudida/bin/pipe").c_str(), 0600), 0);
+#endif
   // coremods is missing: passed over.
 
   CheckClient(host_, "rudida");
   EXPECT_TRUE(host_.messages.empty());
   for (const char* kept : {"rudida/bin/minecraft.jar", "rudida/bin/natives/foreign.dll", "rudida/mods/ic2.jar",
-                           "rudida/mods/rei_minimap/anything", "rudida/options.txt", "rudida/brindle.txt",
-                           "rudida/bin/pipe"})  // no attribute bits: left alone
+                           "rudida/mods/rei_minimap/anything", "rudida/options.txt", "rudida/brindle.txt"})
     EXPECT_TRUE(Exists(kept)) << kept;
-  for (const char* gone : {"rudida/bin/Minecraft.jar", "rudida/bin/cheat.jar", "rudida/bin/.hidden",
-                           "rudida/mods/readonly.zip", "rudida/mods/pb.zip", "rudida/mods/link.jar",
+  for (const char* gone : {"rudida/bin/cheat.jar", "rudida/bin/.hidden",
+                           "rudida/mods/readonly.zip", "rudida/mods/pb.zip",
                            "rudida/brindlevale.exe", "rudida/BrindleVale_old.log", "rudida/brindlevale"})
     EXPECT_FALSE(Exists(gone)) << gone;
+#ifndef _WIN32
+  EXPECT_TRUE(Exists("rudida/bin/pipe"));  // no attribute bits: left alone
+  EXPECT_FALSE(Exists("rudida/mods/link.jar"));
+  EXPECT_FALSE(Exists("rudida/bin/Minecraft.jar"));
+#endif
 }
 
 TEST_F(StructureCheck, OneListCoversEveryCheckedFolderOfTheClient) {
@@ -122,6 +136,9 @@ TEST_F(StructureCheck, AForeignSubFolderEndsTheLauncher) {
   EXPECT_TRUE(Exists("doduv/bin/foreign.jar"));              // the check stopped before bin
 }
 
+#ifndef _WIN32
+// Linux only: Wine cannot make links itself (tests/windows/planted_links_test
+// plants them from outside).
 TEST_F(StructureCheck, ALinkedCheckedFolderIsNeverEntered) {
   const std::string outside = home_.Write("Documents/letter.txt", "the user's own");
   Put("doduv/mods/nei.jar");
@@ -139,6 +156,22 @@ TEST_F(StructureCheck, ALinkedCheckedFolderIsNeverEntered) {
   EXPECT_EQ(host_.messages, std::vector<std::string>{BrokenMessage("doduv")});
   EXPECT_TRUE(fs::exists(Home() + "elsewhere/mods/foreign.jar"));
 }
+#endif
+
+#ifdef _WIN32
+// Windows keeps a read-only file: a foreign one cannot be deleted, which ends
+// the launcher as any undeletable entry does.
+TEST_F(StructureCheck, AReadOnlyForeignFileEndsTheLauncher) {
+  const std::string foreign = Put("rudida2019/mods/foreign.zip");
+  Put("rudida2019/coremods/later.zip");  // checked after mods
+  fs::permissions(foreign, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_THROW(CheckClient(host_, "rudida2019"), ProgramEnd);
+  EXPECT_EQ(host_.messages, std::vector<std::string>{BrokenMessage("rudida2019")});
+  EXPECT_TRUE(Exists("rudida2019/mods/foreign.zip"));
+  EXPECT_TRUE(Exists("rudida2019/coremods/later.zip"));  // the check stopped there
+  fs::permissions(foreign, fs::perms::owner_all);     // so that the folder can be removed
+}
+#endif
 
 TEST_F(StructureCheck, DoredaChecksItsIc2FolderButNotRailcraft) {
   Put("doreda/mods/ic2/foreign.jar");
@@ -150,6 +183,8 @@ TEST_F(StructureCheck, DoredaChecksItsIc2FolderButNotRailcraft) {
   EXPECT_TRUE(Exists("doreda/mods/ic2/ic.jar"));
 }
 
+#ifndef _WIN32
+// Linux only: folder modes and another user in a child process.
 TEST_F(StructureCheck, AnUndeletableEntryOrAnUnreadableFolderEndsTheLauncher) {
   Put("rudida2019/mods/foreign.zip");
   Put("rudida2019/bin/lwjgl.jar");
@@ -172,6 +207,7 @@ TEST_F(StructureCheck, AnUndeletableEntryOrAnUnreadableFolderEndsTheLauncher) {
   EXPECT_EQ(test::InChild(test::Unprivileged(), run), "ended|" + BrokenMessage("rudida2019"));
   EXPECT_TRUE(Exists("rudida2019/mods/foreign.zip"));
 }
+#endif
 
 TEST_F(StructureCheck, ProjectFilesStopAtTheFirstThatCannotBeDeleted) {
   Folder("rudida/brindlevale_folder");
@@ -192,6 +228,9 @@ TEST_F(StructureCheck, ProjectFilesStopAtTheFirstThatCannotBeDeleted) {
   EXPECT_TRUE(host_.messages.empty());
 }
 
+#ifndef _WIN32
+// Linux only: links, pipes and sockets and how their modes map to attributes
+// (Windows: tests/windows/files_test).
 TEST(FileEntries, AttributesFollowTheKindOfEntry) {
   test::TempDir dir;
   const std::string folder = dir.path().string() + "/";
@@ -230,6 +269,7 @@ TEST(FileEntries, AttributesFollowTheKindOfEntry) {
   EXPECT_TRUE(handle.DeleteAsFile("link"));  // the link itself, not what it points to
   EXPECT_TRUE(fs::exists(folder + "file"));
 }
+#endif
 
 TEST(FileEntries, WildcardsMatchAsTheWindowsFileSearchDoes) {
   const std::tuple<const char*, const char*, bool> cases[] = {

@@ -1,12 +1,18 @@
 #include "tests/support/fault_server.h"
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
@@ -15,6 +21,45 @@ namespace brv::test {
 namespace {
 
 constexpr int kPollMs = 20;
+
+// The few calls whose names or flags differ between the two socket APIs.
+#ifdef _WIN32
+using SocketLength = int;
+constexpr int kSendFlags = 0;
+int PollOne(FaultServer::Socket fd, int timeoutMs) {
+  WSAPOLLFD p{static_cast<SOCKET>(fd), POLLIN, 0};
+  return ::WSAPoll(&p, 1, timeoutMs);
+}
+void CloseSocket(FaultServer::Socket fd) { ::closesocket(static_cast<SOCKET>(fd)); }
+FaultServer::Socket NewSocket() { return static_cast<FaultServer::Socket>(::socket(AF_INET, SOCK_STREAM, 0)); }
+FaultServer::Socket Accept(FaultServer::Socket listener) {
+  return static_cast<FaultServer::Socket>(::accept(static_cast<SOCKET>(listener), nullptr, nullptr));
+}
+bool Interrupted() { return false; }
+constexpr FaultServer::Socket kNoSocket = static_cast<FaultServer::Socket>(INVALID_SOCKET);
+
+// Winsock wants to be started once per program before any socket is made.
+void StartSockets() {
+  static const bool started = [] {
+    WSADATA data;
+    return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  }();
+  if (!started) throw std::runtime_error("fault server: no Winsock");
+}
+#else
+using SocketLength = socklen_t;
+constexpr int kSendFlags = MSG_NOSIGNAL;
+int PollOne(FaultServer::Socket fd, int timeoutMs) {
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, timeoutMs);
+}
+void CloseSocket(FaultServer::Socket fd) { ::close(fd); }
+FaultServer::Socket NewSocket() { return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0); }
+FaultServer::Socket Accept(FaultServer::Socket listener) { return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC); }
+bool Interrupted() { return errno == EINTR; }
+constexpr FaultServer::Socket kNoSocket = -1;
+void StartSockets() {}
+#endif
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -44,18 +89,17 @@ const char* Reason(int status) {
 // and gives up when the server stops or the client goes.
 class Peer {
  public:
-  Peer(int fd, const std::atomic<bool>& stopping) : fd_(fd), stopping_(stopping) {}
+  Peer(FaultServer::Socket fd, const std::atomic<bool>& stopping) : fd_(fd), stopping_(stopping) {}
 
   // Reads more bytes into buffer_; false when the client closed or the server stops.
   bool ReadMore() {
     for (;;) {
       if (stopping_) return false;
-      pollfd p{fd_, POLLIN, 0};
-      const int ready = ::poll(&p, 1, kPollMs);
-      if (ready < 0 && errno != EINTR) return false;
+      const int ready = PollOne(fd_, kPollMs);
+      if (ready < 0 && !Interrupted()) return false;
       if (ready <= 0) continue;
       char chunk[8192];
-      const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+      const auto n = ::recv(fd_, chunk, sizeof chunk, 0);
       if (n <= 0) return false;
       buffer_.append(chunk, static_cast<std::size_t>(n));
       return true;
@@ -82,9 +126,9 @@ class Peer {
   bool Send(std::string_view bytes) {
     while (!bytes.empty()) {
       if (stopping_) return false;
-      const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      const auto n = ::send(fd_, bytes.data(), static_cast<int>(bytes.size()), kSendFlags);
       if (n < 0) {
-        if (errno == EINTR) continue;
+        if (Interrupted()) continue;
         return false;
       }
       bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -107,7 +151,7 @@ class Peer {
   }
 
  private:
-  int fd_;
+  FaultServer::Socket fd_;
   const std::atomic<bool>& stopping_;
   std::string buffer_;
 };
@@ -217,16 +261,17 @@ std::string RecordedRequest::Header(std::string_view name) const {
 }
 
 FaultServer::FaultServer() {
-  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listener_ < 0) throw std::runtime_error("fault server: no socket");
+  StartSockets();
+  listener_ = NewSocket();
+  if (listener_ == kNoSocket) throw std::runtime_error("fault server: no socket");
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
+  SocketLength length = sizeof address;
   if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       ::listen(listener_, 64) != 0 ||
       ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    ::close(listener_);
+    CloseSocket(listener_);
     throw std::runtime_error("fault server: cannot listen");
   }
   port_ = ntohs(address.sin_port);
@@ -238,7 +283,7 @@ FaultServer::~FaultServer() {
   stopping_ = true;
   acceptor_.join();
   for (auto& worker : workers_) worker.join();
-  ::close(listener_);
+  CloseSocket(listener_);
 }
 
 std::string FaultServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
@@ -275,10 +320,9 @@ bool FaultServer::WaitForRequests(std::size_t count, std::chrono::milliseconds t
 
 void FaultServer::AcceptLoop() {
   while (!stopping_) {
-    pollfd p{listener_, POLLIN, 0};
-    if (::poll(&p, 1, kPollMs) <= 0) continue;
-    const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
+    if (PollOne(listener_, kPollMs) <= 0) continue;
+    const Socket fd = Accept(listener_);
+    if (fd == kNoSocket) continue;
     std::size_t connection;
     {
       std::lock_guard lock(mutex_);
@@ -286,7 +330,7 @@ void FaultServer::AcceptLoop() {
     }
     workers_.emplace_back([this, fd, connection] {
       Serve(fd, connection);
-      ::close(fd);
+      CloseSocket(fd);
     });
   }
 }
@@ -305,7 +349,7 @@ FaultReply FaultServer::NextReply(const RecordedRequest& request) {
   return handler(request);
 }
 
-void FaultServer::Serve(int fd, std::size_t connection) {
+void FaultServer::Serve(Socket fd, std::size_t connection) {
   Peer peer(fd, stopping_);
   for (;;) {
     RecordedRequest request;

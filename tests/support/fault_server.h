@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -69,6 +70,12 @@ struct RecordedRequest {
 
 class FaultServer {
  public:
+#ifdef _WIN32
+  using Socket = std::uintptr_t;  // a Winsock SOCKET
+#else
+  using Socket = int;
+#endif
+
   // Listens on 127.0.0.1 on a free port and starts serving.
   FaultServer();
   // Stops: closes every connection and joins every thread.
@@ -93,10 +100,10 @@ class FaultServer {
 
  private:
   void AcceptLoop();
-  void Serve(int fd, std::size_t connection);
+  void Serve(Socket fd, std::size_t connection);
   FaultReply NextReply(const RecordedRequest& request);
 
-  int listener_ = -1;
+  Socket listener_ = 0;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;

@@ -1,9 +1,9 @@
 #include "update/command_line.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include "codec/crypt.h"
+#include "tests/support/scoped_home.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_deployment.h"
 
@@ -30,8 +30,8 @@ TEST(SplitArguments, BlanksSplitOnlyFixedText) {
 
 class CommandLineTest : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("HOME", (home_.path() / "my home").c_str(), 1); }
   test::TempDir home_;
+  test::ScopedHome homeFolder_{home_.path() / "my home"};
   Deployment deployment_ = test::DefaultDeployment();
   std::string root_ = (home_.path() / "my home").string() + "/.brindlevale/";
 };

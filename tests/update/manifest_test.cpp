@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <stdlib.h>
 
 #include "codec/crypt.h"
 #include "common/host.h"
+#include "tests/support/scoped_home.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_deployment.h"
 
@@ -40,6 +40,10 @@ TEST(ManifestPaths, RefusesPathsThatLeaveTheDataFolder) {
       {"/etc/passwd", true},
       {"C:\\Windows\\x", true},
       {"c:x", true},
+      {"C:/Windows/x", true},
+      {"\\\\server\\share\\x", true},       // a network path
+      {"\\\\?\\C:\\x", true},                // a path that Windows takes as it stands
+      {"..\\x", true},
       {"rudida\\..\\..\\x", true},
       {"..", true},
       {"rudida/../x", true},
@@ -61,11 +65,11 @@ TEST(ManifestAddresses, MapPathsByVariant) {
 
 class LoadManifestTest : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("HOME", home_.path().c_str(), 1); }
   void WriteCopy(const std::string& name, const std::string& envelope) {
     home_.Write(".brindlevale/cache/" + name + ".md5", envelope);
   }
   test::TempDir home_;
+  test::ScopedHome homeFolder_{home_.path()};
   Deployment deployment_ = test::DefaultDeployment();
 };
 

@@ -1,12 +1,15 @@
 // The update pass against a real server on the loopback address and real files.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
-#include <stdlib.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#else
+#include <windows.h>
+#endif
 
 #include <cerrno>
 
@@ -17,6 +20,8 @@
 #include "codec/crypt.h"
 #include "codec/md5.h"
 #include "tests/support/fault_server.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/scoped_home.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_deployment.h"
 #include "tests/update/recording_host.h"
@@ -43,7 +48,6 @@ class NoMessages : public Host {
 class UpdatePassTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("HOME", home_.path().c_str(), 1);
     std::filesystem::create_directories(home_.path() / ".brindlevale/cache");
     server_.SetHandler([this](const brv::test::RecordedRequest& request) {
       std::lock_guard lock(mutex_);
@@ -68,7 +72,8 @@ class UpdatePassTest : public ::testing::Test {
               codec::EncodeKeyed(plain, codec::DecodeText(deployment_.manifestKey)));
   }
 
-  std::string Local(const std::string& relative) const { return (home_.path() / ".brindlevale" / relative).string(); }
+  // As the launcher names it: the data folder and "/" between the names.
+  std::string Local(const std::string& relative) const { return home_.path().string() + "/.brindlevale/" + relative; }
   std::string WriteLocal(const std::string& relative, const std::string& bytes) {
     return home_.Write(".brindlevale/" + relative, bytes);
   }
@@ -83,6 +88,7 @@ class UpdatePassTest : public ::testing::Test {
   }
 
   brv::test::TempDir home_;
+  brv::test::ScopedHome homeFolder_{home_.path()};
   FaultServer server_;
   Deployment deployment_ = brv::test::DeploymentFor(server_.base());
   RecordingHost host_;
@@ -215,6 +221,9 @@ TEST_F(UpdatePassTest, TemporaryFilesOfAKilledLauncherGoWhereFilesAreWritten) {
   EXPECT_EQ(ReadFileBytes(Local("rudida/bin/" + longName)), "long");
 }
 
+#ifndef _WIN32
+// Linux only: the other program is a forked child (Windows: the held files of
+// tests/windows/files_test).
 // Another program holding path open for writing while the test runs.
 class ForeignWriter {
  public:
@@ -274,6 +283,7 @@ TEST_F(UpdatePassTest, AFileOpenForWritingElsewhereFailsLikeAFailedTransfer) {
   EXPECT_EQ(ReadFileBytes(busy), "stale") << "neither read nor replaced";
   EXPECT_EQ(ReadFileBytes(Local("rudida/mods/next.zip")), "next") << "the pass went on";
 }
+#endif
 
 TEST_F(UpdatePassTest, UnreachableManifestFailsBeforeAnyCheck) {
   ServeManifest("other", {});
@@ -294,14 +304,29 @@ TEST_F(UpdatePassTest, RefusedPathsAndLowerCaseDigests) {
   ServeManifest("rudida", {{"rudida\\..\\..\\escape.txt", Md5("outside")},
                            {"/tmp/escape.txt", Md5("outside")},
                            {"C:\\escape.txt", Md5("outside")},
+                           {"\\\\127.0.0.1\\share\\escape.txt", Md5("outside")},
+                           {"..\\escape.txt", Md5("outside")},
+                           // Names that Windows would trim to ".." or read as a stream: no way out either.
+                           {"rudida\\.. \\escape.txt", Md5("outside")},
+                           {"rudida\\..\x20.\\escape.txt", Md5("outside")},
+                           {"rudida\\bin\\a.jar:escape.txt", Md5("outside")},
                            {"rudida\\bin\\a.jar", "0cc175b9c0f1b6a831c399e269772661"}});
   EXPECT_FALSE(Pass("rudida"));
-  EXPECT_EQ(host_.Count("failure"), 3);
+  EXPECT_EQ(host_.Count("failure"), 8);
   EXPECT_FALSE(std::filesystem::exists(home_.path() / "escape.txt"));
+  EXPECT_FALSE(std::filesystem::exists(Local("escape.txt")));
+  EXPECT_EQ(ReadFileBytes(Local("rudida/bin/a.jar")), "a");
   EXPECT_FALSE(std::filesystem::exists("/tmp/escape.txt"));
-  EXPECT_EQ(server_.RequestCount(), 2u);  // the lower-case digest never matches: fetched again
+  // A refused path is never asked for; the lower-case digest never matches: fetched again.
+  std::vector<std::string> targets;
+  for (const auto& request : server_.Requests()) targets.push_back(request.target);
+  for (const std::string& target : targets)
+    EXPECT_TRUE(target == "/launcher/manifests/rudida.md5" || target.starts_with("/launcher/files/rudida/")) << target;
+  EXPECT_THAT(targets, ::testing::Contains("/launcher/files/rudida/bin/a.jar"));
 }
 
+#ifndef _WIN32
+// Linux only: a failing write is played by a file size limit.
 TEST_F(UpdatePassTest, AMissingFolderOrAFailingWriteFailsTheFileAndKeepsTheOldOne) {
   std::filesystem::create_directories(Local("rudida/bin"));
   WriteLocal("rudida/bin/big.jar", "old content");
@@ -328,6 +353,30 @@ TEST_F(UpdatePassTest, AMissingFolderOrAFailingWriteFailsTheFileAndKeepsTheOldOn
   for (const auto& entry : std::filesystem::directory_iterator(Local("rudida/bin")))
     EXPECT_EQ(entry.path().filename(), "big.jar");
 }
+#endif
+
+TEST_F(UpdatePassTest, AMissingFolderFailsTheFileAndIsNotMade) {
+  std::filesystem::create_directories(Local("rudida/bin"));
+  ServeFile("/launcher/files/rudida/nofolder/x.jar", "x");
+  ServeFile("/launcher/files/rudida/bin/y.jar", "y");
+  ServeManifest("rudida", {{"rudida\\nofolder\\x.jar", Md5("x")}, {"rudida\\bin\\y.jar", Md5("y")}});
+  EXPECT_FALSE(Pass("rudida"));
+  EXPECT_EQ(host_.Count("failure"), 1);
+  EXPECT_FALSE(std::filesystem::exists(Local("rudida/nofolder")));
+  EXPECT_EQ(ReadFileBytes(Local("rudida/bin/y.jar")), "y");
+}
+
+#ifdef _WIN32
+// Whether another opener may open path for writing now.
+bool CanOpenForWriting(const std::string& path) {
+  const HANDLE file = CreateFileW(std::filesystem::path(path).c_str(), GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                  nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+#endif
 
 TEST_F(UpdatePassTest, MarkedFilesAreHeldWhetherCurrentFetchedOrFailed) {
   std::filesystem::create_directories(Local("rudida/bin"));
@@ -346,10 +395,17 @@ TEST_F(UpdatePassTest, MarkedFilesAreHeldWhetherCurrentFetchedOrFailed) {
   EXPECT_EQ(state_.held.Slot(3), -1);  // could not be opened
   // Holding keeps out writers, not readers.
   EXPECT_NO_THROW(codec::Md5OfFile(Local("rudida/bin/minecraft.jar"), codec::kMd5Chunk));
+#ifdef _WIN32
+  EXPECT_FALSE(CanOpenForWriting(Local("rudida/bin/minecraft.jar")));
+  EXPECT_TRUE(CanOpenForWriting(Local("rudida/bin/plain.jar"))) << "not marked, not held";
+#else
   EXPECT_EQ(ForeignOpenForWriting(Local("rudida/bin/minecraft.jar")), EWOULDBLOCK);
   EXPECT_EQ(ForeignOpenForWriting(Local("rudida/bin/plain.jar")), 0) << "not marked, not held";
+#endif
 }
 
+#ifndef _WIN32
+// Linux only: a limit on open descriptors (Windows has none to run out of).
 TEST_F(UpdatePassTest, HeldFilesLeaveDescriptorsForTheTransfers) {
   // 600 marked files, each current, then one file to fetch, under a limit of
   // 320 open files: holding them all would leave no descriptor for the fetch.
@@ -382,6 +438,7 @@ TEST_F(UpdatePassTest, HeldFilesLeaveDescriptorsForTheTransfers) {
   EXPECT_GE(state.held.Slot(1), 0);
   EXPECT_EQ(state.held.Slot(600), -1);  // past what may be held: skipped like a failed open
 }
+#endif
 
 TEST_F(UpdatePassTest, DoredaLabelsSummariseAssetsAndRecipes) {
   for (const char* folder : {"doreda/resources/objects/AB", "doreda/config/AppliedEnergistics2/recipes", "doreda/mods"})
@@ -413,23 +470,25 @@ TEST_F(UpdatePassTest, ClientAndRuntimeUpdatersRunTheirWholeSequence) {
   EXPECT_TRUE(std::filesystem::is_directory(Local("rudida/coremods")));
 
   // The runtime: its own manifest name by architecture, files under runtime/x64 or x86.
-  setenv("ProgramFiles(x86)", "C:\\Program Files (x86)", 1);
   ServeManifest("runtime_x64", {{"runtime\\bin\\java", Md5("#!java")}});
   ServeFile("/launcher/files/runtime/x64/bin/java", "#!java");
   RecordingHost runtimeHost;
   UpdateContext runtime{deployment_, runtimeHost, messages_, download_, state_};
-  ExecuteRuntimeUpdate(runtime);
-  unsetenv("ProgramFiles(x86)");
+  {
+    brv::test::ScopedEnv is64("ProgramFiles(x86)", "C:\\Program Files (x86)");
+    ExecuteRuntimeUpdate(runtime);
+  }
   EXPECT_EQ(runtimeHost.Steps().back(), "done");
   EXPECT_EQ(ReadFileBytes(Local("runtime/bin/java")), "#!java");
   EXPECT_TRUE(std::filesystem::is_directory(Local("runtime/lib/amd64/server")));
 
-  setenv("ProgramFiles(x86)", "  ", 1);  // blanks only: 32-bit
   ServeManifest("runtime_x86", {});
   RecordingHost x86Host;
   UpdateContext x86{deployment_, x86Host, messages_, download_, state_};
-  ExecuteRuntimeUpdate(x86);
-  unsetenv("ProgramFiles(x86)");
+  {
+    brv::test::ScopedEnv is32("ProgramFiles(x86)", "  ");  // blanks only: 32-bit
+    ExecuteRuntimeUpdate(x86);
+  }
   EXPECT_EQ(x86Host.Steps().back(), "done");
   EXPECT_EQ(server_.Requests().back().target, "/launcher/manifests/runtime_x86.md5");
 }

@@ -215,6 +215,19 @@ QImage WriteAppIcons(SkinWriter& writer, const Project& project) {
   return large;
 }
 
+// skin/painted-for.txt: the deployment values the pictures show, in the
+// deployment file's form. The build refuses a deployment with other values.
+void WritePaintedFor(SkinWriter& writer, const Project& project) {
+  QString domain = project.domain;
+  domain.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+  writer.Text(QStringLiteral("skin/painted-for.txt"),
+              QStringLiteral("# The deployment values these pictures were painted from (scripts/make-skin).\n"
+                             "# The build refuses a deployment that holds other values.\n"
+                             "project.domain = \"%1\"\n")
+                  .arg(domain),
+              QStringLiteral("the deployment values the pictures show; the build checks them"));
+}
+
 const char* const kCatalogueIntroduction =
     "# The launcher's skin\n"
     "\n"
@@ -246,6 +259,7 @@ int Run(const Options& options) {
   WriteBitmaps(writer, pictures, panels);
   const std::vector<CursorPicture> cursors = WriteCursors(writer);
   const QImage icon = WriteAppIcons(writer, project);
+  WritePaintedFor(writer, project);
   writer.WriteCatalogue(QString::fromUtf8(kCatalogueIntroduction));
   if (!options.preview.isEmpty()) {
     const QImage sheet = PaintPreview(pictures, cursors, icon, project.notices);

@@ -10,8 +10,11 @@ namespace brv::platform {
 bool OpenWithShell(const std::string& target, const std::string& verb) {
   // The shell's own handler for the target, with the caller's verb; the
   // target is one parameter and no command interpreter reads it.
-  const HINSTANCE result = ShellExecuteW(nullptr, windows::Wide(verb).c_str(), windows::WidePath(target).c_str(),
-                                         nullptr, nullptr, SW_SHOWNORMAL);
+  // A link goes as it is ("/" stays "/"); a folder or file path gets "\".
+  const bool link = target.find("://") != std::string::npos;
+  const std::wstring file = link ? windows::Wide(target) : windows::WidePath(target);
+  const HINSTANCE result = ShellExecuteW(nullptr, windows::Wide(verb).c_str(), file.c_str(), nullptr, nullptr,
+                                         SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(result) > 32;
 }
 

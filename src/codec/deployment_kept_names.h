@@ -1,0 +1,16 @@
+#pragma once
+// The names of a deployment that end up in a client's checked code folders:
+// the bin sub-folder, the natives folder and the jars of the command line.
+// The structure check before each game start deletes every entry of those
+// folders that is not on the client's allowed names, so a deployment naming
+// another would fetch its files and then never start a game.
+namespace brv {
+
+class DeploymentFile;
+
+// Throws DeploymentError naming the key, its value, the client and that
+// client's allowed names when one of these names is not on the list of a
+// client whose bin folder holds it.
+void CheckNamesTheStructureCheckKeeps(const DeploymentFile& file);
+
+}  // namespace brv

@@ -1,0 +1,118 @@
+// The service's connection limits, with short limits so that the cases run
+// in a moment: a client that is slow or silent in any part of an exchange
+// loses its connection, and a client within the limits is served.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "server/service.h"
+#include "tests/server/http_client.h"
+#include "tests/server/raw_http.h"
+#include "tests/server/running_service.h"
+#include "tests/server/test_certificates.h"
+
+namespace brv::service {
+namespace {
+
+using namespace std::chrono_literals;
+using test::RawConnection;
+
+constexpr auto kLimit = 600ms;
+// Generous: the limit, the service's 100 ms look at its stop flag, and a
+// loaded machine.
+constexpr auto kClosedWithin = 5s;
+
+// The short limits, over https when tls is given.
+void ShortLimits(ServiceOptions& options, std::optional<TlsFiles> tls = {}) {
+  options.connections.head = kLimit;
+  options.connections.body = kLimit;
+  options.connections.idle = kLimit;
+  options.connections.headBytes = 4096;
+  options.tls = std::move(tls);
+}
+
+class SlowClients : public ::testing::Test {
+ protected:
+  SlowClients() : service({}, {}, [](ServiceOptions& options) { ShortLimits(options); }) {
+    service.data().Create();
+    std::filesystem::create_directories(service.data().Mirror() / "rudida");
+    std::ofstream(service.data().Mirror() / "rudida" / "options.txt") << "lang:ru_RU\n";
+  }
+
+  test::RunningService service;
+  const std::string file = test::GetRequest("/mirror/rudida/options.txt");
+};
+
+// Sends the pieces one after another, each after pause, as long as the
+// connection takes them.
+void Drip(RawConnection& connection, const std::vector<std::string>& pieces, std::chrono::milliseconds pause) {
+  for (const std::string& piece : pieces) {
+    if (!connection.Send(piece)) return;
+    std::this_thread::sleep_for(pause);
+  }
+}
+
+TEST_F(SlowClients, EachPartOfAnExchangeHasItsLimit) {
+  const std::string slowHead[] = {"GET /mirror/rudida/options.txt HTTP/1.1\r\n", "Host: x\r\n", "X-A: 1\r\n",
+                                  "X-B: 2\r\n", "X-C: 3\r\n", "X-D: 4\r\n"};
+  const std::string slowBody = "POST /launcher/auth.php HTTP/1.1\r\nHost: x\r\n"
+                               "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 100\r\n\r\nraw";
+  struct Case {
+    const char* what;
+    std::function<void(RawConnection&)> client;
+  };
+  const Case cases[] = {
+      {"silent from the start", [](RawConnection&) {}},
+      {"a head that never ends", [&](RawConnection& c) { Drip(c, {std::begin(slowHead), std::end(slowHead)}, 200ms); }},
+      {"a body that never ends", [&](RawConnection& c) { Drip(c, {slowBody, "d", "a", "t", "a", "="}, 200ms); }},
+      {"idle after a request", [&](RawConnection& c) { ASSERT_EQ(c.Exchange(file).status, 200); }},
+      {"a head above its size", [](RawConnection& c) { c.Send("GET / HTTP/1.1\r\nX-Big: " + std::string(8000, 'a')); }},
+  };
+  for (const Case& given : cases) {
+    SCOPED_TRACE(given.what);
+    RawConnection connection(service.port());
+    std::thread client([&] { given.client(connection); });
+    EXPECT_TRUE(connection.ClosedByServer(std::chrono::duration_cast<std::chrono::milliseconds>(kClosedWithin)));
+    client.join();
+  }
+}
+
+TEST_F(SlowClients, AKeptConnectionWithinTheLimitsIsServedAgain) {
+  RawConnection connection(service.port());
+  for (int i = 0; i < 3; ++i) {
+    const test::RawReply reply = connection.Exchange(file);
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, "lang:ru_RU\n");
+    std::this_thread::sleep_for(kLimit / 3);
+  }
+  // A head that comes in pieces, each well within the limit, is served too.
+  Drip(connection, {"GET /mirror/rudida/options.txt HTTP/1.1\r\n", "Host: x\r\n"}, kLimit / 6);
+  EXPECT_EQ(connection.Exchange("\r\n").status, 200);
+}
+
+// Over https the handshake belongs to the first request's head: a client that
+// never finishes it loses the connection, one that does is served.
+TEST(SlowTlsClients, TheHandshakeCountsAgainstTheHeadLimit) {
+  const test::TestCertificates& certificates = test::SharedTestCertificates();
+  test::RunningService service({}, {}, [&](ServiceOptions& options) {
+    ShortLimits(options, TlsFiles{certificates.certificate, certificates.key});
+  });
+  // The first bytes of a TLS record that announces a ClientHello, and nothing more.
+  const std::string partialHello("\x16\x03\x01\x02\x00\x01", 6);
+  for (const std::string& sent : {std::string(), partialHello}) {
+    SCOPED_TRACE(sent.empty() ? "silent" : "a partial hello");
+    RawConnection connection(service.port());
+    connection.Send(sent);
+    EXPECT_TRUE(connection.ClosedByServer(std::chrono::duration_cast<std::chrono::milliseconds>(kClosedWithin)));
+  }
+  test::HttpOptions trusting;
+  trusting.caFile = certificates.ca;
+  EXPECT_EQ(test::HttpGet("https://127.0.0.1:" + std::to_string(service.port()) + "/nothing", trusting).status, 404);
+}
+
+}  // namespace
+}  // namespace brv::service
