@@ -49,7 +49,11 @@ Edit::Edit(Surface& host, const window::EditSpec& spec, HCURSOR cursor)
   PlaceEditWindow();
 }
 
-Edit::~Edit() { DeleteObject(backgroundBrush_); }
+Edit::~Edit() {
+  RemoveWindowSubclass(edit_, Subclass, 1);
+  DestroyWindow(edit_);
+  DeleteObject(backgroundBrush_);
+}
 
 // The text line, centred in the box as the skin's field shows it.
 void Edit::PlaceEditWindow() {

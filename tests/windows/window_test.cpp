@@ -22,9 +22,11 @@
 #include "win32/file_dialog.h"
 #include "win32/never_early.h"
 #include "win32/owner_drawn_list.h"
+#include "win32/progress_bar.h"
 #include "win32/resources.h"
 #include "win32/single_instance.h"
 #include "win32/skin.h"
+#include "win32/skin_fonts.h"
 #include "win32/wic_decode.h"
 #include "win32/win32_window.h"
 
@@ -168,6 +170,37 @@ TEST_F(Win32WindowTest, TopmostShownControlTakesThePress) {
   click(10, 10);
   EXPECT_EQ(above, 1);
   EXPECT_EQ(below, 2);
+}
+
+TEST_F(Win32WindowTest, ProgressBarShowsThePositionsShareOfTheMaximum) {
+  window::ProgressBarSpec spec{Spec("jgpbLoad", {37, 165, 288, 24})};
+  auto& bar = static_cast<ProgressBar&>(toolkit.AddProgressBar(nullptr, spec));
+  struct Case {
+    std::int64_t maximum, position;
+    int width;
+  };
+  const std::int64_t huge = std::int64_t{1} << 40;  // a file of a terabyte
+  for (const Case& c : std::vector<Case>{{0, 10, 0}, {100, 0, 0}, {100, 50, 144}, {100, 250, 288}, {huge, huge / 4, 72},
+                                         {100, -5, 0}}) {
+    bar.SetMaximum(c.maximum);
+    bar.SetPosition(c.position);
+    EXPECT_EQ(bar.BarWidth(), c.width) << c.position << " of " << c.maximum;
+  }
+}
+
+TEST_F(Win32WindowTest, LabelWithoutWordWrapFollowsItsTextAndAWrappedOneKeepsItsBox) {
+  window::LabelSpec plain{Spec("rlBalance", {87, 172, 64, 19})};
+  plain.text = "Рубины:";
+  window::LabelSpec wrapped{Spec("jlInfo", {32, 77, 299, 103})};
+  wrapped.wordWrap = true;
+  window::ShadowLabel& balance = toolkit.AddLabel(nullptr, plain);
+  window::ShadowLabel& info = toolkit.AddLabel(nullptr, wrapped);
+  balance.SetText("Ваш баланс: 150 руб.");
+  EXPECT_EQ(balance.Place().width, TextWidth(L"Ваш баланс: 150 руб.", FontOf(window::SkinFont::Caption)) + 1);
+  EXPECT_GT(balance.Place().width, 64);
+  EXPECT_EQ(balance.Text(), "Ваш баланс: 150 руб.");
+  info.SetText("Не удалось связаться с сервером проекта. Проверьте подключение к интернету.");
+  EXPECT_EQ(info.Place(), (window::Rect{32, 77, 299, 103}));
 }
 
 TEST_F(Win32WindowTest, EditsKeepTheirLimitMaskAndIgnoreEnter) {
