@@ -32,7 +32,11 @@ class Shooter {
     // The window's drawing reaches the display a moment after it is made.
     for (int round = 0; round < 3; ++round) {
       window_.ProcessPendingEvents();
-      window_.RepaintNow();
+      // Every window of the launcher's thread: the main one and a dropped-down list.
+      EnumThreadWindows(GetCurrentThreadId(), [](HWND shown, LPARAM) -> BOOL {
+        if (IsWindowVisible(shown)) RedrawWindow(shown, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        return TRUE;
+      }, 0);
       GdiFlush();
       Sleep(100);
     }
