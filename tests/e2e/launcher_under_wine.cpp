@@ -104,9 +104,10 @@ LauncherUnderWine::LauncherUnderWine() { publishedLauncher = WindowsLauncher(); 
 void LauncherUnderWine::SetUp() {
   const WineSession& session = WineSession::Get();
   ASSERT_EQ(session.problem(), "");
-  ASSERT_TRUE(portLock.Acquire(600s)) << "another test holds 127.0.0.1:47801";
+  // The run has a network of its own (tests/windows/own_network.sh): the
+  // deployment's port is free unless the program runs outside it.
   if (PortOpen(kServicePort))
-    FAIL() << "127.0.0.1:47801 is in use (a running service or demo): stop it and run the tests again";
+    FAIL() << "127.0.0.1:47801 is in use: run the cases in a network of their own (tests/windows/own_network.sh)";
   display = session.display();
   MakeOpener();
   // Every case is a first start: no data folder yet.

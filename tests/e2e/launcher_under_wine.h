@@ -5,7 +5,9 @@
 // looked at through the screen's pixels, as LauncherOnXvfb drives the Linux
 // launcher. One display and one fresh Wine prefix serve the whole run; each
 // case starts with no data folder in the Wine user's AppData\Roaming and
-// ends every program of the prefix (wineserver -k).
+// ends every program of the prefix (wineserver -k). The Windows build's CTest
+// runs the program in a network of its own (tests/windows/own_network.sh), so
+// that the deployment's fixed port is the run's alone.
 //
 // The programs come from the Windows build, named by the environment:
 // BRV_WINDOWS_LAUNCHER (brindlevale.exe), BRV_JAVA_STAND_IN (the runtime's

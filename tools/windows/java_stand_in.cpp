@@ -2,7 +2,8 @@
 // machine, so this small program stands in for it. It writes down what the
 // launcher started it with (every argument as the C runtime split them, and
 // the command line whole) and the session hand-off file that the launcher
-// writes a few seconds later into the data folder's "cache\", into
+// writes a few seconds later into the data folder's "cache\" (under the
+// deployment's name, BRV_HANDOFF_FILE), into
 // java-report.txt in the data folder (the runtime lies in its "runtime\bin\"),
 // and shows who plays in a small window meanwhile.
 //
@@ -84,22 +85,17 @@ struct Run {
 
 Run run;
 
-// A regular file in the cache folder written since the start, or nothing.
+// The deployment's hand-off file in the cache folder, once written since the
+// start (an older one belongs to an earlier run).
 bool FindHandOff(std::wstring& name) {
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((run.dataFolder + L"\\cache\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return false;
-  bool seen = false;
-  do {
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    const ULONGLONG written =
-        (static_cast<ULONGLONG>(found.ftLastWriteTime.dwHighDateTime) << 32) | found.ftLastWriteTime.dwLowDateTime;
-    if (written + kStaleSlack100ns < run.startedAt) continue;
-    name = found.cFileName;
-    seen = true;
-  } while (!seen && FindNextFileW(search, &found));
-  FindClose(search);
-  return seen;
+  WIN32_FILE_ATTRIBUTE_DATA found;
+  if (!GetFileAttributesExW((run.dataFolder + L"\\cache\\" + BRV_HANDOFF_FILE).c_str(), GetFileExInfoStandard, &found))
+    return false;
+  const ULONGLONG written =
+      (static_cast<ULONGLONG>(found.ftLastWriteTime.dwHighDateTime) << 32) | found.ftLastWriteTime.dwLowDateTime;
+  if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || written + kStaleSlack100ns < run.startedAt) return false;
+  name = BRV_HANDOFF_FILE;
+  return true;
 }
 
 bool WriteReport(const std::wstring& name) {

@@ -1,11 +1,11 @@
-// brindlevale-screenshots.exe OUTPUT_FOLDER: shows the Windows window in each
-// of its states, as the Linux program of the same name does, and writes what
-// the screen shows of it (with a dropped-down list, which is a window of its
-// own) to one PNG per state (scripts/screenshots-windows runs it under Wine).
+// brindlevale-screenshots.exe: shows the Windows window in each of the states
+// that the Linux program of the same name renders, one after another, for
+// scripts/screenshots-windows, which runs it under Wine and takes each picture
+// from the X display (so that a dropped-down list, a window of its own, shows
+// where it lies).
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
-#include <wincodec.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,82 +20,36 @@ namespace {
 
 using brv::window::TfrmBrindlevaleLauncher;
 
-// Releases a COM object when it goes away.
-template <class T>
-struct Com {
-  T* p = nullptr;
-  ~Com() {
-    if (p) p->Release();
-  }
-  T** operator&() { return &p; }
-  T* operator->() const { return p; }
-};
-
-// The screen's pixels in area, top row first, 32-bit BGRx.
-std::vector<BYTE> ScreenPixels(const RECT& area) {
-  const int width = area.right - area.left, height = area.bottom - area.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-  GdiFlush();
-  std::vector<BYTE> pixels(static_cast<const BYTE*>(bits), static_cast<const BYTE*>(bits) + width * height * 4);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return pixels;
-}
-
-bool SavePng(const std::wstring& path, int width, int height, std::vector<BYTE>& pixels) {
-  Com<IWICImagingFactory> factory;
-  Com<IWICStream> stream;
-  Com<IWICBitmapEncoder> encoder;
-  Com<IWICBitmapFrameEncode> frame;
-  WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGR;
-  return SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory.p))) &&
-         SUCCEEDED(factory->CreateStream(&stream)) &&
-         SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
-         SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
-         SUCCEEDED(encoder->Initialize(stream.p, WICBitmapEncoderNoCache)) &&
-         SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
-         SUCCEEDED(frame->SetSize(width, height)) && SUCCEEDED(frame->SetPixelFormat(&format)) &&
-         format == GUID_WICPixelFormat32bppBGR &&
-         SUCCEEDED(frame->WritePixels(height, width * 4, static_cast<UINT>(pixels.size()), pixels.data())) &&
-         SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
-}
-
+// Shows each state and hands the picture over to whoever reads the standard
+// output: one line "NAME LEFT TOP WIDTH HEIGHT" (the window's place on the
+// screen), then it waits for a line on the standard input, which says that
+// the screen has been read.
 class Shooter {
  public:
-  Shooter(brv::win32::Win32Window& window, std::wstring folder) : window_(window), folder_(std::move(folder)) {}
+  explicit Shooter(brv::win32::Win32Window& window) : window_(window) {}
 
   void Save(const wchar_t* name) {
     // The window's drawing reaches the display a moment after it is made.
     for (int round = 0; round < 3; ++round) {
       window_.ProcessPendingEvents();
-      window_.RepaintNow();
+      // Every window of the launcher's thread: the main one and a dropped-down list.
+      EnumThreadWindows(GetCurrentThreadId(), [](HWND shown, LPARAM) -> BOOL {
+        if (IsWindowVisible(shown)) RedrawWindow(shown, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        return TRUE;
+      }, 0);
       GdiFlush();
-      Sleep(150);
+      Sleep(100);
     }
-    window_.ProcessPendingEvents();
     RECT area;
     GetWindowRect(window_.Handle(), &area);
-    std::vector<BYTE> pixels = ScreenPixels(area);
-    const std::wstring path = folder_ + L"\\" + name + L".png";
-    if (!SavePng(path, area.right - area.left, area.bottom - area.top, pixels)) {
-      std::fwprintf(stderr, L"brindlevale-screenshots: cannot write %ls\n", path.c_str());
-      std::exit(1);
-    }
-    std::wprintf(L"%ls\n", path.c_str());
+    std::printf("%ls %ld %ld %ld %ld\n", name, area.left, area.top, area.right - area.left, area.bottom - area.top);
+    std::fflush(stdout);
+    char answer[16];
+    if (!std::fgets(answer, sizeof answer, stdin)) std::_Exit(1);
   }
 
  private:
   brv::win32::Win32Window& window_;
-  std::wstring folder_;
 };
 
 void HidePanels(TfrmBrindlevaleLauncher& window) {
@@ -104,16 +58,15 @@ void HidePanels(TfrmBrindlevaleLauncher& window) {
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) {
-    std::fwprintf(stderr, L"usage: brindlevale-screenshots OUTPUT_FOLDER\n");
+int wmain(int argc, wchar_t**) {
+  if (argc != 1) {
+    std::fwprintf(stderr, L"usage: brindlevale-screenshots (run by scripts/screenshots-windows)\n");
     return 2;
   }
   SetEnvironmentVariableW(L"ProgramFiles(x86)", nullptr);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  CreateDirectoryW(argv[1], nullptr);
 
   brv::win32::Win32Window toolkit;
   brv::window::WindowSetup setup;
@@ -123,7 +76,7 @@ int wmain(int argc, wchar_t** argv) {
   TfrmBrindlevaleLauncher window(toolkit, std::move(setup));
   window.Show();
   window.tAnimation->Stop();  // no service here
-  Shooter shoot(toolkit, argv[1]);
+  Shooter shoot(toolkit);
 
   shoot.Save(L"01-start");
 
