@@ -20,6 +20,8 @@ BRV_PACKAGES=(
   mariadb-server postgresql php-cli
   # the Windows build (mingw-w64, posix threads, static) and its tests under Wine
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 libgnutls30
+  # the Windows launcher's end-to-end tests run in a network of their own (ip, unshare)
+  iproute2 util-linux
   # what players download: the installer, its signature, the zip (scripts/build-windows)
   nsis osslsigncode zip unzip
 )

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -122,6 +123,7 @@ void LauncherUnderWine::TearDown() {
     if (const auto screen = ScreenImage(display, QRect(0, 0, 1280, 1024)))
       screen->save(QString::fromStdString((fs::path(shots) / (std::string(test->name()) + ".png")).string()));
   }
+  if (HasFailure() && service) std::cerr << "the service's log:\n" << service->Errors() << service->Output();
   if (launcher) launcher->Stop(SIGKILL);
   WineSession::Get().EndPrograms();
 }
@@ -169,9 +171,10 @@ void LauncherUnderWine::FillEdit(const QRect& edit, const std::string& text) con
   const QPoint at = windowAt + edit.center();
   std::vector<std::string> keys = {"xdotool", "mousemove", std::to_string(at.x()), std::to_string(at.y()),
                                    "click", "1", "key", "End", "shift+Home", "BackSpace"};
+  // "type" takes every word after it as text: it comes last.
   if (!text.empty()) keys.insert(keys.end(), {"type", "--delay", "20", text});
-  keys.insert(keys.end(), {"mousemove", "0", "0"});
   X(keys);
+  X({"xdotool", "mousemove", "0", "0"});
 }
 
 fs::path LauncherUnderWine::ClientRoot() const {
