@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <optional>
 #include <system_error>
 
 #include "platform/folder_names.h"
@@ -51,6 +52,9 @@ void CheckName(const std::string& name) {
 struct FolderHandle::Impl {
   std::wstring path;                      // the folder's full path, ending in "\"
   std::vector<windows::UniqueHandle> held;  // this folder and every level below the root it was reached by
+  // Asked once: a held folder stays the same folder, and the question costs a
+  // round trip to the mount manager under Wine.
+  mutable std::optional<Identity> identity;
 
   std::wstring EntryPath(const std::string& name) const {
     CheckName(name);
@@ -67,9 +71,13 @@ FolderHandle::FolderHandle(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 bool FolderHandle::valid() const { return impl_ != nullptr; }
 
 FolderHandle::Identity FolderHandle::identity() const {
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(impl_->held.back().get(), &info)) FailWith(GetLastError(), "identify a folder");
-  return {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  if (!impl_->identity) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(impl_->held.back().get(), &info)) FailWith(GetLastError(), "identify a folder");
+    impl_->identity = Identity{info.dwVolumeSerialNumber,
+                               (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  }
+  return *impl_->identity;
 }
 
 FolderHandle FolderHandle::Open(const std::string& path) {
