@@ -37,6 +37,8 @@ class TimedStream final : public httplib::Stream {
   // A limit was reached, the connection failed or a body was left unread;
   // nothing more is served on it.
   bool Broken() const { return broken_ || bodyRefused_; }
+  // A request's body was refused unread, and nothing else went wrong.
+  bool OnlyBodyRefused() const { return bodyRefused_ && !broken_; }
 
   bool is_readable() const override;
   bool is_writable() const override;

@@ -22,6 +22,9 @@ had_skin_build=$([ -e build-skingen ] && echo yes || echo no)
 
 # The file names under a folder, one a line, sorted.
 names() { (cd "$1" && find . -type f | sort); }
+# The files of a folder itself, not of its sub-folders (docs/screenshots/windows
+# holds the Windows pictures, made by scripts/screenshots-windows).
+top_names() { (cd "$1" && find . -maxdepth 1 -type f | sort); }
 
 # The size of a PNG as "WIDTH by HEIGHT".
 png_size() { pngtopnm "$1" | pnmfile | sed -n 's/.* \([0-9]* by [0-9]*\).*/\1/p'; }
@@ -84,7 +87,7 @@ same_picture assets/icon/brindlevale-48.png "$work/icon-off-by-one.png" || {
 
 echo "== scripts/screenshots $build_dir"
 BRV_SCREENSHOTS_OUT="$work/screenshots" scripts/screenshots "$build_dir" > "$work/screenshots.out"
-diff <(names docs/screenshots) <(names "$work/screenshots") || {
+diff <(top_names docs/screenshots) <(top_names "$work/screenshots") || {
   echo "scripts/screenshots made another set of pictures than docs/screenshots/ holds"
   exit 1
 }

@@ -116,6 +116,13 @@ TEST_F(ServiceProgram, ServesOnTheGivenAddressUntilTerminated) {
   std::smatch match;
   ASSERT_TRUE(std::regex_search(*output, match, std::regex("listening on (http://127\\.0\\.0\\.1:[0-9]+)")));
 
+  // A second service cannot take the same address while the first listens on it.
+  const std::string address = std::string(match[1]).substr(std::string("http://").size());
+  const test::ProcessResult second =
+      Run({"serve", "--data", data, "--deployment", BRV_DEPLOYMENT_FILE, "--listen", address});
+  EXPECT_NE(second.exitCode, 0);
+  EXPECT_THAT(second.err, HasSubstr("cannot listen on " + address));
+
   const test::LauncherSide launcher(match[1]);
   EXPECT_EQ(launcher.ReadLoginReply(launcher.Login("player", "secret").body).second, "player");
   EXPECT_EQ(launcher.Balance("player").body, "150");
