@@ -33,7 +33,8 @@ struct Row {
   // address to send it from.
   std::function<std::string(int)> request;
   std::function<std::string(int)> source;
-  bool kept = false;  // all of a thread's requests on one connection
+  bool kept = false;  // all of a thread's requests on one connection (a new one when the server closes it)
+  int clients = 0;    // 0: the benchmark's number
 };
 
 struct Result {
@@ -41,7 +42,8 @@ struct Result {
   int failed = 0;
 };
 
-Result Run(const Row& row, int clients, double seconds) {
+Result Run(const Row& row, int allClients, double seconds) {
+  const int clients = row.clients ? row.clients : allClients;
   std::vector<std::vector<double>> times(clients);
   std::atomic<int> failed{0}, sequence{0};
   const auto end = Clock::now() + std::chrono::duration<double>(seconds);
@@ -58,8 +60,9 @@ Result Run(const Row& row, int clients, double seconds) {
         try {
           if (row.kept) {
             if (!kept) kept = std::make_unique<RawConnection>(row.port);
-            status = kept->Exchange(request).status;
-            if (status == 0) kept.reset();
+            const brv::test::RawReply reply = kept->Exchange(request);
+            status = reply.status;
+            if (status == 0 || reply.closing) kept.reset();
           } else {
             RawConnection connection(row.port, row.source ? row.source(n) : "");
             status = connection.Exchange(request).status;
@@ -125,9 +128,11 @@ int main(int argc, char** argv) {
       {"service: version", servicePort, fixed(version), {}},
       {"service: balance", servicePort, fixed(balance), {}},
       {"service: upload (64x32 skin)", servicePort, fixed(upload), {}},
-      {"service: login (Argon2id)", servicePort, fixed(login), ownAddress},
+      // As many logins at once as the service hashes, and as many waiting:
+      // more would only wait longer for the same rate.
+      {"service: login (Argon2id)", servicePort, fixed(login), ownAddress, false, 4},
   };
-  std::printf("%d clients, %.0f s per row\n\n", clients, seconds);
+  std::printf("%d clients (login: 4), %.0f s per row\n\n", clients, seconds);
   std::printf("| request | requests/s | p50 ms | p99 ms | failed |\n|---|---|---|---|---|\n");
   for (const Row& row : rows) {
     const Result result = Run(row, clients, seconds);

@@ -2,13 +2,14 @@
 # The reference service against nginx serving a static file, in one run, on
 # the loopback address: requests per second and p50/p99 per script.
 # Usage: bench/service_bench.sh BUILD-DIR [CLIENTS] [SECONDS]
-# (BUILD-DIR built with -DBRINDLEVALE_BENCH=ON: service_bench and brindlevale-service)
+# (BUILD-DIR built with -DBRINDLEVALE_BENCH=ON: service_bench and brindlevale-service;
+# BRV_BENCH_SERVICE names another brindlevale-service to measure, an older build say)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build-bench}")
 clients=${2:-32}
 seconds=${3:-3}
-service="$build/server/brindlevale-service"
+service=${BRV_BENCH_SERVICE:-$build/server/brindlevale-service}
 work=$(mktemp -d /tmp/brv-service-bench.XXXXXX)
 nginx_pid="" service_pid=""
 cleanup() {
@@ -27,8 +28,14 @@ printf 'skin:player\nlang:ru_RU\n' > "$data/mirror/rudida/options.txt"
 printf 'x' > "$data/manifests/rudida.md5"
 printf 'the launcher' > "$work/launcher"
 
-# Free ports, from the kernel.
-free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+# A port on which nothing answers now, for nginx (the service takes any free one itself).
+free_port() {
+  local port
+  for port in $(shuf -i 40000-59999 -n 50); do
+    (exec 3<> "/dev/tcp/127.0.0.1/$port") 2> /dev/null || { echo "$port"; return 0; }
+  done
+  return 1
+}
 nginx_port=$(free_port)
 source bench/loopback_nginx.sh
 brv_start_nginx "$work" "$data" "$nginx_port"

@@ -6,11 +6,9 @@
 #include "account/service_request.h"
 #include "account/window_calls.h"
 #include "codec/deployment.h"
+#include "platform/program_file.h"
 
 namespace brv::account {
-
-// The running program file.
-inline constexpr const char* kRunningProgram = "/proc/self/exe";
 
 // Sends the version request word as stored (enciphered), substituted, in the
 // field "rawdata" to the version script. On success publishedDigest becomes the
@@ -26,6 +24,6 @@ bool RequestLauncherDigest(const Deployment& deployment, ScreenSwitch& screens, 
 // codec::PacketError when the digest does not decode and std::system_error when
 // the program file cannot be read (missing, unreadable, open for writing).
 bool LauncherIsCurrent(const Deployment& deployment, const std::string& publishedDigest,
-                       const std::string& programPath = kRunningProgram);
+                       const std::string& programPath = platform::RunningProgramFile());
 
 }  // namespace brv::account

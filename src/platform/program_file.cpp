@@ -17,4 +17,6 @@ std::string ProgramFilePath() {
   }
 }
 
+std::string RunningProgramFile() { return "/proc/self/exe"; }
+
 }  // namespace brv::platform

@@ -49,7 +49,11 @@ Edit::Edit(Surface& host, const window::EditSpec& spec, HCURSOR cursor)
   PlaceEditWindow();
 }
 
-Edit::~Edit() { DeleteObject(backgroundBrush_); }
+Edit::~Edit() {
+  RemoveWindowSubclass(edit_, Subclass, 1);
+  DestroyWindow(edit_);
+  DeleteObject(backgroundBrush_);
+}
 
 // The text line, centred in the box as the skin's field shows it.
 void Edit::PlaceEditWindow() {
@@ -83,6 +87,10 @@ std::string Edit::Text() const {
 }
 
 void Edit::Paint(HDC dc) const { FillBox(dc, ToRECT(Box()), background_); }
+
+void Edit::Press(bool left, bool) {
+  if (left) SetFocus(edit_);
+}
 
 // Only a real change is one: the system also tells of a key that the length
 // limit refused.

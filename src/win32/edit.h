@@ -24,6 +24,8 @@ class Edit : public Windowless<window::Edit>, public ChildControl {
   HWND Handle() const { return edit_; }
 
   void Paint(HDC dc) const override;
+  // A press on the field's margin puts the caret into the field.
+  void Press(bool left, bool doubleClick) override;
   void Notified(WORD code) override;
   HBRUSH Colours(HDC dc) override;
 

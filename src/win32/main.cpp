@@ -24,7 +24,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   brv::win32::Win32Window toolkit;
   brv::window::WindowSetup setup;
   setup.openLink = [](const std::string& link) { brv::platform::OpenWithShell(link, "open"); };
-  // The version check digests this very program (there is no /proc/self/exe).
+  // The version check digests the running program's own file.
   setup.programPath = brv::platform::ProgramFilePath();
   brv::window::TfrmBrindlevaleLauncher window(toolkit, std::move(setup));
   window.Show();

@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "win32/gdi_canvas.h"
 #include "win32/resources.h"
 #include "win32/skin_fonts.h"
@@ -9,8 +11,8 @@
 
 namespace brv::win32 {
 
-// The dropped-down entries: a bordered popup window owned by the main window,
-// never activated, holding the mouse while it is shown.
+// The dropped-down entries: a bordered window laid over the main window's
+// panels, never activated, holding the mouse while it is shown.
 class OwnerDrawnList::Popup {
  public:
   explicit Popup(OwnerDrawnList& list) : list_(list) {
@@ -23,20 +25,25 @@ class OwnerDrawnList::Popup {
       return RegisterClassExW(&description) != 0;
     }();
     (void)registered;
-    HWND owner = GetAncestor(list.Host().Handle(), GA_ROOT);
-    window_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"BrindlevaleDropDown", L"", WS_POPUP | WS_BORDER,
-                              0, 0, 0, 0, owner, nullptr, ProgramInstance(), this);
+    // A child of the main window, above its panels: the window's lists drop
+    // down inside the window.
+    HWND main = GetAncestor(list.Host().Handle(), GA_ROOT);
+    window_ = CreateWindowExW(0, L"BrindlevaleDropDown", L"", WS_CHILD | WS_BORDER | WS_CLIPSIBLINGS, 0, 0, 0, 0, main,
+                              nullptr, ProgramInstance(), this);
   }
   ~Popup() { DestroyWindow(window_); }
 
   bool Shown() const { return IsWindowVisible(window_) != FALSE; }
 
-  void Open(POINT screenTopLeft, int width, int height) {
+  void Open(POINT topLeft, int width, int height) {
     hot_ = list_.selected_;
-    SetWindowPos(window_, HWND_TOP, screenTopLeft.x, screenTopLeft.y, width, height + 2,
-                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    SetWindowPos(window_, HWND_TOP, topLeft.x, topLeft.y, width, height + 2, SWP_NOACTIVATE);
+    ShowWindow(window_, SW_SHOWNA);
+    UpdateWindow(window_);
     dropped_ = this;
     SetCapture(window_);
+    // The keys go to the list while it is dropped down, then back.
+    focusBefore_ = SetFocus(window_);
   }
 
   void Close() {
@@ -44,6 +51,7 @@ class OwnerDrawnList::Popup {
     if (!Shown()) return;
     ShowWindow(window_, SW_HIDE);
     if (GetCapture() == window_) ReleaseCapture();
+    if (GetFocus() == window_) SetFocus(IsWindow(focusBefore_) ? focusBefore_ : GetAncestor(window_, GA_ROOT));
   }
 
   static Popup* dropped_;
@@ -95,9 +103,29 @@ class OwnerDrawnList::Popup {
         if (reinterpret_cast<HWND>(lParam) != window_) Close();
         return 0;
       case WM_SETCURSOR: SetCursor(list_.Cursor()); return TRUE;
+      case WM_KEYDOWN: Key(wParam); return 0;
+      case WM_KILLFOCUS:
+        if (Shown()) Close();
+        return 0;
       default: break;
     }
     return DefWindowProcW(window_, message, wParam, lParam);
+  }
+
+  // Up and down move the highlight, Enter chooses it, Escape closes the list.
+  void Key(WPARAM key) {
+    const int count = list_.Count();
+    if (key == VK_ESCAPE) {
+      Close();
+    } else if (key == VK_RETURN && hot_ >= 0) {
+      const int chosen = hot_;
+      Close();
+      list_.Choose(chosen);
+    } else if ((key == VK_UP || key == VK_DOWN) && count > 0) {
+      const int step = key == VK_UP ? -1 : 1;
+      hot_ = hot_ < 0 ? 0 : std::clamp(hot_ + step, 0, count - 1);
+      InvalidateRect(window_, nullptr, FALSE);
+    }
   }
 
   void Paint() {
@@ -119,6 +147,7 @@ class OwnerDrawnList::Popup {
 
   OwnerDrawnList& list_;
   HWND window_ = nullptr;
+  HWND focusBefore_ = nullptr;
   int hot_ = -1;
 };
 
@@ -155,9 +184,7 @@ void OwnerDrawnList::DropDown(window::Point topLeft) {
   if (DroppedDown()) return;
   CloseDroppedList();
   if (!popup_) popup_ = new Popup(*this);
-  POINT onScreen{topLeft.x, topLeft.y};
-  ClientToScreen(GetAncestor(Host().Handle(), GA_ROOT), &onScreen);
-  popup_->Open(onScreen, Box().width, entryHeight_ * Count());
+  popup_->Open({topLeft.x, topLeft.y}, Box().width, entryHeight_ * Count());
 }
 
 void OwnerDrawnList::CloseDroppedList() {

@@ -1,10 +1,11 @@
 #pragma once
 // A drop-down list whose entries the window's logic draws
 // (window::OwnerDrawnList). Its closed part is windowless and lies under a
-// plain panel; dropped down, the entries show in a popup window of their own
-// under the closed part, one entry height each, the entry under the pointer
+// plain panel; dropped down, the entries show in a window of their own laid
+// over the main window under the closed part, one entry height each, the entry under the pointer
 // highlighted. A click on an entry chooses it; a press anywhere else, or the
-// window losing the mouse, closes the list without a choice.
+// window losing the mouse, closes the list without a choice. While it is
+// dropped down the keys are its own: up and down, Enter chooses, Escape closes.
 #include <functional>
 #include <string>
 #include <vector>

@@ -44,6 +44,11 @@ void ChildControl::Attach(HWND window, ChildControl& control) { SetPropW(window,
 ChildControl* ChildControl::Of(HWND window) { return static_cast<ChildControl*>(GetPropW(window, kChildProperty)); }
 
 Surface::~Surface() {
+  if (window_ && IsWindow(window_)) {
+    // No message of the window's ending reaches the surface going away.
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
   if (backBuffer_) DeleteObject(backBuffer_);
 }
 

@@ -26,6 +26,11 @@ Timer::Timer(TimerHost& host, const window::TimerSpec& spec)
       oneShot_(spec.oneShot),
       onTick_(spec.onTick) {}
 
+Timer::~Timer() {
+  KillTimer(host_.Window(), id_);
+  host_.Unregister(id_);
+}
+
 void Timer::Start() {
   active_ = true;
   due_ = TickClock::now() + interval_;

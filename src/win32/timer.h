@@ -22,6 +22,7 @@ class TimerHost {
   explicit TimerHost(HWND window) : window_(window) {}
   HWND Window() const { return window_; }
   UINT_PTR Register(Timer& timer);
+  void Unregister(UINT_PTR id) { timers_.erase(id); }
   // WM_TIMER with that id.
   void Elapsed(UINT_PTR id);
 
@@ -34,6 +35,7 @@ class TimerHost {
 class Timer : public window::Timer {
  public:
   Timer(TimerHost& host, const window::TimerSpec& spec);
+  ~Timer() override;
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;
 

@@ -46,10 +46,8 @@ Win32Window::Win32Window() {
   calls_ = std::make_unique<CrossThreadCalls>(Handle());
 }
 
-Win32Window::~Win32Window() {
-  made_.clear();
-  DestroyWindow(Handle());
-}
+// The controls go first; the window itself goes with the surface.
+Win32Window::~Win32Window() { made_.clear(); }
 
 template <class Made>
 Made& Win32Window::Keep(std::unique_ptr<Made> made) {

@@ -12,6 +12,7 @@
 #include "account/version_check.h"
 #include "codec/deployment.h"
 #include "platform/machine_roots.h"
+#include "platform/program_file.h"
 
 namespace brv::window {
 
@@ -20,7 +21,7 @@ struct WindowSetup {
   const Deployment* deployment = &BuiltinDeployment();
   platform::MachineRoots machine;             // where the identity is read
   account::NetworkCheckInputs network;        // what the network integrity check reads
-  std::string programPath = account::kRunningProgram;  // the file whose digest is compared
+  std::string programPath = platform::RunningProgramFile();  // the file whose digest is compared
   account::AuthTimeouts authTimeouts;
 
   // Ends the process with code 0 (std::_Exit: nothing waits for a worker).

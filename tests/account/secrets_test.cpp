@@ -9,7 +9,7 @@
 #include "codec/cp1251.h"
 #include "codec/crypt.h"
 #include "storage/paths.h"
-#include "tests/support/scoped_env.h"
+#include "tests/support/scoped_home.h"
 #include "tests/account/service_side.h"
 #include "tests/account/window_recorder.h"
 #include "tests/support/fault_server.h"
@@ -46,7 +46,7 @@ std::vector<std::string> FilesHoldingSecrets(const std::filesystem::path& folder
 
 TEST(Secrets, NeverTravelOrRestInTheClear) {
   test::TempDir home;
-  test::ScopedEnv env("HOME", home.path().string());
+  test::ScopedHome homeFolder(home.path());
   std::filesystem::create_directories(storage::CacheFolder());
   test::FaultServer server;
   const Deployment deployment = test::DeploymentFor(server.base());

@@ -1,12 +1,16 @@
 // ServiceRequest against a real server on the loopback address.
 #include "account/service_request.h"
 
+#ifdef _WIN32
+#include <winsock2.h>
+#else
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -18,6 +22,7 @@
 
 #include "codec/crypt.h"
 #include "tests/support/fault_server.h"
+#include "tests/support/scoped_env.h"
 
 namespace brv::account {
 namespace {
@@ -126,20 +131,41 @@ TEST(ServiceRequest, SucceedsOnlyWithAWhole2xxReply) {
 // A port that is bound but not listening: every connection is refused.
 class RefusingPort {
  public:
-  RefusingPort() : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+#ifdef _WIN32
+  RefusingPort() : started_(WSAStartup(MAKEWORD(2, 2), &winsock_) == 0), fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    Bind();
+  }
+  ~RefusingPort() {
+    closesocket(fd_);
+    if (started_) WSACleanup();
+  }
+#else
+  RefusingPort() : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) { Bind(); }
+  ~RefusingPort() { close(fd_); }
+#endif
+  int port() const { return port_; }
+
+ private:
+  void Bind() {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+#ifdef _WIN32
+    int length = sizeof address;
+#else
     socklen_t length = sizeof address;
+#endif
     bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
     getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
     port_ = ntohs(address.sin_port);
   }
-  ~RefusingPort() { close(fd_); }
-  int port() const { return port_; }
-
- private:
+#ifdef _WIN32
+  WSADATA winsock_{};
+  bool started_;
+  SOCKET fd_;
+#else
   int fd_;
+#endif
   int port_ = 0;
 };
 
@@ -165,9 +191,12 @@ TEST(ServiceRequest, UsesNoProxyFromTheEnvironment) {
   FaultServer service, proxy;
   service.Script(FaultReply::Body("direct"));
   proxy.SetHandler([](const test::RecordedRequest&) { return FaultReply::Body("proxied"); });
-  for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) setenv(name, proxy.base().c_str(), 1);
-  const auto reply = Post(service);
-  for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(name);
+  std::optional<std::string> reply;
+  {
+    test::ScopedEnv http("http_proxy", proxy.base()), httpUpper("HTTP_PROXY", proxy.base());
+    test::ScopedEnv all("all_proxy", proxy.base()), allUpper("ALL_PROXY", proxy.base());
+    reply = Post(service);
+  }
   EXPECT_EQ(reply, "direct");
   EXPECT_EQ(proxy.RequestCount(), 0u);
 }
@@ -209,6 +238,9 @@ TEST(ServiceRequest, ReadTimeOutIsAnInactivityLimit) {
   }
 }
 
+#ifndef _WIN32
+// Linux only: descriptors and close-on-exec (Windows handles are not
+// inherited unless asked).
 std::set<int> OpenDescriptors() {
   std::set<int> fds;
   DIR* dir = opendir("/proc/self/fd");
@@ -238,6 +270,7 @@ TEST(ServiceRequest, EveryDescriptorItOpensIsCloseOnExec) {
   EXPECT_GE(checked, 3) << "the connection and libcurl's wake-up pair";
   EXPECT_EQ(request.get(), std::nullopt);
 }
+#endif
 
 }  // namespace
 }  // namespace brv::account

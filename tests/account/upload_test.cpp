@@ -2,7 +2,9 @@
 #include "account/upload.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "account/png_size.h"
 #include "codec/cp1251.h"
@@ -158,13 +160,17 @@ TEST_F(UploadTest, RefusesWhatIsNotAnImageOfTheKindsSize) {
   }
   UploadImage(deployment, window, window, session, files / "missing.png", ImageKind::Skin, 2000ms);
   UploadImage(deployment, window, window, session, files.path().string(), ImageKind::Skin, 2000ms);
+  std::size_t refused = 2;
+#ifndef _WIN32  // a named pipe in a folder
   // A named pipe is refused at once: nobody may ever write to it.
   const std::string pipe = files / "pipe.png";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   const auto started = std::chrono::steady_clock::now();
   UploadImage(deployment, window, window, session, pipe, ImageKind::Skin, 2000ms);
   EXPECT_LT(std::chrono::steady_clock::now() - started, 1000ms);
-  EXPECT_EQ(window.Calls(), std::vector<std::string>(3, "message Неправильный формат файла изображения!"));
+  ++refused;
+#endif
+  EXPECT_EQ(window.Calls(), std::vector<std::string>(refused, "message Неправильный формат файла изображения!"));
 }
 
 TEST_F(UploadTest, AFailedRequestShowsNoConnectionAndNoMessage) {

@@ -1,5 +1,7 @@
 // The launcher version exchange and the session hand-off file.
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -11,8 +13,9 @@
 #include "codec/cp1251.h"
 #include "codec/crypt.h"
 #include "codec/md5.h"
+#include "platform/program_file.h"
 #include "storage/paths.h"
-#include "tests/support/scoped_env.h"
+#include "tests/support/scoped_home.h"
 #include "tests/account/service_side.h"
 #include "tests/account/window_recorder.h"
 #include "tests/support/fault_server.h"
@@ -80,7 +83,7 @@ TEST_F(VersionTest, ComparesTheDigestExactly) {
 }
 
 TEST_F(VersionTest, TheRunningProgramIsCurrentWhenItsDigestIsPublished) {
-  const std::string digest = codec::Md5Hex(codec::Md5OfFile("/proc/self/exe", codec::kMd5Chunk));
+  const std::string digest = codec::Md5Hex(codec::Md5OfFile(platform::ProgramFilePath(), codec::kMd5Chunk));
   server.Script(FaultReply::Body(Published(digest)));
   ASSERT_TRUE(RequestLauncherDigest(deployment, window, published, 2000ms));
   EXPECT_TRUE(LauncherIsCurrent(deployment, published));
@@ -129,7 +132,7 @@ class HandOffTest : public ::testing::Test {
   }
 
   test::TempDir home;
-  test::ScopedEnv env{"HOME", home.path().string()};
+  test::ScopedHome homeFolder{home.path()};
   Deployment deployment = test::DefaultDeployment();
 };
 
@@ -140,9 +143,11 @@ TEST_F(HandOffTest, WritesTheSubstitutedStoredSessionForTheUserAlone) {
   EXPECT_EQ(GameReads(content), "0f3c9a7e-session");
   EXPECT_EQ(content.find("0f3c9a7e"), std::string::npos);
   EXPECT_EQ(content.find_first_not_of("tUvWxRsQpZyAc\r\n"), std::string::npos);
+#ifndef _WIN32  // Windows files have no mode bits
   struct stat info {};
   ASSERT_EQ(stat(HandOffPath().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0600u);
+#endif
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(storage::CacheFolder())) ++entries;
   EXPECT_EQ(entries, 1) << "no temporary file is left behind";
@@ -150,16 +155,20 @@ TEST_F(HandOffTest, WritesTheSubstitutedStoredSessionForTheUserAlone) {
 
 TEST_F(HandOffTest, ReplacesAnOldFileAndDiffersFromRunToRun) {
   const std::string old = home.Write(".brindlevale/cache/brindlevale.session", "old session\r\n");
+#ifndef _WIN32
   chmod(old.c_str(), 0644);
+#endif
   const std::string first = HandOffFileContent(deployment, {codec::EncodePacket("same"), ""});
   WriteHandOffFile(deployment, {codec::EncodePacket("same"), ""});
   const std::string second = test::ReadFileBytes(HandOffPath());
   EXPECT_NE(first, second) << "a fresh key at every login";
   EXPECT_EQ(GameReads(first), "same");
   EXPECT_EQ(GameReads(second), "same");
+#ifndef _WIN32
   struct stat info {};
   ASSERT_EQ(stat(HandOffPath().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0600u);
+#endif
 }
 
 TEST_F(HandOffTest, AnEmptySessionIsOneMappedCharacter) {
@@ -169,7 +178,7 @@ TEST_F(HandOffTest, AnEmptySessionIsOneMappedCharacter) {
 TEST_F(HandOffTest, ARussianFileNameIsWrittenAsTheSystemSpellsIt) {
   deployment.handOffFileName = codec::EncodePacket(codec::Utf8ToCp1251("сессия.txt"));
   WriteHandOffFile(deployment, {codec::EncodePacket("s"), ""});
-  EXPECT_TRUE(std::filesystem::exists(storage::CacheFolder() + "сессия.txt"));
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(storage::CacheFolder()) / u8"сессия.txt"));
 }
 
 TEST_F(HandOffTest, AMissingCacheFolderIsAnErrorAndCreatesNothing) {

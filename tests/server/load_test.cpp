@@ -133,8 +133,8 @@ class ServiceUnderLoad : public ServiceWithPlayer {
   std::function<std::string(const std::string&, const std::string&)> loginRequest;
 };
 
-// 100 connections that send one header line every 3 s and 40 kept
-// connections that send nothing after their first request, while normal
+// 100 connections that send one header line every 3 s and 40 idle ones (20
+// that never send anything, 20 kept after a first request), while normal
 // clients fetch a file and ask for the version.
 TEST_F(ServiceUnderLoad, SlowAndIdleClientsLeaveNormalRequestsAnswered) {
   constexpr int kSlow = 100, kIdle = 40, kNormalClients = 4, kNormalRequests = 50;
@@ -151,8 +151,9 @@ TEST_F(ServiceUnderLoad, SlowAndIdleClientsLeaveNormalRequestsAnswered) {
       for (auto& connection : slow) connection->Send("X-Line-" + std::to_string(line) + ": slow\r\n");
     }
   });
-  std::vector<std::unique_ptr<RawConnection>> idle;
-  for (int i = 0; i < kIdle; ++i) {
+  std::vector<std::unique_ptr<RawConnection>> silent, idle;
+  for (int i = 0; i < kIdle / 2; ++i) {
+    silent.push_back(std::make_unique<RawConnection>(port));
     idle.push_back(std::make_unique<RawConnection>(port));
     ASSERT_EQ(idle.back()->Exchange(fileRequest).status, 200);
   }
@@ -176,24 +177,29 @@ TEST_F(ServiceUnderLoad, SlowAndIdleClientsLeaveNormalRequestsAnswered) {
   const Spread normalSpread = SpreadOf(all);
 
   int idleClosed = 0, slowClosed = 0;
-  for (auto& connection : idle) idleClosed += connection->ClosedByServer(std::chrono::duration_cast<std::chrono::milliseconds>(idleFrom + kIdleLimit + 4s - Clock::now()));
+  for (auto& connection : idle)
+    idleClosed += connection->ClosedByServer(
+        std::chrono::duration_cast<std::chrono::milliseconds>(idleFrom + kIdleLimit + 4s - Clock::now()));
   const auto idleTook = Millis(Clock::now() - idleFrom).count();
-  for (auto& connection : slow)
-    slowClosed += connection->ClosedByServer(std::chrono::duration_cast<std::chrono::milliseconds>(start + kHeadLimit + 5s - Clock::now()));
+  for (auto* group : {&slow, &silent}) {
+    for (auto& connection : *group)
+      slowClosed += connection->ClosedByServer(
+          std::chrono::duration_cast<std::chrono::milliseconds>(start + kHeadLimit + 5s - Clock::now()));
+  }
   const auto slowTook = Millis(Clock::now() - start).count();
   done = true;
   dripping.join();
 
   PrintRow("100 slow + 40 idle connections: normal requests", "p50 " + Ms(normalSpread.p50) + ", p99 " + Ms(normalSpread.p99),
            "p99 < " + Ms(kNormalP99WithSlowClientsMs));
-  PrintRow("  idle kept connections closed by the service", std::to_string(idleClosed) + "/40 within " + Ms(idleTook),
+  PrintRow("  kept connections closed by the service", std::to_string(idleClosed) + "/20 within " + Ms(idleTook),
            "all, idle limit 5 s");
-  PrintRow("  slow heads closed by the service", std::to_string(slowClosed) + "/100 within " + Ms(slowTook),
+  PrintRow("  slow and silent heads closed by the service", std::to_string(slowClosed) + "/120 within " + Ms(slowTook),
            "all, head limit 10 s");
   EXPECT_EQ(answered, kNormalClients * kNormalRequests);
   EXPECT_LT(normalSpread.p99, kNormalP99WithSlowClientsMs);
-  EXPECT_EQ(idleClosed, kIdle);
-  EXPECT_EQ(slowClosed, kSlow);
+  EXPECT_EQ(idleClosed, kIdle / 2);
+  EXPECT_EQ(slowClosed, kSlow + kIdle / 2);
 }
 
 // 200 clients at once, each sending 50 requests of each script (and of a

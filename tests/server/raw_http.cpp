@@ -79,6 +79,7 @@ RawReply RawConnection::Exchange(const std::string& request) {
     data.append(buffer, static_cast<std::size_t>(n));
   }
   if (head.rfind("HTTP/1.1 ", 0) == 0) reply.status = std::atoi(head.c_str() + 9);
+  reply.closing = head.find("\r\nConnection: close\r\n") != std::string::npos;
   reply.body = data.substr(headEnd + 4, total - headEnd - 4);
   pending_ = data.substr(total);
   return reply;

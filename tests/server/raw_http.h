@@ -10,6 +10,7 @@ namespace brv::test {
 struct RawReply {
   int status = 0;  // 0: no complete reply
   std::string body;
+  bool closing = false;  // the server said it closes the connection after it
 };
 
 class RawConnection {

@@ -59,6 +59,17 @@ TEST_F(Scripts, LoginGivesANewSessionKeyedWithTheAdapterAddress) {
             "\xC8\xE3\xF0\xEE\xEA");
 }
 
+TEST_F(Scripts, ALoginForgetsTheSessionsOfMoreThanADayBefore) {
+  const std::string first = LogIn("player", "secret");
+  service.now += kSessionLifetimeSeconds;
+  const std::string second = LogIn("player", "secret");
+  EXPECT_TRUE(service.store().FindSession(first).has_value());  // exactly a day old: kept
+  service.now += 1;
+  LogIn("\xC8\xE3\xF0\xEE\xEA", "\xEF\xE0\xF0\xEE\xEB\xFC+&=");
+  EXPECT_FALSE(service.store().FindSession(first).has_value());
+  EXPECT_TRUE(service.store().FindSession(second).has_value());
+}
+
 TEST_F(Scripts, LoginRefusalsAreTheReplyWordsAndStoreNothing) {
   const std::pair<std::pair<const char*, const char*>, const char*> cases[] = {
       {{"nobody", "secret"}, "Bad"},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <cstdio>
 #include <thread>
 
@@ -73,37 +74,71 @@ const Engine kPostgreSql{test::StartPostgreSql, "BOOLEAN",
 const Engine kMariaDb{test::StartMariaDb, "TINYINT",
                       "SELECT username, pass, banned_until IS NOT NULL, coins FROM users WHERE username = ?"};
 
+// The site's accounts, with hashes PHP made (once for the program).
+struct SiteHashes {
+  std::string player, argon, argonI, cheater, igrok;
+};
+const SiteHashes& Hashes() {
+  static const SiteHashes hashes{
+      test::PhpPasswordHash("secret \xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C", "PASSWORD_BCRYPT"),
+      test::PhpPasswordHash("argon pass", "PASSWORD_ARGON2ID"),
+      test::PhpPasswordHash("argon pass", "PASSWORD_ARGON2I"),
+      test::PhpPasswordHash("cheat", "PASSWORD_BCRYPT"),
+      test::PhpPasswordHash("\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C", "PASSWORD_ARGON2ID"),
+  };
+  return hashes;
+}
+
+// One server of each engine for the whole program (ctest runs it as one
+// test), started when a case first needs it, with the service's user made:
+// it reads the accounts and may keep its sessions, nothing more.
+std::map<const Engine*, std::unique_ptr<DatabaseServer>>& Servers() {
+  static std::map<const Engine*, std::unique_ptr<DatabaseServer>> servers;
+  return servers;
+}
+
+DatabaseServer& ServerOf(const Engine* engine) {
+  auto& server = Servers()[engine];
+  if (server) return *server;
+  server = engine->start();
+  if (server->Connection().engine == SiteEngine::PostgreSql) {
+    server->Admin("CREATE ROLE service LOGIN PASSWORD 'service-password'; GRANT USAGE, CREATE ON SCHEMA public TO service");
+  } else {
+    server->Admin("CREATE USER 'service'@'localhost' IDENTIFIED BY 'service-password';"
+                  " GRANT CREATE, SELECT, INSERT, DELETE ON site.brindlevale_sessions TO 'service'@'localhost'");
+  }
+  return *server;
+}
+
+class StopServers : public ::testing::Environment {
+ public:
+  void TearDown() override { Servers().clear(); }
+};
+[[maybe_unused]] const auto* const kStopServers = ::testing::AddGlobalTestEnvironment(new StopServers);
+
 class SiteDatabase : public ::testing::TestWithParam<const Engine*> {
  protected:
-  // A server for each case: ctest runs each case in a program of its own.
+  // Every case starts from the same accounts and no sessions.
   void SetUp() override {
-    server = GetParam()->start();
+    server = &ServerOf(GetParam());
     ASSERT_FALSE(HasFatalFailure());
     const bool postgres = server->Connection().engine == SiteEngine::PostgreSql;
-    const std::string flag = GetParam()->boolean;
+    const std::string no = postgres ? "false" : "0", yes = postgres ? "true" : "1";
+    server->Admin("DROP TABLE IF EXISTS users, brindlevale_sessions");
     server->Admin(std::string("CREATE TABLE users (id ") + (postgres ? "SERIAL" : "INT AUTO_INCREMENT") +
-                  " PRIMARY KEY, username VARCHAR(64) NOT NULL UNIQUE, pass VARCHAR(255) NOT NULL, is_banned " + flag +
-                  " NOT NULL DEFAULT " + (postgres ? "false" : "0") +
+                  " PRIMARY KEY, username VARCHAR(64) NOT NULL UNIQUE, pass VARCHAR(255) NOT NULL, is_banned " +
+                  GetParam()->boolean + " NOT NULL DEFAULT " + no +
                   ", coins DECIMAL(10,2) NOT NULL DEFAULT 0, banned_until " + (postgres ? "TIMESTAMP" : "DATETIME") +
                   " NULL)");
-    // The service's own user reads the accounts and may keep its sessions; nothing more.
-    if (postgres) {
-      server->Admin("CREATE ROLE service LOGIN PASSWORD 'service-password'; GRANT SELECT ON users TO service;"
-                    " GRANT USAGE, CREATE ON SCHEMA public TO service");
-    } else {
-      server->Admin("CREATE USER 'service'@'localhost' IDENTIFIED BY 'service-password';"
-                    " GRANT SELECT ON site.users TO 'service'@'localhost';"
-                    " GRANT CREATE, SELECT, INSERT, DELETE ON site.brindlevale_sessions TO 'service'@'localhost'");
-    }
-    const std::string yes = postgres ? "true" : "1";
-    const std::string bcrypt = test::PhpPasswordHash("secret \xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C", "PASSWORD_BCRYPT");
+    server->Admin(postgres ? "GRANT SELECT ON users TO service" : "GRANT SELECT ON site.users TO 'service'@'localhost'");
+    const SiteHashes& hashes = Hashes();
     server->Admin("INSERT INTO users (username, pass, is_banned, coins, banned_until) VALUES"
-                  " ('player', '" + bcrypt + "', " + (postgres ? "false" : "0") + ", 150.50, NULL),"
-                  " ('argon', '" + test::PhpPasswordHash("argon pass", "PASSWORD_ARGON2ID") + "', " + (postgres ? "false" : "0") + ", 7, NULL),"
-                  " ('argon_i', '" + test::PhpPasswordHash("argon pass", "PASSWORD_ARGON2I") + "', " + (postgres ? "false" : "0") + ", 0, NULL),"
-                  " ('old_member', '$P$9IQRaTwmfeRo7ud9Fh4E2PdI0S3r.L0', " + (postgres ? "false" : "0") + ", 3, NULL),"
-                  " ('cheater', '" + test::PhpPasswordHash("cheat", "PASSWORD_BCRYPT") + "', " + yes + ", 99, '2030-01-01 00:00:00'),"
-                  " ('\xD0\x98\xD0\xB3\xD1\x80\xD0\xBE\xD0\xBA', '" + test::PhpPasswordHash("\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C", "PASSWORD_ARGON2ID") + "', " + (postgres ? "false" : "0") + ", 42, NULL)");
+                  " ('player', '" + hashes.player + "', " + no + ", 150.50, NULL),"
+                  " ('argon', '" + hashes.argon + "', " + no + ", 7, NULL),"
+                  " ('argon_i', '" + hashes.argonI + "', " + no + ", 0, NULL),"
+                  " ('old_member', '$P$9IQRaTwmfeRo7ud9Fh4E2PdI0S3r.L0', " + no + ", 3, NULL),"
+                  " ('cheater', '" + hashes.cheater + "', " + yes + ", 99, '2030-01-01 00:00:00'),"
+                  " ('\xD0\x98\xD0\xB3\xD1\x80\xD0\xBE\xD0\xBA', '" + hashes.igrok + "', " + no + ", 42, NULL)");
   }
 
   // The service's settings: the table and its columns.
@@ -127,7 +162,7 @@ class SiteDatabase : public ::testing::TestWithParam<const Engine*> {
     return settings;
   }
 
-  std::unique_ptr<DatabaseServer> server;
+  DatabaseServer* server = nullptr;
 };
 
 TEST_P(SiteDatabase, TheSiteAccountsLogInWithTheirOwnHashesBansAndBalances) {

@@ -6,11 +6,14 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "server/service.h"
+#include "tests/server/http_client.h"
 #include "tests/server/raw_http.h"
 #include "tests/server/running_service.h"
+#include "tests/server/test_certificates.h"
 
 namespace brv::service {
 namespace {
@@ -23,15 +26,18 @@ constexpr auto kLimit = 600ms;
 // loaded machine.
 constexpr auto kClosedWithin = 5s;
 
+// The short limits, over https when tls is given.
+void ShortLimits(ServiceOptions& options, std::optional<TlsFiles> tls = {}) {
+  options.connections.head = kLimit;
+  options.connections.body = kLimit;
+  options.connections.idle = kLimit;
+  options.connections.headBytes = 4096;
+  options.tls = std::move(tls);
+}
+
 class SlowClients : public ::testing::Test {
  protected:
-  SlowClients()
-      : service({}, {}, [](ServiceOptions& options) {
-          options.connections.head = kLimit;
-          options.connections.body = kLimit;
-          options.connections.idle = kLimit;
-          options.connections.headBytes = 4096;
-        }) {
+  SlowClients() : service({}, {}, [](ServiceOptions& options) { ShortLimits(options); }) {
     service.data().Create();
     std::filesystem::create_directories(service.data().Mirror() / "rudida");
     std::ofstream(service.data().Mirror() / "rudida" / "options.txt") << "lang:ru_RU\n";
@@ -86,6 +92,26 @@ TEST_F(SlowClients, AKeptConnectionWithinTheLimitsIsServedAgain) {
   // A head that comes in pieces, each well within the limit, is served too.
   Drip(connection, {"GET /mirror/rudida/options.txt HTTP/1.1\r\n", "Host: x\r\n"}, kLimit / 6);
   EXPECT_EQ(connection.Exchange("\r\n").status, 200);
+}
+
+// Over https the handshake belongs to the first request's head: a client that
+// never finishes it loses the connection, one that does is served.
+TEST(SlowTlsClients, TheHandshakeCountsAgainstTheHeadLimit) {
+  const test::TestCertificates& certificates = test::SharedTestCertificates();
+  test::RunningService service({}, {}, [&](ServiceOptions& options) {
+    ShortLimits(options, TlsFiles{certificates.certificate, certificates.key});
+  });
+  // The first bytes of a TLS record that announces a ClientHello, and nothing more.
+  const std::string partialHello("\x16\x03\x01\x02\x00\x01", 6);
+  for (const std::string& sent : {std::string(), partialHello}) {
+    SCOPED_TRACE(sent.empty() ? "silent" : "a partial hello");
+    RawConnection connection(service.port());
+    connection.Send(sent);
+    EXPECT_TRUE(connection.ClosedByServer(std::chrono::duration_cast<std::chrono::milliseconds>(kClosedWithin)));
+  }
+  test::HttpOptions trusting;
+  trusting.caFile = certificates.ca;
+  EXPECT_EQ(test::HttpGet("https://127.0.0.1:" + std::to_string(service.port()) + "/nothing", trusting).status, 404);
 }
 
 }  // namespace

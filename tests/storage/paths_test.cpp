@@ -101,7 +101,9 @@ TEST_F(Paths, CreatingTheRootAndAClientFolder) {
   EXPECT_FALSE(ClientFolderExists("doduv"));
   EXPECT_TRUE(CreateClientFolder(host_, "doduv"));
   EXPECT_TRUE(ClientFolderExists("doduv"));
+#ifndef _WIN32  // Windows names ignore case
   EXPECT_FALSE(ClientFolderExists("DODUV"));
+#endif
   EXPECT_EQ(host_.messages.size(), 1u);
 }
 

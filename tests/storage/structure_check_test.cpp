@@ -79,13 +79,18 @@ TEST_F(StructureCheck, ForeignEntriesGoAllowedOnesAndTheirContentsStay) {
   for (const char* kept : {"rudida/bin/minecraft.jar", "rudida/bin/natives/foreign.dll", "rudida/mods/ic2.jar",
                            "rudida/mods/rei_minimap/anything", "rudida/options.txt", "rudida/brindle.txt"})
     Put(kept);
-  for (const char* foreign : {"rudida/bin/Minecraft.jar", "rudida/bin/cheat.jar", "rudida/bin/.hidden",
-                              "rudida/mods/readonly.zip", "rudida/mods/pb.zip",  // pb.zip is rudida2019's only
+  for (const char* foreign : {"rudida/bin/cheat.jar", "rudida/bin/.hidden", "rudida/mods/readonly.zip",
+                              "rudida/mods/pb.zip",  // pb.zip is rudida2019's only
                               "rudida/brindlevale.exe", "rudida/BrindleVale_old.log", "rudida/brindlevale"})
     Put(foreign);
-  // Read-only: the read-only attribute on Windows.
-  fs::permissions(Root() + "rudida/mods/readonly.zip", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-#ifndef _WIN32  // links and pipes in a Wine prefix: tests/windows/planted_links_test
+#ifndef _WIN32
+  // A name that differs from an allowed one in case only: one and the same
+  // file on Windows.
+  Put("rudida/bin/Minecraft.jar");
+  // Linux deletes a file its owner may not write; Windows keeps a read-only
+  // file (AReadOnlyForeignFileEndsTheLauncher). Links and pipes in a Wine
+  // prefix: tests/windows/planted_links_test.
+  chmod((Root() + "rudida/mods/readonly.zip").c_str(), 0444);
   fs::create_symlink(Root() + "rudida/options.txt", Root() + "rudida/mods/link.jar");
   ASSERT_EQ(mkfifo((Root() + "rudida/bin/pipe").c_str(), 0600), 0);
 #endif
@@ -96,13 +101,14 @@ TEST_F(StructureCheck, ForeignEntriesGoAllowedOnesAndTheirContentsStay) {
   for (const char* kept : {"rudida/bin/minecraft.jar", "rudida/bin/natives/foreign.dll", "rudida/mods/ic2.jar",
                            "rudida/mods/rei_minimap/anything", "rudida/options.txt", "rudida/brindle.txt"})
     EXPECT_TRUE(Exists(kept)) << kept;
-  for (const char* gone : {"rudida/bin/Minecraft.jar", "rudida/bin/cheat.jar", "rudida/bin/.hidden",
+  for (const char* gone : {"rudida/bin/cheat.jar", "rudida/bin/.hidden",
                            "rudida/mods/readonly.zip", "rudida/mods/pb.zip",
                            "rudida/brindlevale.exe", "rudida/BrindleVale_old.log", "rudida/brindlevale"})
     EXPECT_FALSE(Exists(gone)) << gone;
 #ifndef _WIN32
   EXPECT_TRUE(Exists("rudida/bin/pipe"));  // no attribute bits: left alone
   EXPECT_FALSE(Exists("rudida/mods/link.jar"));
+  EXPECT_FALSE(Exists("rudida/bin/Minecraft.jar"));
 #endif
 }
 
@@ -149,6 +155,21 @@ TEST_F(StructureCheck, ALinkedCheckedFolderIsNeverEntered) {
   EXPECT_THROW(CheckClient(host_, "doduv"), ProgramEnd);
   EXPECT_EQ(host_.messages, std::vector<std::string>{BrokenMessage("doduv")});
   EXPECT_TRUE(fs::exists(Home() + "elsewhere/mods/foreign.jar"));
+}
+#endif
+
+#ifdef _WIN32
+// Windows keeps a read-only file: a foreign one cannot be deleted, which ends
+// the launcher as any undeletable entry does.
+TEST_F(StructureCheck, AReadOnlyForeignFileEndsTheLauncher) {
+  const std::string foreign = Put("rudida2019/mods/foreign.zip");
+  Put("rudida2019/coremods/later.zip");  // checked after mods
+  fs::permissions(foreign, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_THROW(CheckClient(host_, "rudida2019"), ProgramEnd);
+  EXPECT_EQ(host_.messages, std::vector<std::string>{BrokenMessage("rudida2019")});
+  EXPECT_TRUE(Exists("rudida2019/mods/foreign.zip"));
+  EXPECT_TRUE(Exists("rudida2019/coremods/later.zip"));  // the check stopped there
+  fs::permissions(foreign, fs::perms::owner_all);     // so that the folder can be removed
 }
 #endif
 

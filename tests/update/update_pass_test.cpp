@@ -72,7 +72,8 @@ class UpdatePassTest : public ::testing::Test {
               codec::EncodeKeyed(plain, codec::DecodeText(deployment_.manifestKey)));
   }
 
-  std::string Local(const std::string& relative) const { return (home_.path() / ".brindlevale" / relative).string(); }
+  // As the launcher names it: the data folder and "/" between the names.
+  std::string Local(const std::string& relative) const { return home_.path().string() + "/.brindlevale/" + relative; }
   std::string WriteLocal(const std::string& relative, const std::string& bytes) {
     return home_.Write(".brindlevale/" + relative, bytes);
   }
@@ -305,12 +306,23 @@ TEST_F(UpdatePassTest, RefusedPathsAndLowerCaseDigests) {
                            {"C:\\escape.txt", Md5("outside")},
                            {"\\\\127.0.0.1\\share\\escape.txt", Md5("outside")},
                            {"..\\escape.txt", Md5("outside")},
+                           // Names that Windows would trim to ".." or read as a stream: no way out either.
+                           {"rudida\\.. \\escape.txt", Md5("outside")},
+                           {"rudida\\..\x20.\\escape.txt", Md5("outside")},
+                           {"rudida\\bin\\a.jar:escape.txt", Md5("outside")},
                            {"rudida\\bin\\a.jar", "0cc175b9c0f1b6a831c399e269772661"}});
   EXPECT_FALSE(Pass("rudida"));
-  EXPECT_EQ(host_.Count("failure"), 5);
+  EXPECT_EQ(host_.Count("failure"), 8);
   EXPECT_FALSE(std::filesystem::exists(home_.path() / "escape.txt"));
+  EXPECT_FALSE(std::filesystem::exists(Local("escape.txt")));
+  EXPECT_EQ(ReadFileBytes(Local("rudida/bin/a.jar")), "a");
   EXPECT_FALSE(std::filesystem::exists("/tmp/escape.txt"));
-  EXPECT_EQ(server_.RequestCount(), 2u);  // the lower-case digest never matches: fetched again
+  // A refused path is never asked for; the lower-case digest never matches: fetched again.
+  std::vector<std::string> targets;
+  for (const auto& request : server_.Requests()) targets.push_back(request.target);
+  for (const std::string& target : targets)
+    EXPECT_TRUE(target == "/launcher/manifests/rudida.md5" || target.starts_with("/launcher/files/rudida/")) << target;
+  EXPECT_THAT(targets, ::testing::Contains("/launcher/files/rudida/bin/a.jar"));
 }
 
 #ifndef _WIN32

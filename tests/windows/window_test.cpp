@@ -16,12 +16,17 @@
 #include <thread>
 #include <vector>
 
+#include "platform/windows/wide_text.h"
 #include "tests/windows/window_support.h"
 #include "win32/edit.h"
 #include "win32/file_dialog.h"
 #include "win32/never_early.h"
 #include "win32/owner_drawn_list.h"
+#include "win32/progress_bar.h"
+#include "win32/resources.h"
 #include "win32/single_instance.h"
+#include "win32/skin.h"
+#include "win32/skin_fonts.h"
 #include "win32/wic_decode.h"
 #include "win32/win32_window.h"
 
@@ -167,6 +172,37 @@ TEST_F(Win32WindowTest, TopmostShownControlTakesThePress) {
   EXPECT_EQ(below, 2);
 }
 
+TEST_F(Win32WindowTest, ProgressBarShowsThePositionsShareOfTheMaximum) {
+  window::ProgressBarSpec spec{Spec("jgpbLoad", {37, 165, 288, 24})};
+  auto& bar = static_cast<ProgressBar&>(toolkit.AddProgressBar(nullptr, spec));
+  struct Case {
+    std::int64_t maximum, position;
+    int width;
+  };
+  const std::int64_t huge = std::int64_t{1} << 40;  // a file of a terabyte
+  for (const Case& c : std::vector<Case>{{0, 10, 0}, {100, 0, 0}, {100, 50, 144}, {100, 250, 288}, {huge, huge / 4, 72},
+                                         {100, -5, 0}}) {
+    bar.SetMaximum(c.maximum);
+    bar.SetPosition(c.position);
+    EXPECT_EQ(bar.BarWidth(), c.width) << c.position << " of " << c.maximum;
+  }
+}
+
+TEST_F(Win32WindowTest, LabelWithoutWordWrapFollowsItsTextAndAWrappedOneKeepsItsBox) {
+  window::LabelSpec plain{Spec("rlBalance", {87, 172, 64, 19})};
+  plain.text = "Рубины:";
+  window::LabelSpec wrapped{Spec("jlInfo", {32, 77, 299, 103})};
+  wrapped.wordWrap = true;
+  window::ShadowLabel& balance = toolkit.AddLabel(nullptr, plain);
+  window::ShadowLabel& info = toolkit.AddLabel(nullptr, wrapped);
+  balance.SetText("Ваш баланс: 150 руб.");
+  EXPECT_EQ(balance.Place().width, TextWidth(L"Ваш баланс: 150 руб.", FontOf(window::SkinFont::Caption)) + 1);
+  EXPECT_GT(balance.Place().width, 64);
+  EXPECT_EQ(balance.Text(), "Ваш баланс: 150 руб.");
+  info.SetText("Не удалось связаться с сервером проекта. Проверьте подключение к интернету.");
+  EXPECT_EQ(info.Place(), (window::Rect{32, 77, 299, 103}));
+}
+
 TEST_F(Win32WindowTest, EditsKeepTheirLimitMaskAndIgnoreEnter) {
   window::Panel& panel = toolkit.AddPanel(Spec("jpLogin", {0, 0, 363, 359}));
   int changes = 0;
@@ -200,7 +236,10 @@ TEST_F(Win32WindowTest, DroppedListChoosesTheClickedEntryAndCloses) {
   std::vector<int> chosen;
   window::ListSpec spec{Spec("cbServerGroup", {56, 290, 213, 28})};
   spec.entries = {"RuDida [1.5.2]", "Doduv [1.7.10]", "Doreda [1.7.10]"};
-  spec.drawEntry = [](window::EntryCanvas&, const window::Rect&, const std::string&, window::EntryState) {};
+  // Each entry filled with a colour that tells its state.
+  spec.drawEntry = [](window::EntryCanvas& canvas, const window::Rect& box, const std::string&, window::EntryState state) {
+    canvas.Fill(box, state.selected ? window::Colour{84, 147, 188} : window::Colour{10, 200, 30});
+  };
   spec.onChange = [&](int index) { chosen.push_back(index); };
   auto& list = static_cast<OwnerDrawnList&>(toolkit.AddList(nullptr, spec));
   EXPECT_EQ(list.SelectedIndex(), -1);
@@ -209,7 +248,7 @@ TEST_F(Win32WindowTest, DroppedListChoosesTheClickedEntryAndCloses) {
 
   list.DropDown({56, 318});
   ASSERT_TRUE(list.DroppedDown());
-  HWND popup = FindWindowW(L"BrindlevaleDropDown", nullptr);
+  HWND popup = FindWindowExW(toolkit.Handle(), nullptr, L"BrindlevaleDropDown", nullptr);
   ASSERT_NE(popup, nullptr);
   RECT placed;
   GetWindowRect(popup, &placed);
@@ -219,6 +258,10 @@ TEST_F(Win32WindowTest, DroppedListChoosesTheClickedEntryAndCloses) {
   EXPECT_EQ(placed.top, expected.y);
   EXPECT_EQ(placed.right - placed.left, 213);
   EXPECT_EQ(placed.bottom - placed.top, 3 * 22 + 2);  // the entries and the border
+  UpdateWindow(popup);
+  HDC drawn = GetDC(popup);
+  EXPECT_EQ(GetPixel(drawn, 100, 22 + 11), RGB(10, 200, 30));  // none selected yet: none highlighted
+  ReleaseDC(popup, drawn);
 
   SendMouse(popup, WM_MOUSEMOVE, 30, 22 + 5);
   SendMouse(popup, WM_LBUTTONUP, 30, 22 + 5);
@@ -230,6 +273,16 @@ TEST_F(Win32WindowTest, DroppedListChoosesTheClickedEntryAndCloses) {
   SendMouse(popup, WM_LBUTTONDOWN, -40, -40);  // a press outside closes without a choice
   EXPECT_FALSE(list.DroppedDown());
   EXPECT_EQ(chosen, std::vector<int>{1});
+
+  list.DropDown({56, 318});  // the keys: from the chosen entry one down, Enter
+  SendMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
+  SendMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(chosen, (std::vector<int>{1, 2}));
+  list.DropDown({56, 318});
+  SendMessageW(popup, WM_KEYDOWN, VK_UP, 0);
+  SendMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_FALSE(list.DroppedDown());
+  EXPECT_EQ(chosen, (std::vector<int>{1, 2}));
 }
 
 TEST_F(Win32WindowTest, SecondStartBringsAMinimisedLauncherForwardAndLeavesAHiddenOneHidden) {
@@ -244,6 +297,79 @@ TEST_F(Win32WindowTest, SecondStartBringsAMinimisedLauncherForwardAndLeavesAHidd
   toolkit.Hide();
   EXPECT_TRUE(AnotherLauncherRuns());
   EXPECT_TRUE(toolkit.Hidden());
+}
+
+TEST_F(Win32WindowTest, MessageBoxIsOwnedByTheWindowWithTheCaptionTheInformationIconAndOneOk) {
+  toolkit.SetClientSize(854, 480);
+  toolkit.Show();
+  const std::wstring title = L"Лаунчер игрового проекта brindlevale.ru";
+  std::atomic<HWND> box{nullptr};
+  HWND owner = nullptr;
+  HICON icon = nullptr;
+  std::vector<std::wstring> buttons;
+  std::thread closer([&] {
+    for (int i = 0; i < 200 && !box; ++i) {
+      box = FindWindowW(L"#32770", title.c_str());
+      if (!box) Sleep(50);
+    }
+    if (!box) return;
+    owner = GetWindow(box, GW_OWNER);
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      wchar_t kind[32] = {}, text[64] = {};
+      GetClassNameW(child, kind, 32);
+      GetWindowTextW(child, text, 64);
+      if (std::wstring(kind) == L"Button") buttons.push_back(text);
+      if (std::wstring(kind) == L"Static" && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+        icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+    }
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  toolkit.ShowMessage(platform::windows::Narrow(title), "Невозможно создать папку:\nC:\\нет");
+  closer.join();
+  ASSERT_NE(box.load(), nullptr) << "no message box came up";
+  EXPECT_EQ(owner, toolkit.Handle());
+  EXPECT_EQ(buttons.size(), 1u);
+  EXPECT_EQ(icon, LoadIconW(nullptr, IDI_INFORMATION));
+}
+
+TEST(ProgramResources, CarryTheSkinTheCursorsTheIconTheSoundAndTheVersionRecord) {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const SharedBitmap canvas = SkinPicture("iCanvas");
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->Width(), 854);
+  EXPECT_EQ(canvas->Height(), 480);
+  EXPECT_EQ(SkinFrames("jilWait").size(), 3u);
+  EXPECT_EQ(SkinPicture("noSuchPicture"), nullptr);
+  for (const auto& [cursor, system] : std::vector<std::pair<window::SkinCursor, LPCWSTR>>{
+           {window::SkinCursor::Drag, IDC_ARROW}, {window::SkinCursor::Text, IDC_IBEAM}, {window::SkinCursor::Link, IDC_HAND}}) {
+    HCURSOR loaded = LoadSkinCursor(cursor);
+    EXPECT_NE(loaded, nullptr);
+    EXPECT_NE(loaded, LoadCursorW(nullptr, system)) << "the skin's own cursor " << static_cast<int>(cursor);
+  }
+  EXPECT_NE(ProgramIcon(true), nullptr);
+  EXPECT_TRUE(ResourceBytes(L"CLICK", L"WAVE").has_value());
+
+  wchar_t program[MAX_PATH];
+  GetModuleFileNameW(nullptr, program, MAX_PATH);
+  std::vector<char> record(GetFileVersionInfoSizeW(program, nullptr));
+  ASSERT_FALSE(record.empty());
+  ASSERT_TRUE(GetFileVersionInfoW(program, 0, static_cast<DWORD>(record.size()), record.data()));
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT size = 0;
+  ASSERT_TRUE(VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &size));
+  EXPECT_EQ(fixed->dwFileVersionMS, (13u << 16) | 0u);
+  EXPECT_EQ(fixed->dwFileVersionLS, (4u << 16) | 63u);
+  for (const auto& [key, value] : std::vector<std::pair<const wchar_t*, std::wstring>>{
+           {L"FileDescription", L"Game launcher"}, {L"InternalName", L"brindlevale"},
+           {L"OriginalFilename", L"brindlevale.exe"}}) {
+    wchar_t* text = nullptr;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\041904E3\\") + key;
+    ASSERT_TRUE(VerQueryValueW(record.data(), path.c_str(), reinterpret_cast<void**>(&text), &size)) << key;
+    EXPECT_EQ(std::wstring(text), value);
+  }
+  WORD* language = nullptr;
+  ASSERT_TRUE(VerQueryValueW(record.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&language), &size));
+  EXPECT_EQ(language[0], 0x0419);  // Russian
 }
 
 TEST(FileDialogFilter, PairsBecomeTheSystemsNulSeparatedList) {

@@ -9,11 +9,18 @@
 namespace brv::platform {
 
 void PlayResourceSound(std::string_view name) {
-  // The system's simple player, handed the embedded WAVE file as a sound in
-  // memory and playing it asynchronously (SND_MEMORY | SND_ASYNC): the call
-  // returns at once and a new sound cuts off the one still playing. The bytes
-  // stay valid for the life of the program. No device, no sound: nothing is
-  // reported.
+  // The program's own WAVE resource of that name (brindlevale.rc), played by
+  // the system's simple player from the resource, asynchronously.
+  const std::wstring resource = windows::Wide(name);
+  if (FindResourceW(nullptr, resource.c_str(), L"WAVE")) {
+    PlaySoundW(resource.c_str(), GetModuleHandleW(nullptr), SND_RESOURCE | SND_ASYNC | SND_NODEFAULT);
+    return;
+  }
+  // A program without that resource (a test program) hands the player the
+  // copy built into its code, as a sound in memory (SND_MEMORY | SND_ASYNC).
+  // Either way the call returns at once and a new sound cuts off the one
+  // still playing; the bytes stay valid for the life of the program. No
+  // device, no sound: nothing is reported.
   const auto wave = FindWaveResource(name);
   if (!wave) return;
   PlaySoundW(reinterpret_cast<LPCWSTR>(wave->data()), nullptr, SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
