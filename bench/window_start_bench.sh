@@ -79,7 +79,7 @@ echo "== start to window (ms)"
 fresh() { rm -rf "$work/home" "$WINEPREFIX/drive_c/users/"*/AppData/Roaming/.brindlevale; mkdir -p "$work/home"; }
 fresh
 echo "  Windows under Wine, first start in the prefix: $(HOME=$work/wine-home time_to_window brindlevale.exe "$wine" "$exe")"
-"$wineserver" -p  # keep the wineserver up between the starts below
+"$wineserver" -p || true  # keep the wineserver up between the starts below
 linux_times=() windows_times=()
 for run in $(seq "$runs"); do
   fresh

@@ -1,6 +1,6 @@
 #pragma once
-// Password hashes are costly by design (Argon2id takes 64 MiB and tens of
-// milliseconds each), so only kHashSlots of them run at once, whatever the
+// Password hashes are costly by design (Argon2id takes 64 MiB and about 0.2 s
+// of processor time each), so only kHashSlots of them run at once, whatever the
 // number of logins. A hash that finds no free slot within kHashWait is not
 // made: the login is answered 503, which the launcher shows as a lost
 // connection, within its 5-second read time-out.

@@ -136,12 +136,15 @@ TEST_F(LoginTest, BalanceTextWrapsTheReplyAsReceived) {
       {FaultReply::Status(500), {"screen 3", "icons"}, "Ошибка загрузки баланса"},
       {FaultReply::Silent(), {"screen 3", "icons"}, "Ошибка загрузки баланса"},
   };
+  std::size_t sent = 0;
   for (const auto& c : cases) {
     test::WindowRecorder window;
     server.Script(c.reply);
     const std::string text = RequestBalance(deployment, window, codec::Utf8ToCp1251("Игрок 1"), 300ms);
     EXPECT_EQ(codec::Cp1251ToUtf8(text), c.text);
     EXPECT_EQ(window.Calls(), c.calls) << c.text;
+    // On a loaded machine the client may give up before the server has read the request.
+    ASSERT_TRUE(server.WaitForRequests(++sent, 5000ms)) << c.text;
     const auto request = server.Requests().back();
     EXPECT_EQ(request.target, "/launcher/balance.php");
     EXPECT_EQ(request.body, "name=%C8%E3%F0%EE%EA%201");

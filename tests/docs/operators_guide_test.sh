@@ -19,11 +19,17 @@ cleanup() {
 }
 trap cleanup EXIT
 cd "$work"
-for entry in CMakeLists.txt src tools tests server deploy data bench scripts docs; do
+for entry in CMakeLists.txt src tools tests server deploy data bench scripts; do
   ln -s "$source_dir/$entry" "$entry"
 done
-# The guide repaints the skin in place: a copy, so the source tree stays as it is.
+# The guide repaints the skin (assets/ and docs/skin-preview.png) in place:
+# copies, so the source tree stays as it is.
 cp -r "$source_dir/assets" assets
+cp -r "$source_dir/docs" docs
+source_pictures() {
+  (cd "$source_dir" && find assets docs/skin-preview.png -type f -print0 | sort -z | xargs -0 md5sum)
+}
+source_pictures > source-before.md5
 ln -s "$build_dir" build
 
 # What the guide's reader brings: a client, a runtime and option files.
@@ -61,6 +67,8 @@ grep -q '"https://play.example.org/launcher/auth.php"' build-myproject/generated
 grep -q 'rudida\\bin\\minecraft.jar' guide.out
 # The launcher was built with a skin painted for its own domain.
 grep -qx 'project.domain = "play.example.org"' assets/skin/painted-for.txt
+source_pictures > source-after.md5
+diff source-before.md5 source-after.md5 || { echo "the guide's commands repainted the source tree's skin"; exit 1; }
 test -f install-root/usr/share/applications/brindlevale.desktop
 test -x install-root/usr/bin/brindlevale
 [ "$(cut -d' ' -f1 < <(grep 'project-data/launcher/brindlevale$' guide.out))" = \

@@ -38,10 +38,17 @@ using Millis = std::chrono::duration<double, std::milli>;
 // The bounds of the table.
 constexpr double kNormalP99WithSlowClientsMs = 1000;
 constexpr double kManyClientsP99Ms = 2000;
-constexpr double kKeptConnectionMedianMs = 5;
-// A login waits at most 2 s for a hash slot, then takes one hash (a tenth of a
-// second on an idle machine, a second or more on a loaded one).
-constexpr double kLoginReplyMs = 8000;
+// A request on a kept connection: the fastest well within a few milliseconds,
+// the median below the 40 ms that a delayed acknowledgement costs (which a
+// loaded machine's scheduling must not be taken for).
+constexpr double kKeptConnectionFastestMs = 5;
+constexpr double kKeptConnectionMedianMs = 30;
+// A login that finds no hash slot is answered 503 after waiting 2 s, within
+// the launcher's 5-second read time-out; one that gets a slot then takes one
+// hash (about 0.2 s of processor time, seconds of waiting on a loaded machine),
+// which only the generous bound holds.
+constexpr double kBusyReplyMs = 5000;
+constexpr double kLoginReplyMs = 25000;
 constexpr long kMemoryCapKiB = 256 * 1024;
 // The service's own limits (ConnectionLimits), which the slow and idle
 // clients run into.
@@ -49,14 +56,14 @@ constexpr auto kHeadLimit = 10s;
 constexpr auto kIdleLimit = 5s;
 
 struct Spread {
-  double p50 = 0, p99 = 0, max = 0;
+  double min = 0, p50 = 0, p99 = 0, max = 0;
 };
 
 Spread SpreadOf(std::vector<double> ms) {
   if (ms.empty()) return {};
   std::sort(ms.begin(), ms.end());
   const auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))]; };
-  return {at(0.5), at(0.99), ms.back()};
+  return {ms.front(), at(0.5), at(0.99), ms.back()};
 }
 
 void PrintRow(const std::string& row, const std::string& measured, const std::string& bound) {
@@ -116,11 +123,12 @@ class ServiceUnderLoad : public ServiceWithPlayer {
   }
 
   // One request on a fresh connection: its reply and how long it took.
-  std::pair<RawReply, double> Timed(const std::string& request, const std::string& source = "") {
+  std::pair<RawReply, double> Timed(const std::string& request, const std::string& source = "",
+                                    std::chrono::milliseconds timeout = 10s) {
     const auto start = Clock::now();
     RawReply reply;
     try {
-      RawConnection connection(port, source);
+      RawConnection connection(port, source, timeout);
       reply = connection.Exchange(request);
     } catch (const std::runtime_error&) {
     }
@@ -261,8 +269,10 @@ TEST_F(ServiceUnderLoad, AKeptConnectionAnswersAtOnce) {
     ASSERT_EQ(reply.status, 200);
   }
   const Spread spread = SpreadOf(times);
-  PrintRow("requests 2 to 21 on a kept connection", "p50 " + Ms(spread.p50) + ", max " + Ms(spread.max),
-           "p50 < " + Ms(kKeptConnectionMedianMs));
+  PrintRow("requests 2 to 21 on a kept connection",
+           "fastest " + Ms(spread.min) + ", p50 " + Ms(spread.p50) + ", max " + Ms(spread.max),
+           "fastest < " + Ms(kKeptConnectionFastestMs) + ", p50 < " + Ms(kKeptConnectionMedianMs));
+  EXPECT_LT(spread.min, kKeptConnectionFastestMs);
   EXPECT_LT(spread.p50, kKeptConnectionMedianMs);
 }
 
@@ -277,26 +287,31 @@ TEST_F(ServiceUnderLoad, ConcurrentLoginsStayUnderTheMemoryCap) {
     clients.emplace_back([&, i] {
       const std::string request = loginRequest("nobody" + std::to_string(i), "wrong");
       ready.arrive_and_wait();
-      replies[i] = Timed(request, "127.0.3." + std::to_string(i + 1));
+      replies[i] = Timed(request, "127.0.3." + std::to_string(i + 1), std::chrono::milliseconds(30s));
     });
   }
   for (auto& thread : clients) thread.join();
-  int bad = 0, busy = 0;
-  std::vector<double> times;
+  int bad = 0;
+  std::vector<double> badTimes, busyTimes;
   for (const auto& [reply, ms] : replies) {
-    bad += reply.status == 200 && reply.body == "Bad";
-    busy += reply.status == 503;
-    times.push_back(ms);
+    if (reply.status == 200 && reply.body == "Bad") {
+      ++bad;
+      badTimes.push_back(ms);
+    }
+    if (reply.status == 503) busyTimes.push_back(ms);
   }
-  const Spread spread = SpreadOf(times);
+  const Spread hashed = SpreadOf(badTimes), busy = SpreadOf(busyTimes);
   const auto [peak, now] = ResidentKiB(service->pid());
-  PrintRow("64 concurrent logins", std::to_string(bad) + " Bad, " + std::to_string(busy) + " busy (503), slowest " + Ms(spread.max),
-           "every reply Bad or 503 within " + Ms(kLoginReplyMs));
+  PrintRow("64 concurrent logins",
+           std::to_string(bad) + " Bad (slowest " + Ms(hashed.max) + "), " + std::to_string(busyTimes.size()) +
+               " busy 503 (slowest " + Ms(busy.max) + ")",
+           "each Bad or 503; 503 within " + Ms(kBusyReplyMs) + ", all within " + Ms(kLoginReplyMs));
   PrintRow("  service memory", "peak " + std::to_string(peak / 1024) + " MiB, now " + std::to_string(now / 1024) + " MiB",
            "peak < " + std::to_string(kMemoryCapKiB / 1024) + " MiB");
-  EXPECT_EQ(bad + busy, kLogins);
+  EXPECT_EQ(bad + static_cast<int>(busyTimes.size()), kLogins);
   EXPECT_GT(bad, 0);
-  EXPECT_LT(spread.max, kLoginReplyMs);
+  EXPECT_LT(busy.max, kBusyReplyMs);
+  EXPECT_LT(hashed.max, kLoginReplyMs);
   EXPECT_LT(peak, kMemoryCapKiB);
 }
 

@@ -64,18 +64,24 @@ TEST_F(SlowClients, EachPartOfAnExchangeHasItsLimit) {
   struct Case {
     const char* what;
     std::function<void(RawConnection&)> client;
+    // The client's part ends before the wait for the close begins (it reads a
+    // reply, which the wait would otherwise take).
+    bool first = false;
   };
   const Case cases[] = {
       {"silent from the start", [](RawConnection&) {}},
       {"a head that never ends", [&](RawConnection& c) { Drip(c, {std::begin(slowHead), std::end(slowHead)}, 200ms); }},
       {"a body that never ends", [&](RawConnection& c) { Drip(c, {slowBody, "d", "a", "t", "a", "="}, 200ms); }},
-      {"idle after a request", [&](RawConnection& c) { ASSERT_EQ(c.Exchange(file).status, 200); }},
+      {"idle after a request", [&](RawConnection& c) { ASSERT_EQ(c.Exchange(file).status, 200); }, true},
       {"a head above its size", [](RawConnection& c) { c.Send("GET / HTTP/1.1\r\nX-Big: " + std::string(8000, 'a')); }},
   };
   for (const Case& given : cases) {
     SCOPED_TRACE(given.what);
     RawConnection connection(service.port());
-    std::thread client([&] { given.client(connection); });
+    if (given.first) given.client(connection);
+    std::thread client([&] {
+      if (!given.first) given.client(connection);
+    });
     EXPECT_TRUE(connection.ClosedByServer(std::chrono::duration_cast<std::chrono::milliseconds>(kClosedWithin)));
     client.join();
   }

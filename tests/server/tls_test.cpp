@@ -12,7 +12,7 @@
 #include "account/service_request.h"
 #include "codec/crypt.h"
 #include "codec/md5.h"
-#include "tests/account/scoped_env.h"
+#include "tests/support/scoped_env.h"
 #include "tests/server/background_process.h"
 #include "tests/server/doc_commands.h"
 #include "tests/server/http_client.h"

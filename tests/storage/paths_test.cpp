@@ -88,6 +88,22 @@ TEST_F(Paths, WithoutHomeThePasswordDatabaseAnswers) {
 }
 #endif
 
+#ifdef _WIN32
+// The same error on Windows, where the shell's application-data folder is blank.
+TEST_F(Paths, ABlankApplicationDataFolderIsAnErrorThatEveryBuilderPassesOn) {
+  test::ScopedHome blank("   ");
+  try {
+    SettingsFilePath();
+    ADD_FAILURE() << "no error for a blank folder";
+  } catch (const AppDataError& error) {
+    EXPECT_STREQ(error.what(), "Системная функция GetSpecialFolder вернула пустую строку.");
+  }
+  EXPECT_THROW(ClientRootExists(), AppDataError);
+  EXPECT_THROW(CreateClientFolder(host_, "rudida"), AppDataError);
+  EXPECT_TRUE(host_.messages.empty());
+}
+#endif
+
 TEST_F(Paths, CreatingTheRootAndAClientFolder) {
   EXPECT_FALSE(ClientRootExists());
   // Without the data folder the client folder cannot be made; its parents are not made either.

@@ -135,8 +135,11 @@ TEST_F(Settings, APlainPasswordIsProtectedByTheNextSave) {
     ASSERT_EQ(read.password, value);
     EXPECT_TRUE(SaveSettings(host_, {read.login, *read.password, true, 0, 1}));
     const std::string bytes = FileBytes();
-    EXPECT_EQ(bytes.find(value), std::string::npos) << value;
-    EXPECT_TRUE(Stored(bytes, "password").starts_with(platform::kProtectedPrefix));
+    const std::string stored = Stored(bytes, "password");
+    ASSERT_TRUE(stored.starts_with(platform::kProtectedPrefix)) << value;
+    // Not in the clear after the prefix (which itself may hold a value such as "brvsb1").
+    EXPECT_EQ(stored.find(value, platform::kProtectedPrefix.size()), std::string::npos) << value;
+    EXPECT_EQ(bytes.find("=" + value + "\r\n"), std::string::npos) << value;
     EXPECT_EQ(Read().password, value);
   }
   EXPECT_TRUE(host_.messages.empty());

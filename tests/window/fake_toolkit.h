@@ -23,8 +23,8 @@ namespace brv::test {
 template <class Interface>
 class FakeControl : public Interface {
  public:
-  FakeControl(const window::ControlSpec& spec, std::string parent)
-      : name(spec.name), parent(std::move(parent)), cursor(spec.cursor), onMouseDown(spec.onMouseDown),
+  FakeControl(const window::ControlSpec& spec, std::string parentName)
+      : name(spec.name), parent(std::move(parentName)), cursor(spec.cursor), onMouseDown(spec.onMouseDown),
         place_(spec.place), visible_(spec.shown) {}
   void SetVisible(bool shown) override { visible_ = shown; }
   bool Visible() const override { return visible_; }
@@ -55,15 +55,15 @@ class FakePanel : public FakeControl<window::Panel> {
 
 class FakePicture : public FakeControl<window::Picture> {
  public:
-  FakePicture(const window::PictureSpec& spec, std::string parent) : FakeControl(spec, std::move(parent)), art(spec.art) {}
+  FakePicture(const window::PictureSpec& spec, std::string parentName) : FakeControl(spec, std::move(parentName)), art(spec.art) {}
   void ShowPictureOf(const window::Picture& source) override { art = dynamic_cast<const FakePicture&>(source).art; }
   std::string art;  // the skin's picture shown
 };
 
 class FakeImageButton : public FakeControl<window::ImageButton> {
  public:
-  FakeImageButton(const window::ImageButtonSpec& spec, std::string parent)
-      : FakeControl(spec, std::move(parent)), onClick(spec.onClick) {}
+  FakeImageButton(const window::ImageButtonSpec& spec, std::string parentName)
+      : FakeControl(spec, std::move(parentName)), onClick(spec.onClick) {}
   void Click() {
     if (onClick) onClick();
   }
@@ -72,8 +72,8 @@ class FakeImageButton : public FakeControl<window::ImageButton> {
 
 class FakeLabel : public FakeControl<window::ShadowLabel> {
  public:
-  FakeLabel(const window::LabelSpec& spec, std::string parent)
-      : FakeControl(spec, std::move(parent)), colour(spec.colour), text_(spec.text) {}
+  FakeLabel(const window::LabelSpec& spec, std::string parentName)
+      : FakeControl(spec, std::move(parentName)), colour(spec.colour), text_(spec.text) {}
   void SetText(const std::string& utf8) override {
     text_ = utf8;
     shownTexts.push_back(utf8);
@@ -88,8 +88,8 @@ class FakeLabel : public FakeControl<window::ShadowLabel> {
 
 class FakeClickArea : public FakeControl<window::ClickArea> {
  public:
-  FakeClickArea(const window::ClickAreaSpec& spec, std::string parent)
-      : FakeControl(spec, std::move(parent)), onClick(spec.onClick) {}
+  FakeClickArea(const window::ClickAreaSpec& spec, std::string parentName)
+      : FakeControl(spec, std::move(parentName)), onClick(spec.onClick) {}
   void Click() {
     if (onClick) onClick();
   }
@@ -98,8 +98,8 @@ class FakeClickArea : public FakeControl<window::ClickArea> {
 
 class FakePlainPanel : public FakeControl<window::PlainPanel> {
  public:
-  FakePlainPanel(const window::PlainPanelSpec& spec, std::string parent)
-      : FakeControl(spec, std::move(parent)), onClick(spec.onClick), caption_(spec.caption) {}
+  FakePlainPanel(const window::PlainPanelSpec& spec, std::string parentName)
+      : FakeControl(spec, std::move(parentName)), onClick(spec.onClick), caption_(spec.caption) {}
   void SetCaption(const std::string& utf8) override { caption_ = utf8; }
   std::string Caption() const override { return caption_; }
   void Click() {
@@ -113,8 +113,8 @@ class FakePlainPanel : public FakeControl<window::PlainPanel> {
 
 class FakeList : public FakeControl<window::OwnerDrawnList> {
  public:
-  FakeList(const window::ListSpec& spec, std::string parent)
-      : FakeControl(spec, std::move(parent)), entryHeight(spec.entryHeight), drawEntry(spec.drawEntry),
+  FakeList(const window::ListSpec& spec, std::string parentName)
+      : FakeControl(spec, std::move(parentName)), entryHeight(spec.entryHeight), drawEntry(spec.drawEntry),
         onChange(spec.onChange), entries_(spec.entries) {}
   void Clear() override {
     entries_.clear();
@@ -147,8 +147,8 @@ class FakeList : public FakeControl<window::OwnerDrawnList> {
 
 class FakeEdit : public FakeControl<window::Edit> {
  public:
-  FakeEdit(const window::EditSpec& spec, std::string parent)
-      : FakeControl(spec, std::move(parent)), maxLength(spec.maxLength), mask(spec.mask), onChange(spec.onChange),
+  FakeEdit(const window::EditSpec& spec, std::string parentName)
+      : FakeControl(spec, std::move(parentName)), maxLength(spec.maxLength), mask(spec.mask), onChange(spec.onChange),
         onClick(spec.onClick) {}
   void SetText(const std::string& utf8) override {
     if (utf8 == text_) return;
@@ -170,8 +170,8 @@ class FakeEdit : public FakeControl<window::Edit> {
 
 class FakeProgressBar : public FakeControl<window::ProgressBar> {
  public:
-  FakeProgressBar(const window::ProgressBarSpec& spec, std::string parent)
-      : FakeControl(spec, std::move(parent)), bar(spec.bar), track(spec.track) {}
+  FakeProgressBar(const window::ProgressBarSpec& spec, std::string parentName)
+      : FakeControl(spec, std::move(parentName)), bar(spec.bar), track(spec.track) {}
   void SetMaximum(std::int64_t maximum) override { maximum_ = maximum; }
   void SetPosition(std::int64_t position) override { position_ = position; }
   std::int64_t Maximum() const override { return maximum_; }
@@ -185,16 +185,16 @@ class FakeProgressBar : public FakeControl<window::ProgressBar> {
 
 class FakeAnimation : public FakeControl<window::FrameAnimation> {
  public:
-  FakeAnimation(const window::AnimationSpec& spec, std::string parent)
-      : FakeControl(spec, std::move(parent)), frames(spec.frames), frameIntervalMs(spec.frameIntervalMs) {}
+  FakeAnimation(const window::AnimationSpec& spec, std::string parentName)
+      : FakeControl(spec, std::move(parentName)), frames(spec.frames), frameIntervalMs(spec.frameIntervalMs) {}
   std::string frames;
   int frameIntervalMs;
 };
 
 class FakeShape : public FakeControl<window::Shape> {
  public:
-  FakeShape(const window::ShapeSpec& spec, std::string parent)
-      : FakeControl(spec, std::move(parent)), border(spec.border), penWidth(spec.penWidth) {}
+  FakeShape(const window::ShapeSpec& spec, std::string parentName)
+      : FakeControl(spec, std::move(parentName)), border(spec.border), penWidth(spec.penWidth) {}
   window::Colour border;
   int penWidth;
 };

@@ -1,5 +1,6 @@
 #include "platform/file_system.h"
 
+#include "platform/windows/file_facts.h"
 #include "platform/windows/wide_text.h"
 
 namespace brv::platform {
@@ -14,9 +15,9 @@ DWORD AttributesAt(const std::string& path) {
   // A link: what it points to decides, as for a path through it.
   windows::UniqueHandle target(CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!target.valid() || !GetFileInformationByHandle(target.get(), &info)) return INVALID_FILE_ATTRIBUTES;
-  return info.dwFileAttributes;
+  windows::FileFacts facts;
+  if (!target.valid() || !windows::FactsOf(target.get(), facts)) return INVALID_FILE_ATTRIBUTES;
+  return facts.attributes;
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <optional>
 #include <system_error>
 
 #include "platform/folder_names.h"
+#include "platform/windows/file_facts.h"
 #include "platform/windows/wide_text.h"
 
 namespace brv::platform {
@@ -30,10 +32,10 @@ windows::UniqueHandle OpenFolderHandle(const std::wstring& path, bool followLink
                                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr));
 }
 
-BY_HANDLE_FILE_INFORMATION InformationOf(HANDLE handle, const std::string& what) {
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(handle, &info)) FailWith(GetLastError(), what);
-  return info;
+windows::FileFacts FactsOf(HANDLE handle, const std::string& what) {
+  windows::FileFacts facts;
+  if (!windows::FactsOf(handle, facts)) FailWith(GetLastError(), what);
+  return facts;
 }
 
 bool IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
@@ -50,6 +52,9 @@ void CheckName(const std::string& name) {
 struct FolderHandle::Impl {
   std::wstring path;                      // the folder's full path, ending in "\"
   std::vector<windows::UniqueHandle> held;  // this folder and every level below the root it was reached by
+  // Asked once: a held folder stays the same folder, and the question costs a
+  // round trip to the mount manager under Wine.
+  mutable std::optional<Identity> identity;
 
   std::wstring EntryPath(const std::string& name) const {
     CheckName(name);
@@ -66,8 +71,13 @@ FolderHandle::FolderHandle(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 bool FolderHandle::valid() const { return impl_ != nullptr; }
 
 FolderHandle::Identity FolderHandle::identity() const {
-  const BY_HANDLE_FILE_INFORMATION info = InformationOf(impl_->held.back().get(), "identify a folder");
-  return {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  if (!impl_->identity) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(impl_->held.back().get(), &info)) FailWith(GetLastError(), "identify a folder");
+    impl_->identity = Identity{info.dwVolumeSerialNumber,
+                               (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  }
+  return *impl_->identity;
 }
 
 FolderHandle FolderHandle::Open(const std::string& path) {
@@ -75,7 +85,7 @@ FolderHandle FolderHandle::Open(const std::string& path) {
   if (wide.empty()) wide = L".";
   windows::UniqueHandle handle = OpenFolderHandle(wide, /*followLink=*/true);
   if (!handle.valid()) FailWith(GetLastError(), "open folder " + path);
-  if (!IsFolderAttribute(InformationOf(handle.get(), path).dwFileAttributes)) Fail(ENOTDIR, "not a folder: " + path);
+  if (!IsFolderAttribute(FactsOf(handle.get(), path).attributes)) Fail(ENOTDIR, "not a folder: " + path);
   auto impl = std::make_unique<Impl>();
   // The full path of what was opened (through links, as asked).
   wchar_t full[32768];
@@ -112,7 +122,7 @@ FolderHandle FolderHandle::OpenFolder(std::string_view relative) const {
       if (attributes != INVALID_FILE_ATTRIBUTES && !IsFolderAttribute(attributes)) Fail(ENOTDIR, "not a folder: " + level);
       FailWith(error, "open folder " + level);
     }
-    const DWORD attributes = InformationOf(handle.get(), level).dwFileAttributes;
+    const DWORD attributes = FactsOf(handle.get(), level).attributes;
     if (IsLink(attributes)) Fail(ELOOP, "a link: " + level);
     if (!IsFolderAttribute(attributes)) Fail(ENOTDIR, "not a folder: " + level);
     current->held.push_back(std::move(handle));
@@ -174,14 +184,12 @@ HeldFile FolderHandle::OpenDenyingWriters(const std::string& name) const {
                               FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) FailWith(GetLastError(), "open " + name);
   HeldFile file(reinterpret_cast<NativeFile>(handle));
-  const BY_HANDLE_FILE_INFORMATION info = InformationOf(handle, name);
+  const windows::FileFacts facts = FactsOf(handle, name);
   const DWORD own = GetFileAttributesW(path.c_str());
-  if (IsLink(info.dwFileAttributes) || (own != INVALID_FILE_ATTRIBUTES && IsLink(own))) Fail(ELOOP, "a link: " + name);
-  if (IsFolderAttribute(info.dwFileAttributes) || GetFileType(handle) != FILE_TYPE_DISK)
+  if (IsLink(facts.attributes) || (own != INVALID_FILE_ATTRIBUTES && IsLink(own))) Fail(ELOOP, "a link: " + name);
+  if (IsFolderAttribute(facts.attributes) || GetFileType(handle) != FILE_TYPE_DISK)
     Fail(EISDIR, "not a regular file: " + name);
-  const long long size =
-      static_cast<long long>((static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
-  return HeldFile(file.release(), size);
+  return HeldFile(file.release(), facts.size);
 }
 
 bool FolderHandle::MakeExecutable(const std::string& name) const {

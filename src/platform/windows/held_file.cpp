@@ -1,5 +1,6 @@
 #include "platform/held_file.h"
 
+#include "platform/windows/file_facts.h"
 #include "platform/windows/wide_text.h"
 
 namespace brv::platform {
@@ -58,13 +59,11 @@ HeldFile OpenDenyingWriters(const std::string& path) {
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) windows::ThrowSystemError(GetLastError(), "open " + path);
   HeldFile file(reinterpret_cast<NativeFile>(handle));
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+  windows::FileFacts facts;
+  if (GetFileType(handle) != FILE_TYPE_DISK || !windows::FactsOf(handle, facts) ||
+      (facts.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
     throw std::system_error(std::make_error_code(std::errc::is_a_directory), "not a regular file: " + path);
-  const long long size = static_cast<long long>((static_cast<unsigned long long>(info.nFileSizeHigh) << 32) |
-                                                info.nFileSizeLow);
-  return HeldFile(file.release(), size);
+  return HeldFile(file.release(), facts.size);
 }
 
 void AdviseSequential(const HeldFile&) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/windows/file_facts.h"
 #include "platform/windows/wide_text.h"
 
 namespace brv::platform {
@@ -15,11 +16,11 @@ windows::UniqueHandle OpenForReading(const std::string& path) {
 }
 
 std::string ReadAll(const windows::UniqueHandle& file, const std::string& path, std::size_t limit) {
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.get(), &info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+  windows::FileFacts facts;
+  if (GetFileType(file.get()) != FILE_TYPE_DISK || !windows::FactsOf(file.get(), facts) ||
+      (facts.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
     throw std::system_error(std::make_error_code(std::errc::invalid_argument), "not a regular file: " + path);
-  const unsigned long long size = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  const auto size = static_cast<unsigned long long>(facts.size);
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(std::min<unsigned long long>(size, limit)));
   char chunk[65536];
