@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -42,6 +43,17 @@ std::string HandedOverSession(const std::string& content) {
   const std::string line = content.substr(0, content.find_first_of("\r\n"));
   const codec::AlphabetPair back{deployment.handOff.target, deployment.handOff.source};
   return codec::DecodeText(codec::Utf16ToCp1251(codec::WideSubstituteText(codec::Cp1251ToUtf16(line), back)));
+}
+
+// The mean over the pixels of the largest difference of a colour channel.
+double MeanDifference(const QImage& a, const QImage& b) {
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      sum += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+    }
+  return sum / (a.width() * a.height());
 }
 
 TEST_F(LauncherUnderWine, FromAFirstStartThroughBadLoginAnswersToTheMenuWithTheBalance) {
@@ -194,6 +206,25 @@ class WindowsGameStart : public LauncherUnderWine {
  protected:
   fs::path Data() const { return serviceData.path() / "data"; }
 
+  // Drops the list down by its closed part face and chooses entry (0 the
+  // first). The Windows list drops down inside the main window, its entries
+  // (22 pixels each, within a one-pixel frame) right under the closed part:
+  // true when that area changed once the face was clicked.
+  bool ChooseBelow(const QRect& face, int entry) const {
+    constexpr int kEntryHeight = 22;
+    const QRect entries(face.left(), face.bottom() + 1, face.width() - 40, 3 * kEntryHeight);
+    const std::optional<QImage> before = WindowImage(entries);
+    ClickAt(face.center());
+    const bool dropped = before && WaitUntil(
+        [&] {
+          const auto now = WindowImage(entries);
+          return now && MeanDifference(*now, *before) > 20;
+        },
+        5s);
+    ClickAt(QPoint(entries.left() + 60, entries.top() + 1 + entry * kEntryHeight + kEntryHeight / 2));
+    return dropped;
+  }
+
   void StartPeer() override {
     if (!CopyDemoData(Data())) FAIL() << "no demo data (javac and jar are needed)";
     ASSERT_NO_FATAL_FAILURE(MakeWindowsRuntime(Data()));
@@ -212,17 +243,13 @@ TEST_F(WindowsGameStart, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunc
   // The options panel: the first memory entry, "512 Мегабайт", offered on every machine.
   ClickAt(kJiOptionsIcon.center());
   ASSERT_TRUE(WaitForPicture(InPanel(kPanelAt, {10, 10, 340, 30}), SkinPicture("iStartOptions"), {10, 10}));
-  ClickAt(kPMemoryPlaceHolder.center());
-  ASSERT_TRUE(ChooseInDroppedList(0)) << "the dropped-down memory list";
+  ASSERT_TRUE(ChooseBelow(kPMemoryPlaceHolder, 0)) << "the dropped-down memory list";
   ClickAt(kJiApply.center());
   EXPECT_TRUE(WaitForSetting("memalloc=0", 5s)) << "applied and saved";
   ASSERT_TRUE(WaitForMenu()) << "the options panel closes";
 
   // The client list drops down below its face; "Doduv [1.7.10]" is saved at once.
-  ClickAt(kPServerGroupPlaceHolder.center());
-  const std::optional<QRect> list = ChooseInDroppedList(1);
-  ASSERT_TRUE(list) << "the dropped-down client list";
-  EXPECT_LE(std::abs(list->top() - (windowAt.y() + kPanelAt.y() + 290 + 28)), 3) << "below the list's closed part";
+  ASSERT_TRUE(ChooseBelow(kPServerGroupPlaceHolder, 1)) << "the dropped-down client list";
   EXPECT_TRUE(WaitForSetting("group=1", 5s));
 
   // Start: the loading screen, the updates, the game; the window disappears.
