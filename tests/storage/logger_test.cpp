@@ -21,6 +21,7 @@ TEST(Logger, TheLogFileLiesBesideTheProgram) {
       {"/opt/.hidden", "/opt/.hidden.log"},
       {"/opt/name.", "/opt/name.log"},
       {"plain", "plain.log"},
+      {"C:\\Games\\Brindlevale\\brindlevale.exe", "C:\\Games\\Brindlevale\\brindlevale.log"},
   };
   for (const auto& [program, log] : cases) EXPECT_EQ(LogFileNameFor(program), log) << program;
   EXPECT_EQ(LogFileName(), LogFileNameFor(platform::ProgramFilePath()));

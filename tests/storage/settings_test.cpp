@@ -6,6 +6,8 @@
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#else
+#include <windows.h>
 #endif
 
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <thread>
 
 #include "platform/ini_file.h"
+#include "platform/program_file.h"
 #include "platform/protect.h"
 #include "platform/word_size.h"
 #include "storage/memory_choice.h"
@@ -284,8 +287,7 @@ TEST_F(Settings, AFolderWhereTheFileBelongsFailsEveryOperation) {
 
 #ifndef _WIN32
 // Linux only: file modes, another user and a file size limit in a child
-// process; the kill needs fork. On Windows the atomic save is
-// tests/windows/files_test.
+// process. On Windows the atomic save is tests/windows/files_test.
 TEST_F(Settings, AReadOnlyDataFolderKeepsTheOldFile) {
   WriteFile("[brindlevale]\r\nlogin=old\r\n");
   test::GiveToChildUser(Home());
@@ -339,28 +341,81 @@ TEST_F(Settings, AFullDiskKeepsTheOldFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Root()), {}), 1);
 }
 
+#endif
+
 // States the saving child cycles through: login i, password i, group and memory from i.
 LauncherSettings State(int i) {
   return {"user" + std::to_string(i), "secret" + std::to_string(i), i % 2 == 0, i % 3, i % 6};
 }
+constexpr int kStates = 7;
+
+// Saves the states in turn, over and over; false when a save fails.
+bool SaveOverAndOver() {
+  test::RecordingHost host;
+  for (int i = 0; i < 200000; ++i)
+    if (!SaveSettings(host, State(i % kStates))) return false;
+  return true;
+}
+
+#ifdef _WIN32
+// The saving program on Windows: this test program, run again for this case
+// alone (disabled, so that it never runs otherwise).
+TEST(DISABLED_SavingChild, SavesUntilKilled) { EXPECT_TRUE(SaveOverAndOver()); }
+
+constexpr int kKillRounds = 8;  // a program start under Wine takes a few hundred milliseconds
+
+// Starts a saving program, kills it at a random moment once it has saved
+// (the file at path changed); true when it was killed rather than ending on
+// its own.
+bool KillASavingChild(std::mt19937& random, const std::string& path) {
+  // Looked at without opening it: a reader that does not share deletion
+  // would make the child's replacing rename fail.
+  const std::wstring wide = std::filesystem::path(std::u8string(path.begin(), path.end())).wstring();
+  const auto written = [&] {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data);
+    return (static_cast<unsigned long long>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+           data.ftLastWriteTime.dwLowDateTime;
+  };
+  const unsigned long long before = written();
+  const std::string program = platform::ProgramFilePath();
+  std::wstring command = L"\"" + std::filesystem::path(std::u8string(program.begin(), program.end())).wstring() +
+                         L"\" --gtest_also_run_disabled_tests --gtest_filter=DISABLED_SavingChild.SavesUntilKilled";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return false;
+  for (int waited = 0; waited < 1000 && written() == before; ++waited) Sleep(10);
+  Sleep(random() % 30);
+  constexpr UINT kKilled = 99;
+  TerminateProcess(process.hProcess, kKilled);
+  WaitForSingleObject(process.hProcess, 10000);
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return code == kKilled;
+}
+#else
+constexpr int kKillRounds = 25;
+
+bool KillASavingChild(std::mt19937& random, const std::string&) {
+  const pid_t child = fork();
+  if (child == 0) _exit(SaveOverAndOver() ? 0 : 3);
+  std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status);
+}
+#endif
 
 TEST_F(Settings, AKillDuringSavesNeverDamagesTheFile) {
   ASSERT_TRUE(SaveSettings(host_, State(0)));
   std::mt19937 random(std::random_device{}());
-  constexpr int kStates = 7;
-  for (int round = 0; round < 25; ++round) {
-    const pid_t child = fork();
-    if (child == 0) {
-      test::RecordingHost host;
-      for (int i = 0; i < 200000; ++i)
-        if (!SaveSettings(host, State(i % kStates))) _exit(3);
-      _exit(0);
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended on its own: " << status;
+  for (int round = 0; round < kKillRounds; ++round) {
+    ASSERT_TRUE(KillASavingChild(random, Path())) << "the saving child ended on its own";
 
     const auto read = ReadSettings(host_);
     ASSERT_TRUE(read.has_value()) << round;
@@ -379,7 +434,6 @@ TEST_F(Settings, AKillDuringSavesNeverDamagesTheFile) {
   }
   EXPECT_TRUE(host_.messages.empty());
 }
-#endif
 
 TEST(MemoryChoice, TheTableTheTextsAndTheCap) {
   const std::tuple<int, int, const char*> table[] = {
