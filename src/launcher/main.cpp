@@ -76,7 +76,8 @@ int main(int, char** argv) {
 
   brv::launcher::QtWindow toolkit;
   brv::window::WindowSetup setup;
-  setup.openLink = brv::launcher::OpenWithDesktop;
+  // The desktop's opener knows one verb, "open".
+  setup.openLink = [](const std::string& target, const std::string&) { brv::launcher::OpenWithDesktop(target); };
   brv::window::TfrmBrindlevaleLauncher window(toolkit, std::move(setup));
   QObject::connect(instance.get(), &brv::launcher::SingleInstance::comeForwardRequested, &toolkit,
                    [&window] { window.ComeForward(); });

@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
 
   brv::window::WindowSetup setup;
   setup.endProgram = [] {};
-  setup.openLink = [](const std::string&) {};
+  setup.openLink = [](const std::string&, const std::string&) {};
   setup.playSound = [](std::string_view) {};
   brv::launcher::QtWindow toolkit;
   TfrmBrindlevaleLauncher window(toolkit, std::move(setup));

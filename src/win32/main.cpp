@@ -23,7 +23,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
   brv::win32::Win32Window toolkit;
   brv::window::WindowSetup setup;
-  setup.openLink = [](const std::string& link) { brv::platform::OpenWithShell(link, "open"); };
+  setup.openLink = [](const std::string& target, const std::string& verb) {
+    brv::platform::OpenWithShell(target, verb);
+  };
   // The version check digests the running program's own file.
   setup.programPath = brv::platform::ProgramFilePath();
   brv::window::TfrmBrindlevaleLauncher window(toolkit, std::move(setup));

@@ -25,7 +25,7 @@ void TfrmBrindlevaleLauncher::jiScreenshotsIconClick() {
       ShowMessage("Невозможно создать папку: \r" + folder);
       return;
     }
-    setup_.openLink(folder);  // the file manager shows it
+    setup_.openLink(folder, "open");  // the file manager shows it
   });
   PlayClickSound();
 }

@@ -14,8 +14,8 @@ void TfrmBrindlevaleLauncher::PlayClickSound() {
 
 void TfrmBrindlevaleLauncher::OpenLink(const std::string& encipheredLink) {
   Guarded([&] {
-    codec::DecodeText(deployment_.shellVerb);  // the desktop's opener knows one verb: open
-    setup_.openLink(codec::Cp1251ToUtf8(codec::DecodeText(encipheredLink)));
+    const std::string verb = codec::Cp1251ToUtf8(codec::DecodeText(deployment_.shellVerb));
+    setup_.openLink(codec::Cp1251ToUtf8(codec::DecodeText(encipheredLink)), verb);
   });
 }
 

@@ -8,7 +8,7 @@ namespace brv::window {
 
 WindowSetup CompletedSetup(WindowSetup setup) {
   if (!setup.endProgram) setup.endProgram = [] { std::_Exit(0); };
-  if (!setup.openLink) setup.openLink = [](const std::string&) {};
+  if (!setup.openLink) setup.openLink = [](const std::string&, const std::string&) {};
   if (!setup.playSound) setup.playSound = [](std::string_view name) { platform::PlayResourceSound(name); };
   return setup;
 }

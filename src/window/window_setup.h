@@ -29,7 +29,7 @@ struct WindowSetup {
   std::function<void()> endProgram;
   // Hands a link or a folder (UTF-8) to the desktop's opener. Each toolkit's
   // program gives its own (xdg-open on Linux, the shell on Windows).
-  std::function<void(const std::string&)> openLink;
+  std::function<void(const std::string& target, const std::string& verb)> openLink;
   // Plays the click sound of that name (platform::PlayResourceSound).
   std::function<void(std::string_view)> playSound;
 };

@@ -108,38 +108,9 @@ TEST_P(GameStartOnXvfb, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunch
 
   // Start: the loading screen, the updates, the game; the window disappears.
   ClickAt(kJiStartJVM.center());
-  std::chrono::steady_clock::time_point lastShown, hiddenAt;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        const auto asked = std::chrono::steady_clock::now();
-        if (!LauncherWindows().empty()) {
-          lastShown = asked;
-          return false;
-        }
-        hiddenAt = std::chrono::steady_clock::now();
-        return true;
-      },
-      60s))
-      << "the game start hides the window";
-  // A second start meanwhile ends at once and leaves the window hidden until
-  // the launcher ends.
-  ASSERT_FALSE(launcher->Wait(0ms).has_value()) << "ended before the second start";
-  ExpectASecondStartToEndAtOnce();
-  // Five seconds after the game's start the launcher hands the session over and ends.
-  std::optional<int> code;
-  bool shownAgain = false;
-  WaitUntil(
-      [&] {
-        code = launcher->Wait(0ms);
-        if (!code && !LauncherWindows().empty()) shownAgain = true;
-        return code.has_value();
-      },
-      15s);
-  const auto endedAt = std::chrono::steady_clock::now();
-  EXPECT_FALSE(shownAgain) << "the second start showed the hidden window";
-  EXPECT_EQ(code, std::optional<int>(0));
-  EXPECT_GE(endedAt - lastShown, 5000ms);
-  EXPECT_LE(endedAt - hiddenAt, 7500ms);
+  const auto times = ExpectTheGameStartToHideAndHandOver(60s, 15s);
+  ASSERT_TRUE(times.has_value());
+  EXPECT_LE(times->endedAt - times->hiddenAt, 7500ms);
 
   // The tiny game got the deployment's command with the chosen memory and the
   // client's folders, and the session of the command line is the hand-off's

@@ -14,6 +14,7 @@
 
 #include "launcher/skin_style.h"
 #include "tests/e2e/x_screen.h"
+#include "tests/support/test_deployment.h"
 
 namespace brv::test {
 namespace {
@@ -357,6 +358,113 @@ std::string LauncherOnXvfb::Settings() const {
 
 bool LauncherOnXvfb::WaitForSetting(const std::string& line, std::chrono::milliseconds timeout) const {
   return WaitUntil([&] { return Settings().find(line) != std::string::npos; }, timeout);
+}
+
+void LauncherOnXvfb::PlayTheLoginRound(const std::string& coverId, const std::function<void()>& endCover,
+                                       std::chrono::steady_clock::time_point startedAt,
+                                       std::chrono::milliseconds slowWait) {
+  const auto stack = [this] { return StackTopFirst(X({"xwininfo", "-root", "-children"}).out); };
+  const unsigned long launcherWindow = std::stoul(windowId), coverWindow = std::stoul(coverId);
+  ASSERT_TRUE(WaitUntil([&] { return Above(stack(), coverWindow, launcherWindow); }, 5s))
+      << "the other window on top before the second start";
+
+  // A second start ends at once, with code 0, brings the running launcher
+  // forward and leaves one window.
+  ExpectASecondStartToEndAtOnce();
+  EXPECT_TRUE(WaitUntil([&] { return Above(stack(), launcherWindow, coverWindow); }, 5s))
+      << "the launcher's window above the other one";
+  EXPECT_EQ(LauncherWindows().size(), 1u);
+  endCover();
+  ASSERT_TRUE(WaitForLoginPanel()) << "the window shows whole";
+
+  FillEdit(kJeUser, kPlayer);
+  FillEdit(kJePassword, "wrong-password");
+  EXPECT_TRUE(WaitForSetting("login=player", 5s)) << "each keystroke is saved";
+  const std::optional<QImage> typedName = WindowImage(kJeUser);
+  ASSERT_TRUE(typedName.has_value());
+
+  // A wrong password asks; either answer brings the login panel back with
+  // the typed name, and only yes opens the deployment's page.
+  const struct {
+    const char* answer;
+    QRect button;
+    std::vector<std::vector<std::string>> opened;
+  } kAnswers[] = {{"НЕТ", kJiNo, {}}, {"ДА", kJiYes, {{DefaultDeploymentFile().Value("link.bad_login")}}}};
+  for (const auto& answer : kAnswers) {
+    SCOPED_TRACE(answer.answer);
+    ClickAt(kJiConnect.center());
+    ASSERT_TRUE(WaitForPicture(kIInfoHeader, SkinPicture("iBadLoginHeader")));
+    ASSERT_TRUE(WaitForPicture(kJiNo, SkinPicture("jiBadLoginNo")));
+    ClickAt(answer.button.center());
+    ASSERT_TRUE(WaitForLoginPanel());
+    EXPECT_TRUE(WaitForPicture(kJeUser, *typedName)) << "the typed name stays";
+    WaitForOpenedLinks(answer.opened.size(), slowWait);
+    EXPECT_EQ(OpenedLinks(), answer.opened) << "one argument: the link";
+  }
+
+  // The right password shows the menu with the player's balance.
+  FillEdit(kJePassword, kPassword);
+  ClickAt(kJiConnect.center());
+  ASSERT_TRUE(WaitForMenu());
+  const int balanceEnds = kRlBalanceLine.x() + CaptionTextWidth(QStringLiteral("Ваш баланс: 150 руб."));
+  std::optional<int> inkEnds;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        inkEnds = InkRightEdge(kRlBalanceLine, SkinPicture("iMenu"), {87, 172});
+        return inkEnds && std::abs(*inkEnds - balanceEnds) <= 4;
+      },
+      5s))
+      << "the balance line ends at " << inkEnds.value_or(-1) << ", not near " << balanceEnds;
+
+  // The watchdog lets a current launcher run on; the close button ends it.
+  std::this_thread::sleep_until(startedAt + 3500ms);
+  EXPECT_FALSE(launcher->Wait(0ms).has_value()) << "still running";
+  ClickAt(kJiCloseTop.center());
+  EXPECT_EQ(launcher->Wait(slowWait), std::optional<int>(0));
+  EXPECT_TRUE(LauncherWindows().empty());
+}
+
+std::optional<LauncherOnXvfb::GameStartTimes> LauncherOnXvfb::ExpectTheGameStartToHideAndHandOver(
+    std::chrono::milliseconds hideTimeout, std::chrono::milliseconds endTimeout) {
+  GameStartTimes times;
+  times.lastShown = std::chrono::steady_clock::now();
+  const bool hidden = WaitUntil(
+      [&] {
+        const auto asked = std::chrono::steady_clock::now();
+        if (!LauncherWindows().empty()) {
+          times.lastShown = asked;
+          return false;
+        }
+        times.hiddenAt = std::chrono::steady_clock::now();
+        return true;
+      },
+      hideTimeout);
+  if (!hidden) {
+    ADD_FAILURE() << "the game start hides the window";
+    return std::nullopt;
+  }
+  // A second start meanwhile ends at once and leaves the window hidden until
+  // the launcher ends.
+  if (launcher->Wait(0ms).has_value()) {
+    ADD_FAILURE() << "ended before the second start";
+    return std::nullopt;
+  }
+  ExpectASecondStartToEndAtOnce();
+  // Five seconds after the game's start the launcher hands the session over and ends.
+  std::optional<int> code;
+  bool shownAgain = false;
+  WaitUntil(
+      [&] {
+        code = launcher->Wait(0ms);
+        if (!code && !LauncherWindows().empty()) shownAgain = true;
+        return code.has_value();
+      },
+      endTimeout);
+  times.endedAt = std::chrono::steady_clock::now();
+  EXPECT_FALSE(shownAgain) << "the second start showed the hidden window";
+  EXPECT_EQ(code, std::optional<int>(0));
+  EXPECT_GE(times.endedAt - times.lastShown, 5000ms);
+  return times;
 }
 
 }  // namespace brv::test

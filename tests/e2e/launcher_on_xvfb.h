@@ -133,6 +133,26 @@ class LauncherOnXvfb : public ::testing::Test {
   std::vector<std::vector<std::string>> OpenedLinks() const;
   bool WaitForOpenedLinks(std::size_t count, std::chrono::milliseconds timeout) const;
 
+  // The round both launchers play from the login panel: another window
+  // (coverId, ended by endCover) lies above the launcher's; a second start
+  // brings the launcher forward; a wrong password and both answers to the
+  // question; the right password to the menu with the balance; the launcher
+  // still runs 3.5 s after startedAt, and its close button ends it. slowWait
+  // bounds the waits on the launcher's links and end.
+  void PlayTheLoginRound(const std::string& coverId, const std::function<void()>& endCover,
+                         std::chrono::steady_clock::time_point startedAt, std::chrono::milliseconds slowWait);
+
+  // After the start button: the window goes (within hideTimeout); a second
+  // start then ends and leaves it hidden; the launcher hands the session over
+  // and ends with code 0 (within endTimeout), five seconds or more after the
+  // window was last shown. Nothing when the window stayed or the launcher
+  // ended before the second start (a failure is recorded).
+  struct GameStartTimes {
+    std::chrono::steady_clock::time_point lastShown, hiddenAt, endedAt;
+  };
+  std::optional<GameStartTimes> ExpectTheGameStartToHideAndHandOver(std::chrono::milliseconds hideTimeout,
+                                                     std::chrono::milliseconds endTimeout);
+
   virtual std::filesystem::path ClientRoot() const { return home.path() / ".brindlevale"; }
   std::string Settings() const;  // the settings file's text, empty when missing
   // Waits until the settings file holds line (a "key=value").

@@ -41,7 +41,6 @@ TEST_F(LauncherOnXvfb, FromAFirstStartThroughBadLoginAnswersToTheMenuWithTheBala
 
   // Another window laid exactly over the launcher's; with no window manager
   // the later mapped one lies on top.
-  const auto stack = [this] { return StackTopFirst(X({"xwininfo", "-root", "-children"}).out); };
   const QRect launcherArea = Geometry(windowId);
   BackgroundProcess cover({"xclock", "-bw", "0", "-geometry",
                            "854x480+" + std::to_string(launcherArea.x()) + "+" + std::to_string(launcherArea.y())},
@@ -55,64 +54,7 @@ TEST_F(LauncherOnXvfb, FromAFirstStartThroughBadLoginAnswersToTheMenuWithTheBala
       10s))
       << cover.Errors();
   EXPECT_EQ(Geometry(coverId), launcherArea);
-  const unsigned long launcherWindow = std::stoul(windowId), coverWindow = std::stoul(coverId);
-  ASSERT_TRUE(WaitUntil([&] { return Above(stack(), coverWindow, launcherWindow); }, 5s))
-      << "the covering window on top before the second start";
-
-  // A second start ends at once, with code 0, brings the running launcher
-  // forward and leaves one window.
-  ExpectASecondStartToEndAtOnce();
-  EXPECT_TRUE(WaitUntil([&] { return Above(stack(), launcherWindow, coverWindow); }, 5s))
-      << "the launcher's window above the covering one";
-  EXPECT_EQ(LauncherWindows().size(), 1u);
-  cover.Stop(SIGTERM);
-  ASSERT_TRUE(WaitForLoginPanel()) << "the window shows whole";
-
-  FillEdit(kJeUser, kPlayer);
-  FillEdit(kJePassword, "wrong-password");
-  EXPECT_TRUE(WaitForSetting("login=player", 5s)) << "each keystroke is saved";
-  const std::optional<QImage> typedName = WindowImage(kJeUser);
-  ASSERT_TRUE(typedName.has_value());
-
-  // A wrong password asks; either answer brings the login panel back with
-  // the typed name, and only yes opens the deployment's page.
-  const struct {
-    const char* answer;
-    QRect button;
-    Calls opened;
-  } kAnswers[] = {{"НЕТ", kJiNo, {}}, {"ДА", kJiYes, {{DeploymentValue("link.bad_login")}}}};
-  for (const auto& answer : kAnswers) {
-    SCOPED_TRACE(answer.answer);
-    ClickAt(kJiConnect.center());
-    ASSERT_TRUE(WaitForPicture(kIInfoHeader, SkinPicture("iBadLoginHeader")));
-    ASSERT_TRUE(WaitForPicture(kJiNo, SkinPicture("jiBadLoginNo")));
-    ClickAt(answer.button.center());
-    ASSERT_TRUE(WaitForLoginPanel());
-    EXPECT_TRUE(WaitForPicture(kJeUser, *typedName)) << "the typed name stays";
-    WaitForOpenedLinks(answer.opened.size(), 5s);
-    EXPECT_EQ(OpenedLinks(), answer.opened) << "one argument: the link";
-  }
-
-  // The right password shows the menu with the player's balance.
-  FillEdit(kJePassword, kPassword);
-  ClickAt(kJiConnect.center());
-  ASSERT_TRUE(WaitForMenu());
-  const int balanceEnds = kRlBalanceLine.x() + CaptionTextWidth(QStringLiteral("Ваш баланс: 150 руб."));
-  std::optional<int> inkEnds;
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        inkEnds = InkRightEdge(kRlBalanceLine, SkinPicture("iMenu"), {87, 172});
-        return inkEnds && std::abs(*inkEnds - balanceEnds) <= 4;
-      },
-      5s))
-      << "the balance line ends at " << inkEnds.value_or(-1) << ", not near " << balanceEnds;
-
-  // The watchdog lets a current launcher run on; the close button ends it.
-  std::this_thread::sleep_until(startedAt + 3500ms);
-  EXPECT_FALSE(launcher->Wait(0ms).has_value()) << "still running";
-  ClickAt(kJiCloseTop.center());
-  EXPECT_EQ(launcher->Wait(5s), std::optional<int>(0));
-  EXPECT_TRUE(LauncherWindows().empty());
+  PlayTheLoginRound(coverId, [&] { cover.Stop(SIGTERM); }, startedAt, 5s);
 }
 
 TEST_F(LauncherOnXvfb, ABannedPlayerSeesTheBanAndTheCloseButtonEndsTheLauncher) {

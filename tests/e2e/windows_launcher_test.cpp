@@ -70,7 +70,6 @@ TEST_F(LauncherUnderWine, FromAFirstStartThroughBadLoginAnswersToTheMenuWithTheB
                                                         "group=0", "memalloc=1"));
 
   // Another Windows program's window comes to the top (Wine's notepad).
-  const auto stack = [this] { return StackTopFirst(X({"xwininfo", "-root", "-children"}).out); };
   BackgroundProcess cover({WineProgram(), "notepad"}, logs.path().string(), LauncherEnvironment());
   std::string coverId;
   ASSERT_TRUE(WaitUntil(
@@ -80,65 +79,7 @@ TEST_F(LauncherUnderWine, FromAFirstStartThroughBadLoginAnswersToTheMenuWithTheB
       },
       20s))
       << cover.Errors();
-  const unsigned long launcherWindow = std::stoul(windowId), coverWindow = std::stoul(coverId);
-  ASSERT_TRUE(WaitUntil([&] { return Above(stack(), coverWindow, launcherWindow); }, 5s))
-      << "the other window on top before the second start";
-
-  // A second start (it finds the running launcher by its window class) ends
-  // with code 0, brings the running launcher forward and leaves one window.
-  ExpectASecondStartToEndAtOnce();
-  EXPECT_TRUE(WaitUntil([&] { return Above(stack(), launcherWindow, coverWindow); }, 5s))
-      << "the launcher's window above the other one";
-  EXPECT_EQ(LauncherWindows().size(), 1u);
-  cover.Stop(SIGKILL);
-  ASSERT_TRUE(WaitForLoginPanel()) << "the window shows whole";
-
-  FillEdit(kJeUser, kPlayer);
-  FillEdit(kJePassword, "wrong-password");
-  EXPECT_TRUE(WaitForSetting("login=player", 5s)) << "each keystroke is saved";
-  const std::optional<QImage> typedName = WindowImage(kJeUser);
-  ASSERT_TRUE(typedName.has_value());
-
-  // A wrong password asks; either answer brings the login panel back with
-  // the typed name, and only yes opens the deployment's page (through Wine's
-  // browser, which hands it to xdg-open).
-  const struct {
-    const char* answer;
-    QRect button;
-    Calls opened;
-  } kAnswers[] = {{"НЕТ", kJiNo, {}}, {"ДА", kJiYes, {{DeploymentValue("link.bad_login")}}}};
-  for (const auto& answer : kAnswers) {
-    SCOPED_TRACE(answer.answer);
-    ClickAt(kJiConnect.center());
-    ASSERT_TRUE(WaitForPicture(kIInfoHeader, SkinPicture("iBadLoginHeader")));
-    ASSERT_TRUE(WaitForPicture(kJiNo, SkinPicture("jiBadLoginNo")));
-    ClickAt(answer.button.center());
-    ASSERT_TRUE(WaitForLoginPanel());
-    EXPECT_TRUE(WaitForPicture(kJeUser, *typedName)) << "the typed name stays";
-    WaitForOpenedLinks(answer.opened.size(), 10s);
-    EXPECT_EQ(OpenedLinks(), answer.opened) << "one argument: the link";
-  }
-
-  // The right password shows the menu with the player's balance.
-  FillEdit(kJePassword, kPassword);
-  ClickAt(kJiConnect.center());
-  ASSERT_TRUE(WaitForMenu());
-  const int balanceEnds = kRlBalanceLine.x() + CaptionTextWidth(QStringLiteral("Ваш баланс: 150 руб."));
-  std::optional<int> inkEnds;
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        inkEnds = InkRightEdge(kRlBalanceLine, SkinPicture("iMenu"), {87, 172});
-        return inkEnds && std::abs(*inkEnds - balanceEnds) <= 4;
-      },
-      5s))
-      << "the balance line ends at " << inkEnds.value_or(-1) << ", not near " << balanceEnds;
-
-  // The watchdog lets a current launcher run on; the close button ends it.
-  std::this_thread::sleep_until(startedAt + 3500ms);
-  EXPECT_FALSE(launcher->Wait(0ms).has_value()) << "still running";
-  ClickAt(kJiCloseTop.center());
-  EXPECT_EQ(launcher->Wait(10s), std::optional<int>(0));
-  EXPECT_TRUE(LauncherWindows().empty());
+  PlayTheLoginRound(coverId, [&] { cover.Stop(SIGKILL); }, startedAt, 10s);
 }
 
 TEST_F(LauncherUnderWine, ABannedPlayerSeesTheBanAndTheCloseButtonEndsTheLauncher) {
@@ -254,37 +195,7 @@ TEST_F(WindowsGameStart, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunc
 
   // Start: the loading screen, the updates, the game; the window disappears.
   ClickAt(kJiStartJVM.center());
-  std::chrono::steady_clock::time_point lastShown = std::chrono::steady_clock::now(), hiddenAt;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        const auto asked = std::chrono::steady_clock::now();
-        if (!LauncherWindows().empty()) {
-          lastShown = asked;
-          return false;
-        }
-        hiddenAt = std::chrono::steady_clock::now();
-        return true;
-      },
-      90s))
-      << "the game start hides the window";
-  // A second start meanwhile ends and leaves the window hidden until the
-  // launcher ends.
-  ASSERT_FALSE(launcher->Wait(0ms).has_value()) << "ended before the second start";
-  ExpectASecondStartToEndAtOnce();
-  // Five seconds after the game's start the launcher hands the session over and ends.
-  std::optional<int> code;
-  bool shownAgain = false;
-  WaitUntil(
-      [&] {
-        code = launcher->Wait(0ms);
-        if (!code && !LauncherWindows().empty()) shownAgain = true;
-        return code.has_value();
-      },
-      20s);
-  const auto endedAt = std::chrono::steady_clock::now();
-  EXPECT_FALSE(shownAgain) << "the second start showed the hidden window";
-  EXPECT_EQ(code, std::optional<int>(0));
-  EXPECT_GE(endedAt - lastShown, 5000ms);
+  ASSERT_TRUE(ExpectTheGameStartToHideAndHandOver(90s, 20s).has_value());
 
   // The runtime's java got the deployment's command, argument by argument,
   // with the chosen memory and the client's folders; the hand-off file holds

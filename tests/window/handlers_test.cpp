@@ -211,6 +211,9 @@ TEST_F(HandlersTest, TheIconsOpenTheirLinksAndTheScreenshotsFolder) {
   EXPECT_EQ(links[0], codec::DecodeText(deployment.siteLink));
   EXPECT_EQ(links[1], codec::DecodeText(deployment.vkLink));
   EXPECT_EQ(fs::path(links[2]), fs::path(folder));
+  // The links with the deployment's shell verb, the folder with "open".
+  EXPECT_EQ(verbs, (std::vector<std::string>{codec::DecodeText(deployment.shellVerb),
+                                             codec::DecodeText(deployment.shellVerb), "open"}));
   EXPECT_EQ(sounds, Clicks(3));
 
   fs::remove(folder);

@@ -28,7 +28,10 @@ window::WindowSetup WindowEnvironment::MakeSetup() {
     return found == environment.end() ? std::nullopt : std::optional<std::string>(found->second);
   };
   setup.endProgram = [this] { ++ends; };
-  setup.openLink = [this](const std::string& link) { links.push_back(link); };
+  setup.openLink = [this](const std::string& link, const std::string& verb) {
+    links.push_back(link);
+    verbs.push_back(verb);
+  };
   setup.playSound = [this](std::string_view name) { sounds.emplace_back(name); };
   return setup;
 }

@@ -46,6 +46,7 @@ class WindowEnvironment : public ::testing::Test {
 
   int ends = 0;
   std::vector<std::string> links;
+  std::vector<std::string> verbs;  // the shell verb each link was opened with
   std::vector<std::string> sounds;
   std::string hostsFile;
   // The variables the network check sees instead of the process's own; read

@@ -71,7 +71,7 @@ int wmain(int argc, wchar_t**) {
   brv::win32::Win32Window toolkit;
   brv::window::WindowSetup setup;
   setup.endProgram = [] {};
-  setup.openLink = [](const std::string&) {};
+  setup.openLink = [](const std::string&, const std::string&) {};
   setup.playSound = [](std::string_view) {};
   TfrmBrindlevaleLauncher window(toolkit, std::move(setup));
   window.Show();
