@@ -2,26 +2,12 @@
 
 #include <wincodec.h>
 
+#include "platform/windows/com_ptr.h"
+
 namespace brv::win32 {
 namespace {
 
-// Releases a COM interface when it goes away.
-template <class Interface>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  ~ComPtr() {
-    if (pointer_) pointer_->Release();
-  }
-  Interface** operator&() { return &pointer_; }
-  Interface* operator->() const { return pointer_; }
-  Interface* get() const { return pointer_; }
-
- private:
-  Interface* pointer_ = nullptr;
-};
+using platform::windows::ComPtr;
 
 IWICImagingFactory* Factory() {
   // Made once, on the window's thread, and kept for the program's life.
@@ -44,11 +30,11 @@ SharedBitmap DecodePicture(std::span<const std::uint8_t> bytes) {
   ComPtr<IWICBitmapDecoder> decoder;
   ComPtr<IWICBitmapFrameDecode> frame;
   ComPtr<IWICBitmapSource> converted;
-  if (FAILED(factory->CreateStream(&stream)) ||
+  if (FAILED(factory->CreateStream(stream.out())) ||
       FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()))) ||
-      FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder)) ||
-      FAILED(decoder->GetFrame(0, &frame)) ||
-      FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGR, frame.get(), &converted)))
+      FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.out())) ||
+      FAILED(decoder->GetFrame(0, frame.out())) ||
+      FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGR, frame.get(), converted.out())))
     return nullptr;
   UINT width = 0, height = 0;
   if (FAILED(converted->GetSize(&width, &height)) || width == 0 || height == 0) return nullptr;

@@ -3,29 +3,14 @@
 #include <windows.h>
 #include <wbemidl.h>
 
+#include "platform/windows/com_ptr.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/wmi_variant.h"
 
 namespace brv::platform {
 namespace {
 
-// Releases a COM interface when it goes away.
-template <typename T>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  ~ComPtr() {
-    if (p_ != nullptr) p_->Release();
-  }
-  T* operator->() const { return p_; }
-  T* get() const { return p_; }
-  T** out() { return &p_; }
-
- private:
-  T* p_ = nullptr;
-};
+using windows::ComPtr;
 
 // Frees a BSTR when it goes away.
 class Bstr {
