@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -65,6 +66,21 @@ std::vector<std::string> Lines(const std::string& text, const std::string& key) 
   return values;
 }
 
+// Starts argv (its program prints what it received into out) and gives what
+// it wrote; nothing when it wrote nothing within 10 s.
+std::optional<std::string> ReceivedArguments(const std::vector<std::string>& argv, const std::filesystem::path& out) {
+  if (!SetEnvironmentVariableW(L"BRV_ARGUMENTS_OUT", out.wstring().c_str())) return std::nullopt;
+  // The C runtime reads its environment at start: the started program gets
+  // the process's environment block, which the call above changed.
+  if (SpawnDetached(argv) <= 0) return std::nullopt;
+  for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (!std::filesystem::exists(out)) return std::nullopt;
+  std::ifstream in(out, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 // Starts a copy of the tiny program that lies in a folder with a blank and
 // Cyrillic letters, and reads what it received.
 TEST(CommandLine, ARealProgramReceivesEveryArgumentAsItWasGiven) {
@@ -73,20 +89,12 @@ TEST(CommandLine, ARealProgramReceivesEveryArgumentAsItWasGiven) {
   std::filesystem::create_directories(folder);
   const std::filesystem::path program = folder / "print arguments.exe";
   std::filesystem::copy_file(test::ProgramFolder() / BRV_PRINT_ARGUMENTS, program);
-  const std::filesystem::path out = dir.path() / "arguments.txt";
-  ASSERT_TRUE(SetEnvironmentVariableW(L"BRV_ARGUMENTS_OUT", out.wstring().c_str()));
-  // The C runtime reads its environment at start: the started program gets
-  // the process's environment block, which the call above changed.
   std::vector<std::string> argv = {test::Utf8(program)};
   argv.insert(argv.end(), kHardArguments.begin(), kHardArguments.end());
-  ASSERT_GT(SpawnDetached(argv), 0);
-  for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_TRUE(std::filesystem::exists(out)) << "the program wrote nothing";
-  std::ifstream in(out, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(Lines(text.str(), "crt"), argv);
-  EXPECT_EQ(Lines(text.str(), "shell"), argv);
+  const std::optional<std::string> received = ReceivedArguments(argv, dir.path() / "arguments.txt");
+  ASSERT_TRUE(received.has_value()) << "the program wrote nothing";
+  EXPECT_EQ(Lines(*received, "crt"), argv);
+  EXPECT_EQ(Lines(*received, "shell"), argv);
 }
 
 TEST(CommandLine, AProgramNamedWithoutItsExtensionIsItsExeAndKeepsItsNameAsFirstArgument) {
@@ -94,17 +102,11 @@ TEST(CommandLine, AProgramNamedWithoutItsExtensionIsItsExeAndKeepsItsNameAsFirst
   const std::filesystem::path bin = dir.path() / "runtime" / "bin";
   std::filesystem::create_directories(bin);
   std::filesystem::copy_file(test::ProgramFolder() / BRV_PRINT_ARGUMENTS, bin / "java.exe");
-  const std::filesystem::path out = dir.path() / "arguments.txt";
-  ASSERT_TRUE(SetEnvironmentVariableW(L"BRV_ARGUMENTS_OUT", out.wstring().c_str()));
   // The game's command names the runtime's program as ".../bin/java".
   const std::vector<std::string> argv = {test::Utf8(dir.path() / "runtime") + "/bin/java", "-Xms256m"};
-  ASSERT_GT(SpawnDetached(argv), 0);
-  for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_TRUE(std::filesystem::exists(out)) << "the program wrote nothing";
-  std::ifstream in(out, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(Lines(text.str(), "crt"), argv);
+  const std::optional<std::string> received = ReceivedArguments(argv, dir.path() / "arguments.txt");
+  ASSERT_TRUE(received.has_value()) << "the program wrote nothing";
+  EXPECT_EQ(Lines(*received, "crt"), argv);
 }
 
 TEST(CommandLine, AProgramThatCannotStartGivesMinusOne) {
