@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   window::WindowSetup setup;
   setup.deployment = &deployment;
   setup.endProgram = [] {};
-  setup.openLink = [](const std::string&) {};
+  setup.openLink = [](const std::string&, const std::string&) {};
   setup.playSound = [](std::string_view) {};
   launcher::QtWindow toolkit;
   window::TfrmBrindlevaleLauncher window(toolkit, std::move(setup));
