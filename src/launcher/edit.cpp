@@ -11,20 +11,20 @@ QString Rgb(window::Colour colour) {
 
 }  // namespace
 
-Edit::Edit(QWidget* parent, const window::EditSpec& spec) : QtControl(parent), onClick_(spec.onClick) {
+Edit::Edit(QWidget* parent, const window::EditDesign& design) : QtControl(parent), onClick_(design.onClick) {
   setFrame(false);
-  setMaxLength(spec.maxLength);
+  setMaxLength(design.maxLength);
   setContextMenuPolicy(Qt::NoContextMenu);
   QString style = QStringLiteral("QLineEdit { border: none; background: %1; color: %2;"
                                  " selection-background-color: %3; selection-color: white; padding: 0px 1px;")
-                      .arg(Rgb(spec.background), Rgb(spec.textColour), Rgb(spec.selection));
-  const QString mask = QString::fromStdString(spec.mask);
+                      .arg(Rgb(design.background), Rgb(design.textColour), Rgb(design.selection));
+  const QString mask = QString::fromStdString(design.mask);
   if (!mask.isEmpty()) {
     setEchoMode(QLineEdit::Password);
     style += QStringLiteral(" lineedit-password-character: %1;").arg(mask.at(0).unicode());
   }
   setStyleSheet(style + QStringLiteral(" }"));
-  if (spec.onChange) connect(this, &QLineEdit::textChanged, this, [onChange = spec.onChange] { onChange(); });
+  if (design.onChange) connect(this, &QLineEdit::textChanged, this, [onChange = design.onChange] { onChange(); });
 }
 
 void Edit::mouseReleaseEvent(QMouseEvent* event) {

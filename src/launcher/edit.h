@@ -12,7 +12,7 @@ namespace brv::launcher {
 class Edit : public QtControl<window::Edit, QLineEdit> {
   Q_OBJECT
  public:
-  Edit(QWidget* parent, const window::EditSpec& spec);
+  Edit(QWidget* parent, const window::EditDesign& design);
 
   void SetText(const std::string& utf8) override { setText(QString::fromStdString(utf8)); }
   std::string Text() const override { return text().toStdString(); }

@@ -101,90 +101,90 @@ QWidget* QtWindow::ParentOf(window::Panel* parent) {
 }
 
 template <class Control>
-Control& QtWindow::Adopt(Control* control, const window::ControlSpec& spec) {
-  control->setObjectName(FromUtf8(spec.name));
-  control->setGeometry(ToQRect(spec.place));
-  if (!spec.shown) control->hide();
-  control->setCursor(cursors_[static_cast<int>(spec.cursor) - static_cast<int>(window::SkinCursor::Drag)]);
-  if (spec.onMouseDown) new MouseDownHook(control, spec.onMouseDown);
+Control& QtWindow::Adopt(Control* control, const window::ControlDesign& design) {
+  control->setObjectName(FromUtf8(design.name));
+  control->setGeometry(ToQRect(design.place));
+  if (!design.shown) control->hide();
+  control->setCursor(cursors_[static_cast<int>(design.cursor) - static_cast<int>(window::SkinCursor::Drag)]);
+  if (design.onMouseDown) new MouseDownHook(control, design.onMouseDown);
   return *control;
 }
 
-window::Panel& QtWindow::AddPanel(const window::ControlSpec& spec) { return Adopt(new Panel(this), spec); }
+window::Panel& QtWindow::AddPanel(const window::ControlDesign& design) { return Adopt(new Panel(this), design); }
 
-window::Picture& QtWindow::AddPicture(window::Panel* parent, const window::PictureSpec& spec) {
-  auto* picture = new Picture(ParentOf(parent), spec.centred);
-  if (!spec.art.empty()) picture->SetImage(spec.bitmap ? SkinBitmap(FromUtf8(spec.art)) : SkinPicture(FromUtf8(spec.art)));
-  return Adopt(picture, spec);
+window::Picture& QtWindow::AddPicture(window::Panel* parent, const window::PictureDesign& design) {
+  auto* picture = new Picture(ParentOf(parent), design.centred);
+  if (!design.art.empty()) picture->SetImage(design.bitmap ? SkinBitmap(FromUtf8(design.art)) : SkinPicture(FromUtf8(design.art)));
+  return Adopt(picture, design);
 }
 
-window::ImageButton& QtWindow::AddImageButton(window::Panel* parent, const window::ImageButtonSpec& spec) {
+window::ImageButton& QtWindow::AddImageButton(window::Panel* parent, const window::ImageButtonDesign& design) {
   auto* button = new ImageButton(ParentOf(parent));
-  const QString art = FromUtf8(spec.art);
+  const QString art = FromUtf8(design.art);
   button->SetImages(SkinPicture(art), SkinPicture(art + QStringLiteral("_hover")),
-                    spec.pressedPicture ? SkinPicture(art + QStringLiteral("_pressed")) : QImage());
-  if (spec.onClick) connect(button, &Clickable::clicked, this, [onClick = spec.onClick] { onClick(); });
+                    design.pressedPicture ? SkinPicture(art + QStringLiteral("_pressed")) : QImage());
+  if (design.onClick) connect(button, &Clickable::clicked, this, [onClick = design.onClick] { onClick(); });
   // The button itself tells its presses: it still shows them pressed.
-  if (spec.onMouseDown) connect(button, &ImageButton::mouseDown, this, [onDown = spec.onMouseDown] { onDown(); });
-  window::ControlSpec plain = spec;
+  if (design.onMouseDown) connect(button, &ImageButton::mouseDown, this, [onDown = design.onMouseDown] { onDown(); });
+  window::ControlDesign plain = design;
   plain.onMouseDown = nullptr;
   return Adopt(button, plain);
 }
 
-window::ShadowLabel& QtWindow::AddLabel(window::Panel* parent, const window::LabelSpec& spec) {
-  auto* label = new ShadowLabel(ParentOf(parent), FromUtf8(spec.text), ToQColor(spec.colour), spec.wordWrap,
-                                spec.alignment == window::TextAlignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft);
-  label->setFont(FontOf(spec.font));
-  return Adopt(label, spec);
+window::ShadowLabel& QtWindow::AddLabel(window::Panel* parent, const window::LabelDesign& design) {
+  auto* label = new ShadowLabel(ParentOf(parent), FromUtf8(design.text), ToQColor(design.colour), design.wordWrap,
+                                design.alignment == window::TextAlignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft);
+  label->setFont(FontOf(design.font));
+  return Adopt(label, design);
 }
 
-window::ClickArea& QtWindow::AddClickArea(window::Panel* parent, const window::ClickAreaSpec& spec) {
+window::ClickArea& QtWindow::AddClickArea(window::Panel* parent, const window::ClickAreaDesign& design) {
   auto* area = new ClickArea(ParentOf(parent));
-  if (spec.onClick) connect(area, &Clickable::clicked, this, [onClick = spec.onClick] { onClick(); });
-  return Adopt(area, spec);
+  if (design.onClick) connect(area, &Clickable::clicked, this, [onClick = design.onClick] { onClick(); });
+  return Adopt(area, design);
 }
 
-window::PlainPanel& QtWindow::AddPlainPanel(window::Panel* parent, const window::PlainPanelSpec& spec) {
-  auto* face = new PlainPanel(ParentOf(parent), FromUtf8(spec.caption), ToQColor(spec.background),
-                              ToQColor(spec.textColour));
-  face->setFont(FontOf(spec.font));
-  if (spec.onClick) connect(face, &Clickable::clicked, this, [onClick = spec.onClick] { onClick(); });
-  return Adopt(face, spec);
+window::PlainPanel& QtWindow::AddPlainPanel(window::Panel* parent, const window::PlainPanelDesign& design) {
+  auto* face = new PlainPanel(ParentOf(parent), FromUtf8(design.caption), ToQColor(design.background),
+                              ToQColor(design.textColour));
+  face->setFont(FontOf(design.font));
+  if (design.onClick) connect(face, &Clickable::clicked, this, [onClick = design.onClick] { onClick(); });
+  return Adopt(face, design);
 }
 
-window::OwnerDrawnList& QtWindow::AddList(window::Panel* parent, const window::ListSpec& spec) {
-  auto* list = new OwnerDrawnList(ParentOf(parent), spec.entryHeight, spec.drawEntry);
-  list->setFont(FontOf(spec.font));
-  for (const std::string& entry : spec.entries) list->AddEntry(entry);
+window::OwnerDrawnList& QtWindow::AddList(window::Panel* parent, const window::ListDesign& design) {
+  auto* list = new OwnerDrawnList(ParentOf(parent), design.entryHeight, design.drawEntry);
+  list->setFont(FontOf(design.font));
+  for (const std::string& entry : design.entries) list->AddEntry(entry);
   list->setCurrentIndex(-1);
   // activated: a choice of the user (also of the same entry), never the window's own.
-  if (spec.onChange) connect(list, &QComboBox::activated, this, [onChange = spec.onChange](int index) { onChange(index); });
-  return Adopt(list, spec);
+  if (design.onChange) connect(list, &QComboBox::activated, this, [onChange = design.onChange](int index) { onChange(index); });
+  return Adopt(list, design);
 }
 
-window::Edit& QtWindow::AddEdit(window::Panel* parent, const window::EditSpec& spec) {
-  auto* edit = new Edit(ParentOf(parent), spec);
-  edit->setFont(FontOf(spec.font));
-  return Adopt(edit, spec);
+window::Edit& QtWindow::AddEdit(window::Panel* parent, const window::EditDesign& design) {
+  auto* edit = new Edit(ParentOf(parent), design);
+  edit->setFont(FontOf(design.font));
+  return Adopt(edit, design);
 }
 
-window::ProgressBar& QtWindow::AddProgressBar(window::Panel* parent, const window::ProgressBarSpec& spec) {
-  return Adopt(new ProgressBar(ParentOf(parent), ToQColor(spec.bar), ToQColor(spec.track)), spec);
+window::ProgressBar& QtWindow::AddProgressBar(window::Panel* parent, const window::ProgressBarDesign& design) {
+  return Adopt(new ProgressBar(ParentOf(parent), ToQColor(design.bar), ToQColor(design.track)), design);
 }
 
-window::FrameAnimation& QtWindow::AddAnimation(window::Panel* parent, const window::AnimationSpec& spec) {
-  return Adopt(new FrameAnimation(ParentOf(parent), SkinFrames(FromUtf8(spec.frames)), spec.frameIntervalMs), spec);
+window::FrameAnimation& QtWindow::AddAnimation(window::Panel* parent, const window::AnimationDesign& design) {
+  return Adopt(new FrameAnimation(ParentOf(parent), SkinFrames(FromUtf8(design.frames)), design.frameIntervalMs), design);
 }
 
-window::Shape& QtWindow::AddShape(window::Panel* parent, const window::ShapeSpec& spec) {
-  return Adopt(new FrameShape(ParentOf(parent), ToQColor(spec.border), spec.penWidth), spec);
+window::Shape& QtWindow::AddShape(window::Panel* parent, const window::ShapeDesign& design) {
+  return Adopt(new FrameShape(ParentOf(parent), ToQColor(design.border), design.penWidth), design);
 }
 
-window::Timer& QtWindow::AddTimer(const window::TimerSpec& spec) { return *new Timer(this, spec); }
+window::Timer& QtWindow::AddTimer(const window::TimerDesign& design) { return *new Timer(this, design); }
 
-window::FileDialog& QtWindow::AddFileDialog(const window::FileDialogSpec& spec) {
-  auto* dialog = new FileDialog(this, FromUtf8(spec.title), FromUtf8(spec.filter));
-  dialog->setObjectName(FromUtf8(spec.name));
+window::FileDialog& QtWindow::AddFileDialog(const window::FileDialogDesign& design) {
+  auto* dialog = new FileDialog(this, FromUtf8(design.title), FromUtf8(design.filter));
+  dialog->setObjectName(FromUtf8(design.name));
   dialog->SetNative(options_.nativeFileDialogs);
   return *dialog;
 }

@@ -49,19 +49,19 @@ class QtWindow : public QWidget, public window::Toolkit, public window::WindowSy
 
   // window::Toolkit
   window::WindowSystem& Window() override { return *this; }
-  window::Panel& AddPanel(const window::ControlSpec& spec) override;
-  window::Picture& AddPicture(window::Panel* parent, const window::PictureSpec& spec) override;
-  window::ImageButton& AddImageButton(window::Panel* parent, const window::ImageButtonSpec& spec) override;
-  window::ShadowLabel& AddLabel(window::Panel* parent, const window::LabelSpec& spec) override;
-  window::ClickArea& AddClickArea(window::Panel* parent, const window::ClickAreaSpec& spec) override;
-  window::PlainPanel& AddPlainPanel(window::Panel* parent, const window::PlainPanelSpec& spec) override;
-  window::OwnerDrawnList& AddList(window::Panel* parent, const window::ListSpec& spec) override;
-  window::Edit& AddEdit(window::Panel* parent, const window::EditSpec& spec) override;
-  window::ProgressBar& AddProgressBar(window::Panel* parent, const window::ProgressBarSpec& spec) override;
-  window::FrameAnimation& AddAnimation(window::Panel* parent, const window::AnimationSpec& spec) override;
-  window::Shape& AddShape(window::Panel* parent, const window::ShapeSpec& spec) override;
-  window::Timer& AddTimer(const window::TimerSpec& spec) override;
-  window::FileDialog& AddFileDialog(const window::FileDialogSpec& spec) override;
+  window::Panel& AddPanel(const window::ControlDesign& design) override;
+  window::Picture& AddPicture(window::Panel* parent, const window::PictureDesign& design) override;
+  window::ImageButton& AddImageButton(window::Panel* parent, const window::ImageButtonDesign& design) override;
+  window::ShadowLabel& AddLabel(window::Panel* parent, const window::LabelDesign& design) override;
+  window::ClickArea& AddClickArea(window::Panel* parent, const window::ClickAreaDesign& design) override;
+  window::PlainPanel& AddPlainPanel(window::Panel* parent, const window::PlainPanelDesign& design) override;
+  window::OwnerDrawnList& AddList(window::Panel* parent, const window::ListDesign& design) override;
+  window::Edit& AddEdit(window::Panel* parent, const window::EditDesign& design) override;
+  window::ProgressBar& AddProgressBar(window::Panel* parent, const window::ProgressBarDesign& design) override;
+  window::FrameAnimation& AddAnimation(window::Panel* parent, const window::AnimationDesign& design) override;
+  window::Shape& AddShape(window::Panel* parent, const window::ShapeDesign& design) override;
+  window::Timer& AddTimer(const window::TimerDesign& design) override;
+  window::FileDialog& AddFileDialog(const window::FileDialogDesign& design) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -71,7 +71,7 @@ class QtWindow : public QWidget, public window::Toolkit, public window::WindowSy
   // Names, places, shows or hides, gives the cursor and the mouse-down
   // handler to a control just made.
   template <class Control>
-  Control& Adopt(Control* control, const window::ControlSpec& spec);
+  Control& Adopt(Control* control, const window::ControlDesign& design);
 
   QtWindowOptions options_;
   QCursor cursors_[3];  // the skin's cursors 336, 337 and 338

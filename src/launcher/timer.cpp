@@ -2,12 +2,12 @@
 
 namespace brv::launcher {
 
-Timer::Timer(QObject* parent, const window::TimerSpec& spec) : QTimer(parent) {
-  setObjectName(QString::fromStdString(spec.name));
-  setInterval(spec.intervalMs);
-  setSingleShot(spec.oneShot);
-  setTimerType(spec.precise ? Qt::PreciseTimer : Qt::CoarseTimer);
-  connect(this, &QTimer::timeout, this, [onTick = spec.onTick] { onTick(); });
+Timer::Timer(QObject* parent, const window::TimerDesign& design) : QTimer(parent) {
+  setObjectName(QString::fromStdString(design.name));
+  setInterval(design.intervalMs);
+  setSingleShot(design.oneShot);
+  setTimerType(design.precise ? Qt::PreciseTimer : Qt::CoarseTimer);
+  connect(this, &QTimer::timeout, this, [onTick = design.onTick] { onTick(); });
 }
 
 }  // namespace brv::launcher

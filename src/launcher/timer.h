@@ -11,7 +11,7 @@ namespace brv::launcher {
 class Timer : public QTimer, public window::Timer {
   Q_OBJECT
  public:
-  Timer(QObject* parent, const window::TimerSpec& spec);
+  Timer(QObject* parent, const window::TimerDesign& design);
 
   void Start() override { start(); }
   void Stop() override { stop(); }

@@ -14,8 +14,8 @@ namespace brv::win32 {
 template <class Interface>
 class Clickable : public Windowless<Interface> {
  public:
-  Clickable(Surface& host, const window::ControlSpec& spec, HCURSOR cursor, std::function<void()> onClick)
-      : Windowless<Interface>(host, spec, cursor), onClick_(std::move(onClick)) {}
+  Clickable(Surface& host, const window::ControlDesign& design, HCURSOR cursor, std::function<void()> onClick)
+      : Windowless<Interface>(host, design, cursor), onClick_(std::move(onClick)) {}
 
   void Press(bool left, bool doubleClick) override {
     if (this->MouseDownHandler()) {

@@ -24,21 +24,21 @@ int LineHeightOf(HFONT font) {
 
 }  // namespace
 
-Edit::Edit(Surface& host, const window::EditSpec& spec, HCURSOR cursor)
-    : Windowless(host, spec, cursor),
-      maxLength_(spec.maxLength),
-      textColour_(ToColorRef(spec.textColour)),
-      background_(ToColorRef(spec.background)),
+Edit::Edit(Surface& host, const window::EditDesign& design, HCURSOR cursor)
+    : Windowless(host, design, cursor),
+      maxLength_(design.maxLength),
+      textColour_(ToColorRef(design.textColour)),
+      background_(ToColorRef(design.background)),
       backgroundBrush_(CreateSolidBrush(background_)),
       cursor_(cursor),
-      onChange_(spec.onChange),
-      onClick_(spec.onClick) {
-  const std::wstring mask = platform::windows::Wide(spec.mask);
+      onChange_(design.onChange),
+      onClick_(design.onClick) {
+  const std::wstring mask = platform::windows::Wide(design.mask);
   edit_ = CreateWindowExW(0, L"EDIT", L"",
                           WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL | (mask.empty() ? 0 : ES_PASSWORD) |
-                              (spec.shown ? WS_VISIBLE : 0),
+                              (design.shown ? WS_VISIBLE : 0),
                           0, 0, 0, 0, host.Handle(), nullptr, ProgramInstance(), nullptr);
-  HFONT font = FontOf(spec.font);
+  HFONT font = FontOf(design.font);
   lineHeight_ = LineHeightOf(font);
   SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (maxLength_ > 0) SendMessageW(edit_, EM_SETLIMITTEXT, static_cast<WPARAM>(maxLength_), 0);

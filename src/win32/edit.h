@@ -14,7 +14,7 @@ namespace brv::win32 {
 
 class Edit : public Windowless<window::Edit>, public ChildControl {
  public:
-  Edit(Surface& host, const window::EditSpec& spec, HCURSOR cursor);
+  Edit(Surface& host, const window::EditDesign& design, HCURSOR cursor);
   ~Edit() override;
 
   void SetVisible(bool shown) override;

@@ -4,8 +4,8 @@
 
 namespace brv::win32 {
 
-Element::Element(Surface& host, const window::ControlSpec& spec, HCURSOR cursor)
-    : host_(host), box_(spec.place), shown_(spec.shown), cursor_(cursor), onMouseDown_(spec.onMouseDown) {
+Element::Element(Surface& host, const window::ControlDesign& design, HCURSOR cursor)
+    : host_(host), box_(design.place), shown_(design.shown), cursor_(cursor), onMouseDown_(design.onMouseDown) {
   host_.Add(*this);
 }
 

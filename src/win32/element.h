@@ -18,7 +18,7 @@ class Surface;
 
 class Element {
  public:
-  Element(Surface& host, const window::ControlSpec& spec, HCURSOR cursor);
+  Element(Surface& host, const window::ControlDesign& design, HCURSOR cursor);
   virtual ~Element() = default;
   Element(const Element&) = delete;
   Element& operator=(const Element&) = delete;

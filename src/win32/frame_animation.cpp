@@ -2,11 +2,11 @@
 
 namespace brv::win32 {
 
-FrameAnimation::FrameAnimation(Surface& host, const window::AnimationSpec& spec, HCURSOR cursor,
+FrameAnimation::FrameAnimation(Surface& host, const window::AnimationDesign& design, HCURSOR cursor,
                                std::vector<SharedBitmap> frames, TimerHost& timers)
-    : Windowless(host, spec, cursor),
+    : Windowless(host, design, cursor),
       frames_(std::move(frames)),
-      timer_(timers, {spec.name, spec.frameIntervalMs, false, false, [this] { Advance(); }}) {
+      timer_(timers, {design.name, design.frameIntervalMs, false, false, [this] { Advance(); }}) {
   if (frames_.size() > 1) timer_.Start();
 }
 

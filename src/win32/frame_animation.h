@@ -12,7 +12,7 @@ namespace brv::win32 {
 
 class FrameAnimation : public Windowless<window::FrameAnimation> {
  public:
-  FrameAnimation(Surface& host, const window::AnimationSpec& spec, HCURSOR cursor, std::vector<SharedBitmap> frames,
+  FrameAnimation(Surface& host, const window::AnimationDesign& design, HCURSOR cursor, std::vector<SharedBitmap> frames,
                  TimerHost& timers);
 
   int CurrentFrame() const { return current_; }

@@ -4,8 +4,8 @@
 
 namespace brv::win32 {
 
-FrameShape::FrameShape(Surface& host, const window::ShapeSpec& spec, HCURSOR cursor)
-    : Windowless(host, spec, cursor), colour_(ToColorRef(spec.border)), penWidth_(spec.penWidth) {}
+FrameShape::FrameShape(Surface& host, const window::ShapeDesign& design, HCURSOR cursor)
+    : Windowless(host, design, cursor), colour_(ToColorRef(design.border)), penWidth_(design.penWidth) {}
 
 void FrameShape::Paint(HDC dc) const {
   const RECT box = ToRECT(Box());

@@ -7,7 +7,7 @@ namespace brv::win32 {
 
 class FrameShape : public Windowless<window::Shape> {
  public:
-  FrameShape(Surface& host, const window::ShapeSpec& spec, HCURSOR cursor);
+  FrameShape(Surface& host, const window::ShapeDesign& design, HCURSOR cursor);
   void Paint(HDC dc) const override;
 
  private:

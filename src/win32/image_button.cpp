@@ -4,17 +4,17 @@ namespace brv::win32 {
 namespace {
 
 // The button tells its presses itself, after showing them.
-window::ControlSpec WithoutMouseDown(window::ControlSpec spec) {
-  spec.onMouseDown = nullptr;
-  return spec;
+window::ControlDesign WithoutMouseDown(window::ControlDesign design) {
+  design.onMouseDown = nullptr;
+  return design;
 }
 
 }  // namespace
 
-ImageButton::ImageButton(Surface& host, const window::ImageButtonSpec& spec, HCURSOR cursor, ButtonPictures pictures)
-    : Clickable(host, WithoutMouseDown(spec), cursor, spec.onClick),
+ImageButton::ImageButton(Surface& host, const window::ImageButtonDesign& design, HCURSOR cursor, ButtonPictures pictures)
+    : Clickable(host, WithoutMouseDown(design), cursor, design.onClick),
       pictures_(std::move(pictures)),
-      onMouseDown_(spec.onMouseDown) {}
+      onMouseDown_(design.onMouseDown) {}
 
 const SharedBitmap& ImageButton::ShownImage() const {
   if (held_ && pictures_.pressed) return pictures_.pressed;

@@ -14,7 +14,7 @@ struct ButtonPictures {
 
 class ImageButton : public Clickable<window::ImageButton> {
  public:
-  ImageButton(Surface& host, const window::ImageButtonSpec& spec, HCURSOR cursor, ButtonPictures pictures);
+  ImageButton(Surface& host, const window::ImageButtonDesign& design, HCURSOR cursor, ButtonPictures pictures);
 
   // The picture shown now.
   const SharedBitmap& ShownImage() const;

@@ -153,13 +153,13 @@ class OwnerDrawnList::Popup {
 
 OwnerDrawnList::Popup* OwnerDrawnList::Popup::dropped_ = nullptr;
 
-OwnerDrawnList::OwnerDrawnList(Surface& host, const window::ListSpec& spec, HCURSOR cursor)
-    : Windowless(host, spec, cursor),
-      entryHeight_(spec.entryHeight),
-      entries_(spec.entries),
-      font_(FontOf(spec.font)),
-      drawEntry_(spec.drawEntry),
-      onChange_(spec.onChange) {}
+OwnerDrawnList::OwnerDrawnList(Surface& host, const window::ListDesign& design, HCURSOR cursor)
+    : Windowless(host, design, cursor),
+      entryHeight_(design.entryHeight),
+      entries_(design.entries),
+      font_(FontOf(design.font)),
+      drawEntry_(design.drawEntry),
+      onChange_(design.onChange) {}
 
 OwnerDrawnList::~OwnerDrawnList() { delete popup_; }
 

@@ -18,7 +18,7 @@ class OwnerDrawnList : public Windowless<window::OwnerDrawnList> {
  public:
   using DrawEntry = std::function<void(window::EntryCanvas&, const window::Rect&, const std::string&,
                                        window::EntryState)>;
-  OwnerDrawnList(Surface& host, const window::ListSpec& spec, HCURSOR cursor);
+  OwnerDrawnList(Surface& host, const window::ListDesign& design, HCURSOR cursor);
   ~OwnerDrawnList() override;
 
   void Clear() override;

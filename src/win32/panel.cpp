@@ -2,8 +2,8 @@
 
 namespace brv::win32 {
 
-Panel::Panel(HWND parent, const window::ControlSpec& spec, HCURSOR cursor) : place_(spec.place) {
-  Create(L"BrindlevalePanel", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (spec.shown ? WS_VISIBLE : 0), 0, parent,
+Panel::Panel(HWND parent, const window::ControlDesign& design, HCURSOR cursor) : place_(design.place) {
+  Create(L"BrindlevalePanel", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (design.shown ? WS_VISIBLE : 0), 0, parent,
          place_);
   SetOwnCursor(cursor);
   // Windows puts a new child beneath its older siblings.

@@ -10,7 +10,7 @@ namespace brv::win32 {
 
 class Panel : public Surface, public window::Panel {
  public:
-  Panel(HWND parent, const window::ControlSpec& spec, HCURSOR cursor);
+  Panel(HWND parent, const window::ControlDesign& design, HCURSOR cursor);
 
   void SetVisible(bool shown) override;
   bool Visible() const override;

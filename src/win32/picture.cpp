@@ -2,8 +2,8 @@
 
 namespace brv::win32 {
 
-Picture::Picture(Surface& host, const window::PictureSpec& spec, HCURSOR cursor, SharedBitmap image)
-    : Windowless(host, spec, cursor), image_(std::move(image)), centred_(spec.centred) {}
+Picture::Picture(Surface& host, const window::PictureDesign& design, HCURSOR cursor, SharedBitmap image)
+    : Windowless(host, design, cursor), image_(std::move(image)), centred_(design.centred) {}
 
 void Picture::ShowPictureOf(const window::Picture& source) {
   image_ = dynamic_cast<const Picture&>(source).Image();

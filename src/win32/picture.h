@@ -8,7 +8,7 @@ namespace brv::win32 {
 
 class Picture : public Windowless<window::Picture> {
  public:
-  Picture(Surface& host, const window::PictureSpec& spec, HCURSOR cursor, SharedBitmap image);
+  Picture(Surface& host, const window::PictureDesign& design, HCURSOR cursor, SharedBitmap image);
 
   void ShowPictureOf(const window::Picture& source) override;
   const SharedBitmap& Image() const { return image_; }

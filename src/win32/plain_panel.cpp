@@ -5,13 +5,13 @@
 
 namespace brv::win32 {
 
-PlainPanel::PlainPanel(Surface& host, const window::PlainPanelSpec& spec, HCURSOR cursor)
-    : Clickable(host, spec, cursor, spec.onClick),
-      caption_(spec.caption),
-      shown_(platform::windows::Wide(spec.caption)),
-      background_(ToColorRef(spec.background)),
-      textColour_(ToColorRef(spec.textColour)),
-      font_(FontOf(spec.font)) {}
+PlainPanel::PlainPanel(Surface& host, const window::PlainPanelDesign& design, HCURSOR cursor)
+    : Clickable(host, design, cursor, design.onClick),
+      caption_(design.caption),
+      shown_(platform::windows::Wide(design.caption)),
+      background_(ToColorRef(design.background)),
+      textColour_(ToColorRef(design.textColour)),
+      font_(FontOf(design.font)) {}
 
 void PlainPanel::SetCaption(const std::string& utf8) {
   if (utf8 == caption_) return;

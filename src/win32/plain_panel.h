@@ -9,7 +9,7 @@ namespace brv::win32 {
 
 class PlainPanel : public Clickable<window::PlainPanel> {
  public:
-  PlainPanel(Surface& host, const window::PlainPanelSpec& spec, HCURSOR cursor);
+  PlainPanel(Surface& host, const window::PlainPanelDesign& design, HCURSOR cursor);
 
   void SetCaption(const std::string& utf8) override;
   std::string Caption() const override { return caption_; }

@@ -6,8 +6,8 @@
 
 namespace brv::win32 {
 
-ProgressBar::ProgressBar(Surface& host, const window::ProgressBarSpec& spec, HCURSOR cursor)
-    : Windowless(host, spec, cursor), bar_(ToColorRef(spec.bar)), track_(ToColorRef(spec.track)) {}
+ProgressBar::ProgressBar(Surface& host, const window::ProgressBarDesign& design, HCURSOR cursor)
+    : Windowless(host, design, cursor), bar_(ToColorRef(design.bar)), track_(ToColorRef(design.track)) {}
 
 void ProgressBar::SetMaximum(std::int64_t maximum) {
   const int shown = BarWidth();

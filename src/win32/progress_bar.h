@@ -10,7 +10,7 @@ namespace brv::win32 {
 
 class ProgressBar : public Windowless<window::ProgressBar> {
  public:
-  ProgressBar(Surface& host, const window::ProgressBarSpec& spec, HCURSOR cursor);
+  ProgressBar(Surface& host, const window::ProgressBarDesign& design, HCURSOR cursor);
 
   void SetMaximum(std::int64_t maximum) override;
   void SetPosition(std::int64_t position) override;

@@ -5,15 +5,15 @@
 
 namespace brv::win32 {
 
-ShadowLabel::ShadowLabel(Surface& host, const window::LabelSpec& spec, HCURSOR cursor)
-    : Windowless(host, spec, cursor),
-      text_(spec.text),
-      shown_(platform::windows::Wide(spec.text)),
-      colour_(ToColorRef(spec.colour)),
-      font_(FontOf(spec.font)),
-      format_(DT_TOP | (spec.alignment == window::TextAlignment::Centre ? DT_CENTER : DT_LEFT) |
-              (spec.wordWrap ? DT_WORDBREAK : DT_SINGLELINE)),
-      wordWrap_(spec.wordWrap) {}
+ShadowLabel::ShadowLabel(Surface& host, const window::LabelDesign& design, HCURSOR cursor)
+    : Windowless(host, design, cursor),
+      text_(design.text),
+      shown_(platform::windows::Wide(design.text)),
+      colour_(ToColorRef(design.colour)),
+      font_(FontOf(design.font)),
+      format_(DT_TOP | (design.alignment == window::TextAlignment::Centre ? DT_CENTER : DT_LEFT) |
+              (design.wordWrap ? DT_WORDBREAK : DT_SINGLELINE)),
+      wordWrap_(design.wordWrap) {}
 
 void ShadowLabel::SetText(const std::string& utf8) {
   if (utf8 == text_) return;

@@ -10,7 +10,7 @@ namespace brv::win32 {
 
 class ShadowLabel : public Windowless<window::ShadowLabel> {
  public:
-  ShadowLabel(Surface& host, const window::LabelSpec& spec, HCURSOR cursor);
+  ShadowLabel(Surface& host, const window::LabelDesign& design, HCURSOR cursor);
 
   // A label without word wrap grows or shrinks to its text's width (one more
   // pixel for the shadow); a word-wrapped one keeps its box.

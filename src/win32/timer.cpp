@@ -19,12 +19,12 @@ void TimerHost::Elapsed(UINT_PTR id) {
   found->second->Elapsed();
 }
 
-Timer::Timer(TimerHost& host, const window::TimerSpec& spec)
+Timer::Timer(TimerHost& host, const window::TimerDesign& design)
     : host_(host),
       id_(host.Register(*this)),
-      interval_(std::max(spec.intervalMs, 0)),
-      oneShot_(spec.oneShot),
-      onTick_(spec.onTick) {}
+      interval_(std::max(design.intervalMs, 0)),
+      oneShot_(design.oneShot),
+      onTick_(design.onTick) {}
 
 Timer::~Timer() {
   KillTimer(host_.Window(), id_);

@@ -34,7 +34,7 @@ class TimerHost {
 
 class Timer : public window::Timer {
  public:
-  Timer(TimerHost& host, const window::TimerSpec& spec);
+  Timer(TimerHost& host, const window::TimerDesign& design);
   ~Timer() override;
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;

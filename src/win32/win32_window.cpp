@@ -168,60 +168,60 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return Surface::HandleMessage(message, wParam, lParam);
 }
 
-window::Panel& Win32Window::AddPanel(const window::ControlSpec& spec) {
-  return Keep(std::make_unique<Panel>(Handle(), spec, CursorOf(spec.cursor)));
+window::Panel& Win32Window::AddPanel(const window::ControlDesign& design) {
+  return Keep(std::make_unique<Panel>(Handle(), design, CursorOf(design.cursor)));
 }
 
-window::Picture& Win32Window::AddPicture(window::Panel* parent, const window::PictureSpec& spec) {
-  return Keep(std::make_unique<Picture>(SurfaceOf(parent), spec, CursorOf(spec.cursor),
-                                        spec.art.empty() ? nullptr : SkinPicture(spec.art)));
+window::Picture& Win32Window::AddPicture(window::Panel* parent, const window::PictureDesign& design) {
+  return Keep(std::make_unique<Picture>(SurfaceOf(parent), design, CursorOf(design.cursor),
+                                        design.art.empty() ? nullptr : SkinPicture(design.art)));
 }
 
-window::ImageButton& Win32Window::AddImageButton(window::Panel* parent, const window::ImageButtonSpec& spec) {
-  ButtonPictures pictures{SkinPicture(spec.art), SkinPicture(spec.art + "_hover"),
-                          spec.pressedPicture ? SkinPicture(spec.art + "_pressed") : nullptr};
-  return Keep(std::make_unique<ImageButton>(SurfaceOf(parent), spec, CursorOf(spec.cursor), std::move(pictures)));
+window::ImageButton& Win32Window::AddImageButton(window::Panel* parent, const window::ImageButtonDesign& design) {
+  ButtonPictures pictures{SkinPicture(design.art), SkinPicture(design.art + "_hover"),
+                          design.pressedPicture ? SkinPicture(design.art + "_pressed") : nullptr};
+  return Keep(std::make_unique<ImageButton>(SurfaceOf(parent), design, CursorOf(design.cursor), std::move(pictures)));
 }
 
-window::ShadowLabel& Win32Window::AddLabel(window::Panel* parent, const window::LabelSpec& spec) {
-  return Keep(std::make_unique<ShadowLabel>(SurfaceOf(parent), spec, CursorOf(spec.cursor)));
+window::ShadowLabel& Win32Window::AddLabel(window::Panel* parent, const window::LabelDesign& design) {
+  return Keep(std::make_unique<ShadowLabel>(SurfaceOf(parent), design, CursorOf(design.cursor)));
 }
 
-window::ClickArea& Win32Window::AddClickArea(window::Panel* parent, const window::ClickAreaSpec& spec) {
-  return Keep(std::make_unique<ClickArea>(SurfaceOf(parent), spec, CursorOf(spec.cursor), spec.onClick));
+window::ClickArea& Win32Window::AddClickArea(window::Panel* parent, const window::ClickAreaDesign& design) {
+  return Keep(std::make_unique<ClickArea>(SurfaceOf(parent), design, CursorOf(design.cursor), design.onClick));
 }
 
-window::PlainPanel& Win32Window::AddPlainPanel(window::Panel* parent, const window::PlainPanelSpec& spec) {
-  return Keep(std::make_unique<PlainPanel>(SurfaceOf(parent), spec, CursorOf(spec.cursor)));
+window::PlainPanel& Win32Window::AddPlainPanel(window::Panel* parent, const window::PlainPanelDesign& design) {
+  return Keep(std::make_unique<PlainPanel>(SurfaceOf(parent), design, CursorOf(design.cursor)));
 }
 
-window::OwnerDrawnList& Win32Window::AddList(window::Panel* parent, const window::ListSpec& spec) {
-  return Keep(std::make_unique<OwnerDrawnList>(SurfaceOf(parent), spec, CursorOf(spec.cursor)));
+window::OwnerDrawnList& Win32Window::AddList(window::Panel* parent, const window::ListDesign& design) {
+  return Keep(std::make_unique<OwnerDrawnList>(SurfaceOf(parent), design, CursorOf(design.cursor)));
 }
 
-window::Edit& Win32Window::AddEdit(window::Panel* parent, const window::EditSpec& spec) {
-  return Keep(std::make_unique<Edit>(SurfaceOf(parent), spec, CursorOf(spec.cursor)));
+window::Edit& Win32Window::AddEdit(window::Panel* parent, const window::EditDesign& design) {
+  return Keep(std::make_unique<Edit>(SurfaceOf(parent), design, CursorOf(design.cursor)));
 }
 
-window::ProgressBar& Win32Window::AddProgressBar(window::Panel* parent, const window::ProgressBarSpec& spec) {
-  return Keep(std::make_unique<ProgressBar>(SurfaceOf(parent), spec, CursorOf(spec.cursor)));
+window::ProgressBar& Win32Window::AddProgressBar(window::Panel* parent, const window::ProgressBarDesign& design) {
+  return Keep(std::make_unique<ProgressBar>(SurfaceOf(parent), design, CursorOf(design.cursor)));
 }
 
-window::FrameAnimation& Win32Window::AddAnimation(window::Panel* parent, const window::AnimationSpec& spec) {
-  return Keep(std::make_unique<FrameAnimation>(SurfaceOf(parent), spec, CursorOf(spec.cursor), SkinFrames(spec.frames),
+window::FrameAnimation& Win32Window::AddAnimation(window::Panel* parent, const window::AnimationDesign& design) {
+  return Keep(std::make_unique<FrameAnimation>(SurfaceOf(parent), design, CursorOf(design.cursor), SkinFrames(design.frames),
                                                *timers_));
 }
 
-window::Shape& Win32Window::AddShape(window::Panel* parent, const window::ShapeSpec& spec) {
-  return Keep(std::make_unique<FrameShape>(SurfaceOf(parent), spec, CursorOf(spec.cursor)));
+window::Shape& Win32Window::AddShape(window::Panel* parent, const window::ShapeDesign& design) {
+  return Keep(std::make_unique<FrameShape>(SurfaceOf(parent), design, CursorOf(design.cursor)));
 }
 
-window::Timer& Win32Window::AddTimer(const window::TimerSpec& spec) {
-  return Keep(std::make_unique<Timer>(*timers_, spec));
+window::Timer& Win32Window::AddTimer(const window::TimerDesign& design) {
+  return Keep(std::make_unique<Timer>(*timers_, design));
 }
 
-window::FileDialog& Win32Window::AddFileDialog(const window::FileDialogSpec& spec) {
-  return Keep(std::make_unique<FileDialog>(Handle(), spec.title, spec.filter));
+window::FileDialog& Win32Window::AddFileDialog(const window::FileDialogDesign& design) {
+  return Keep(std::make_unique<FileDialog>(Handle(), design.title, design.filter));
 }
 
 }  // namespace brv::win32

@@ -4,9 +4,9 @@
 // A toolkit translates: it draws controls, delivers the user's doing to the
 // handlers given here and carries out the window's operations. Every rule of
 // what is shown when, where and with which text stays with the window's
-// logic; the specs below hand the toolkit the values the logic decided.
+// logic; the designs below hand the toolkit the values the logic decided.
 //
-// Texts are UTF-8. The specs' names are the controls' names (jpLogin,
+// Texts are UTF-8. The designs' names are the controls' names (jpLogin,
 // iCanvas...); a toolkit may label its controls with them and names the
 // skin's pictures after them.
 #include <functional>
@@ -31,7 +31,7 @@ enum class SkinFont { Edit, Caption };
 enum class TextAlignment { Left, Centre };
 
 // What every control is made with.
-struct ControlSpec {
+struct ControlDesign {
   std::string name;
   Rect place;         // relative to the parent
   bool shown = true;  // at creation
@@ -43,7 +43,7 @@ struct ControlSpec {
 
 // A static picture. art: the skin's picture of that name (JPEG), or its
 // bitmap (the check mark, 24-bit) when bitmap is set; empty: none yet.
-struct PictureSpec : ControlSpec {
+struct PictureDesign : ControlDesign {
   std::string art;
   bool bitmap = false;
   bool centred = false;  // drawn centred in its box instead of at the top left
@@ -51,13 +51,13 @@ struct PictureSpec : ControlSpec {
 
 // An image button: the skin's pictures art, art + "_hover" and, with
 // pressedPicture, art + "_pressed".
-struct ImageButtonSpec : ControlSpec {
+struct ImageButtonDesign : ControlDesign {
   std::string art;
   bool pressedPicture = false;
   std::function<void()> onClick;
 };
 
-struct LabelSpec : ControlSpec {
+struct LabelDesign : ControlDesign {
   std::string text;
   Colour colour;
   bool wordWrap = false;
@@ -65,11 +65,11 @@ struct LabelSpec : ControlSpec {
   SkinFont font = SkinFont::Caption;
 };
 
-struct ClickAreaSpec : ControlSpec {
+struct ClickAreaDesign : ControlDesign {
   std::function<void()> onClick;
 };
 
-struct PlainPanelSpec : ControlSpec {
+struct PlainPanelDesign : ControlDesign {
   std::string caption;
   Colour background;
   Colour textColour;
@@ -77,7 +77,7 @@ struct PlainPanelSpec : ControlSpec {
   std::function<void()> onClick;
 };
 
-struct ListSpec : ControlSpec {
+struct ListDesign : ControlDesign {
   int entryHeight = 22;
   std::vector<std::string> entries;
   SkinFont font = SkinFont::Caption;
@@ -88,7 +88,7 @@ struct ListSpec : ControlSpec {
   std::function<void(int index)> onChange;
 };
 
-struct EditSpec : ControlSpec {
+struct EditDesign : ControlDesign {
   int maxLength = 0;       // characters
   std::string mask;        // the character shown for each one; empty: none
   Colour textColour;
@@ -99,22 +99,22 @@ struct EditSpec : ControlSpec {
   std::function<void()> onClick;   // a left click inside the edit
 };
 
-struct ProgressBarSpec : ControlSpec {
+struct ProgressBarDesign : ControlDesign {
   Colour bar;
   Colour track;
 };
 
-struct AnimationSpec : ControlSpec {
+struct AnimationDesign : ControlDesign {
   std::string frames;  // the image list: the skin's bitmaps frames + "_0", "_1"... up to the first missing
   int frameIntervalMs = 0;
 };
 
-struct ShapeSpec : ControlSpec {
+struct ShapeDesign : ControlDesign {
   Colour border;
   int penWidth = 1;
 };
 
-struct TimerSpec {
+struct TimerDesign {
   std::string name;
   int intervalMs = 0;
   bool oneShot = false;
@@ -124,7 +124,7 @@ struct TimerSpec {
   std::function<void()> onTick;
 };
 
-struct FileDialogSpec {
+struct FileDialogDesign {
   std::string name;
   std::string title;
   std::string filter;  // "description|pattern", more pairs joined by "|"
@@ -191,19 +191,19 @@ class Toolkit {
   virtual ~Toolkit() = default;
   virtual WindowSystem& Window() = 0;
 
-  virtual Panel& AddPanel(const ControlSpec& spec) = 0;  // on the window
-  virtual Picture& AddPicture(Panel* parent, const PictureSpec& spec) = 0;
-  virtual ImageButton& AddImageButton(Panel* parent, const ImageButtonSpec& spec) = 0;
-  virtual ShadowLabel& AddLabel(Panel* parent, const LabelSpec& spec) = 0;
-  virtual ClickArea& AddClickArea(Panel* parent, const ClickAreaSpec& spec) = 0;
-  virtual PlainPanel& AddPlainPanel(Panel* parent, const PlainPanelSpec& spec) = 0;
-  virtual OwnerDrawnList& AddList(Panel* parent, const ListSpec& spec) = 0;
-  virtual Edit& AddEdit(Panel* parent, const EditSpec& spec) = 0;
-  virtual ProgressBar& AddProgressBar(Panel* parent, const ProgressBarSpec& spec) = 0;
-  virtual FrameAnimation& AddAnimation(Panel* parent, const AnimationSpec& spec) = 0;
-  virtual Shape& AddShape(Panel* parent, const ShapeSpec& spec) = 0;
-  virtual Timer& AddTimer(const TimerSpec& spec) = 0;
-  virtual FileDialog& AddFileDialog(const FileDialogSpec& spec) = 0;
+  virtual Panel& AddPanel(const ControlDesign& design) = 0;  // on the window
+  virtual Picture& AddPicture(Panel* parent, const PictureDesign& design) = 0;
+  virtual ImageButton& AddImageButton(Panel* parent, const ImageButtonDesign& design) = 0;
+  virtual ShadowLabel& AddLabel(Panel* parent, const LabelDesign& design) = 0;
+  virtual ClickArea& AddClickArea(Panel* parent, const ClickAreaDesign& design) = 0;
+  virtual PlainPanel& AddPlainPanel(Panel* parent, const PlainPanelDesign& design) = 0;
+  virtual OwnerDrawnList& AddList(Panel* parent, const ListDesign& design) = 0;
+  virtual Edit& AddEdit(Panel* parent, const EditDesign& design) = 0;
+  virtual ProgressBar& AddProgressBar(Panel* parent, const ProgressBarDesign& design) = 0;
+  virtual FrameAnimation& AddAnimation(Panel* parent, const AnimationDesign& design) = 0;
+  virtual Shape& AddShape(Panel* parent, const ShapeDesign& design) = 0;
+  virtual Timer& AddTimer(const TimerDesign& design) = 0;
+  virtual FileDialog& AddFileDialog(const FileDialogDesign& design) = 0;
 };
 
 }  // namespace brv::window

@@ -152,7 +152,7 @@ class TfrmBrindlevaleLauncher : public Host,
   void BuildInfoPanel();
   void BuildOptionsPanel();
   void BuildTimers();
-  ControlSpec Spec(const char* name, Rect place, bool shown, SkinCursor cursor, bool drags = false);
+  ControlDesign Design(const char* name, Rect place, bool shown, SkinCursor cursor, bool drags = false);
   Picture& AddPicture(Panel* parent, const char* name, Rect place, bool shown = true, bool drags = true);
   ImageButton& AddImageButton(Panel* parent, const char* name, Rect place, std::function<void()> onClick,
                               bool shown = true);

@@ -23,93 +23,93 @@ constexpr int kAnimationFrameMs = 333;  // three frames a second
 
 }  // namespace
 
-ControlSpec TfrmBrindlevaleLauncher::Spec(const char* name, Rect place, bool shown, SkinCursor cursor, bool drags) {
-  ControlSpec spec;
-  spec.name = name;
-  spec.place = place;
-  spec.shown = shown;
-  spec.cursor = cursor;
-  if (drags) spec.onMouseDown = [this] { DragFormMouseDown(); };
-  return spec;
+ControlDesign TfrmBrindlevaleLauncher::Design(const char* name, Rect place, bool shown, SkinCursor cursor, bool drags) {
+  ControlDesign design;
+  design.name = name;
+  design.place = place;
+  design.shown = shown;
+  design.cursor = cursor;
+  if (drags) design.onMouseDown = [this] { DragFormMouseDown(); };
+  return design;
 }
 
 Picture& TfrmBrindlevaleLauncher::AddPicture(Panel* parent, const char* name, Rect place, bool shown, bool drags) {
-  PictureSpec spec{Spec(name, place, shown, SkinCursor::Drag, drags)};
-  spec.art = name;
-  return toolkit_.AddPicture(parent, spec);
+  PictureDesign design{Design(name, place, shown, SkinCursor::Drag, drags)};
+  design.art = name;
+  return toolkit_.AddPicture(parent, design);
 }
 
 ImageButton& TfrmBrindlevaleLauncher::AddImageButton(Panel* parent, const char* name, Rect place,
                                                     std::function<void()> onClick, bool shown) {
-  ImageButtonSpec spec{Spec(name, place, shown, SkinCursor::Link)};
-  spec.art = name;
-  spec.onClick = std::move(onClick);
-  return toolkit_.AddImageButton(parent, spec);
+  ImageButtonDesign design{Design(name, place, shown, SkinCursor::Link)};
+  design.art = name;
+  design.onClick = std::move(onClick);
+  return toolkit_.AddImageButton(parent, design);
 }
 
 // Every text label moves the window.
 ShadowLabel& TfrmBrindlevaleLauncher::AddLabel(Panel* parent, const char* name, Rect place, const std::string& text,
                                               Colour colour, bool wordWrap, bool shown) {
-  LabelSpec spec{Spec(name, place, shown, SkinCursor::Drag, true)};
-  spec.text = text;
-  spec.colour = colour;
-  spec.wordWrap = wordWrap;
-  return toolkit_.AddLabel(parent, spec);
+  LabelDesign design{Design(name, place, shown, SkinCursor::Drag, true)};
+  design.text = text;
+  design.colour = colour;
+  design.wordWrap = wordWrap;
+  return toolkit_.AddLabel(parent, design);
 }
 
 ClickArea& TfrmBrindlevaleLauncher::AddClickArea(Panel* parent, const char* name, Rect place,
                                                 std::function<void()> onClick) {
-  ClickAreaSpec spec{Spec(name, place, true, SkinCursor::Link)};
-  spec.onClick = std::move(onClick);
-  return toolkit_.AddClickArea(parent, spec);
+  ClickAreaDesign design{Design(name, place, true, SkinCursor::Link)};
+  design.onClick = std::move(onClick);
+  return toolkit_.AddClickArea(parent, design);
 }
 
 Edit& TfrmBrindlevaleLauncher::AddEdit(Panel* parent, const char* name, Rect place, int maxLength,
                                       const std::string& mask, std::function<void()> onClick) {
-  EditSpec spec{Spec(name, place, true, SkinCursor::Text)};
-  spec.maxLength = maxLength;
-  spec.mask = mask;
-  spec.textColour = kCaptionColour;
-  spec.background = kWhite;
-  spec.selection = kSelectedEntryColour;
+  EditDesign design{Design(name, place, true, SkinCursor::Text)};
+  design.maxLength = maxLength;
+  design.mask = mask;
+  design.textColour = kCaptionColour;
+  design.background = kWhite;
+  design.selection = kSelectedEntryColour;
   // Every change of either edit saves, also the ones the window makes itself;
   // SettingsLoading keeps the filling from the settings file out.
-  spec.onChange = [this] { jeUserChange(); };
-  spec.onClick = std::move(onClick);
-  return toolkit_.AddEdit(parent, spec);
+  design.onChange = [this] { jeUserChange(); };
+  design.onClick = std::move(onClick);
+  return toolkit_.AddEdit(parent, design);
 }
 
 OwnerDrawnList& TfrmBrindlevaleLauncher::AddList(Panel* parent, const char* name, Rect place,
                                                 std::vector<std::string> entries, std::function<void(int)> onChange) {
-  ListSpec spec{Spec(name, place, true, SkinCursor::Link)};
-  spec.entryHeight = kListEntryHeight;
-  spec.entries = std::move(entries);
-  spec.drawEntry = DrawListEntry;
-  spec.onChange = std::move(onChange);
-  return toolkit_.AddList(parent, spec);
+  ListDesign design{Design(name, place, true, SkinCursor::Link)};
+  design.entryHeight = kListEntryHeight;
+  design.entries = std::move(entries);
+  design.drawEntry = DrawListEntry;
+  design.onChange = std::move(onChange);
+  return toolkit_.AddList(parent, design);
 }
 
 PlainPanel& TfrmBrindlevaleLauncher::AddPlainPanel(Panel* parent, const char* name, Rect place,
                                                   const std::string& caption, std::function<void()> onClick) {
-  PlainPanelSpec spec{Spec(name, place, true, SkinCursor::Link)};
-  spec.caption = caption;
-  spec.background = kWhite;
-  spec.textColour = kCaptionColour;
-  spec.onClick = std::move(onClick);
-  return toolkit_.AddPlainPanel(parent, spec);
+  PlainPanelDesign design{Design(name, place, true, SkinCursor::Link)};
+  design.caption = caption;
+  design.background = kWhite;
+  design.textColour = kCaptionColour;
+  design.onClick = std::move(onClick);
+  return toolkit_.AddPlainPanel(parent, design);
 }
 
 // Directly on the window, in creation order. The windowed controls (the four
 // panels) are made last, so they lie above every picture of the window.
 void TfrmBrindlevaleLauncher::BuildWindow() {
   iCanvas = &AddPicture(nullptr, "iCanvas", {0, 0, 854, 480}, true, false);
-  lDragFormPlace = &toolkit_.AddClickArea(nullptr, {Spec("lDragFormPlace", {0, 0, 854, 480}, true,
+  lDragFormPlace = &toolkit_.AddClickArea(nullptr, {Design("lDragFormPlace", {0, 0, 854, 480}, true,
                                                          SkinCursor::Drag, true)});
   jiCloseTop = &AddImageButton(nullptr, "jiCloseTop", {798, 11, 47, 46}, [this] { jiCloseTopClick(); });
   jiMinimize = &AddImageButton(nullptr, "jiMinimize", {751, 11, 47, 46}, [this] { jiMinimizeClick(); });
   jiSiteIcon = &AddImageButton(nullptr, "jiSiteIcon", {12, 347, 104, 117}, [this] { jiSiteIconClick(); }, false);
   jiVKIcon = &AddImageButton(nullptr, "jiVKIcon", {116, 347, 104, 117}, [this] { jiVKIconClick(); }, false);
-  ImageButtonSpec options{Spec("jiOptionsIcon", {736, 347, 104, 117}, false, SkinCursor::Link)};
+  ImageButtonDesign options{Design("jiOptionsIcon", {736, 347, 104, 117}, false, SkinCursor::Link)};
   options.art = options.name;
   options.pressedPicture = true;
   options.onMouseDown = [this] { jiOptionsIconMouseDown(); };
@@ -124,15 +124,15 @@ void TfrmBrindlevaleLauncher::BuildWindow() {
   iLoadHeader = &AddPicture(nullptr, "iLoadHeader", {0, 0, 333, 41}, false);
   iDisconnectHeader = &AddPicture(nullptr, "iDisconnectHeader", {0, 0, 333, 41}, false);
 
-  AnimationSpec wait{Spec("jbaWait", {385, 261, 83, 28}, true, SkinCursor::Drag)};
+  AnimationDesign wait{Design("jbaWait", {385, 261, 83, 28}, true, SkinCursor::Drag)};
   wait.frames = "jilWait";
   wait.frameIntervalMs = kAnimationFrameMs;
   jbaWait = &toolkit_.AddAnimation(nullptr, wait);
 
-  jpLogin = &toolkit_.AddPanel(Spec("jpLogin", {247, 84, 363, 359}, false, SkinCursor::Drag));
-  jpMenu = &toolkit_.AddPanel(Spec("jpMenu", {247, 84, 363, 359}, false, SkinCursor::Drag));
-  jpInfo = &toolkit_.AddPanel(Spec("jpInfo", {247, 127, 363, 263}, false, SkinCursor::Drag));
-  jpStartOptions = &toolkit_.AddPanel(Spec("jpStartOptions", {247, 84, 363, 359}, false, SkinCursor::Drag));
+  jpLogin = &toolkit_.AddPanel(Design("jpLogin", {247, 84, 363, 359}, false, SkinCursor::Drag));
+  jpMenu = &toolkit_.AddPanel(Design("jpMenu", {247, 84, 363, 359}, false, SkinCursor::Drag));
+  jpInfo = &toolkit_.AddPanel(Design("jpInfo", {247, 127, 363, 263}, false, SkinCursor::Drag));
+  jpStartOptions = &toolkit_.AddPanel(Design("jpStartOptions", {247, 84, 363, 359}, false, SkinCursor::Drag));
 
   BuildLoginPanel();
   BuildMenuPanel();
@@ -151,7 +151,7 @@ void TfrmBrindlevaleLauncher::BuildLoginPanel() {
   jiRegister = &AddImageButton(jpLogin, "jiRegister", {51, 275, 259, 45}, [this] { jiRegisterClick(); });
   jlPasswordSave =
       &AddLabel(jpLogin, "jlPasswordSave", {84, 171, 140, 19}, kPasswordSaveText, kCaptionColour, false);
-  PictureSpec mark{Spec("scbPasswordSave", {52, 170, 22, 23}, true, SkinCursor::Drag)};
+  PictureDesign mark{Design("scbPasswordSave", {52, 170, 22, 23}, true, SkinCursor::Drag)};
   mark.art = mark.name;
   mark.bitmap = true;
   scbPasswordSave = &toolkit_.AddPicture(jpLogin, mark);
@@ -169,7 +169,7 @@ void TfrmBrindlevaleLauncher::BuildMenuPanel() {
   jiUploadCloak = &AddImageButton(jpMenu, "jiUploadCloak", {52, 104, 259, 45}, [this] { jiUploadCloakClick(); });
   lServerGroupPlaceHolder = &AddClickArea(jpMenu, "lServerGroupPlaceHolder", {52, 276, 261, 43},
                                           [this] { pServerGroupPlaceHolderClick(); });
-  LabelSpec warning{Spec("jlArchitectWarning", {9, 326, 346, 20}, false, SkinCursor::Drag, true)};
+  LabelDesign warning{Design("jlArchitectWarning", {9, 326, 346, 20}, false, SkinCursor::Drag, true)};
   warning.text = kArchitectWarningText;
   warning.colour = kWarningColour;
   warning.wordWrap = true;
@@ -188,12 +188,12 @@ void TfrmBrindlevaleLauncher::BuildInfoPanel() {
   jlDownloadFileName = &AddLabel(jpInfo, "jlDownloadFileName", {33, 201, 295, 29}, kCheckingUpdatesText,
                                  kInfoTextColour, true, false);
   jlInfo = &AddLabel(jpInfo, "jlInfo", {32, 77, 299, 103}, "", kInfoTextColour, true, false);
-  PictureSpec header{Spec("iInfoHeader", {15, 17, 333, 41}, false, SkinCursor::Drag, true)};
+  PictureDesign header{Design("iInfoHeader", {15, 17, 333, 41}, false, SkinCursor::Drag, true)};
   header.centred = true;
   iInfoHeader = &toolkit_.AddPicture(jpInfo, header);
   jiInfoClose = &AddImageButton(jpInfo, "jiInfoClose", {53, 188, 259, 45}, [this] { jiCloseTopClick(); }, false);
 
-  ShapeSpec frame{Spec("sLoad", {36, 164, 290, 26}, true, SkinCursor::Drag, true)};
+  ShapeDesign frame{Design("sLoad", {36, 164, 290, 26}, true, SkinCursor::Drag, true)};
   frame.border = kProgressFrameColour;
   frame.penWidth = 2;
   sLoad = &toolkit_.AddShape(jpInfo, frame);
@@ -205,12 +205,12 @@ void TfrmBrindlevaleLauncher::BuildInfoPanel() {
       &AddImageButton(jpInfo, "jiBadLoginYes", {61, 188, 114, 45}, [this] { jiBadLoginYesClick(); }, false);
   jiBadLoginNo = &AddImageButton(jpInfo, "jiBadLoginNo", {189, 188, 114, 45}, [this] { jiBadLoginNoClick(); }, false);
 
-  AnimationSpec wait{Spec("jbaWaitDownload", {140, 220, 83, 28}, true, SkinCursor::Drag)};
+  AnimationDesign wait{Design("jbaWaitDownload", {140, 220, 83, 28}, true, SkinCursor::Drag)};
   wait.frames = "jilWaitDownload";
   wait.frameIntervalMs = kAnimationFrameMs;
   jbaWaitDownload = &toolkit_.AddAnimation(jpInfo, wait);
 
-  ProgressBarSpec bar{Spec("jgpbLoad", {37, 165, 288, 24}, true, SkinCursor::Drag, true)};
+  ProgressBarDesign bar{Design("jgpbLoad", {37, 165, 288, 24}, true, SkinCursor::Drag, true)};
   bar.bar = kProgressColour;
   bar.track = kProgressTrackColour;
   jgpbLoad = &toolkit_.AddProgressBar(jpInfo, bar);

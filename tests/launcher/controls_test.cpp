@@ -250,11 +250,11 @@ TEST_F(ControlsTest, EditsLimitMaskAndIgnoreEnter) {
 
 TEST_F(ControlsTest, LabelsUseTheSkinFontsAndColours) {
   MakeWindow();
-  struct LabelSpec {
+  struct LabelDesign {
     const char* name;
     QColor colour;
   };
-  for (const LabelSpec& row : {LabelSpec{"jlPasswordSave", {75, 75, 75}}, {"rlBalance", {75, 75, 75}},
+  for (const LabelDesign& row : {LabelDesign{"jlPasswordSave", {75, 75, 75}}, {"rlBalance", {75, 75, 75}},
                                 {"jlArchitectWarning", {191, 0, 0}}, {"jlInfo", {61, 60, 56}},
                                 {"jlDownloadFileName", {61, 60, 56}}, {"jlMemoryDesc", {61, 60, 56}},
                                 {"JvLabel2", {61, 60, 56}}, {"JvLabel3", {61, 60, 56}}}) {
@@ -328,11 +328,11 @@ TEST_F(SkinTest, EveryPictureIsEmbeddedAtItsControlsSize) {
 }
 
 TEST_F(SkinTest, TheCursorsAreTheProgramsOwn) {
-  struct CursorSpec {
+  struct CursorDesign {
     SkinCursor number;
     QPoint hotSpot;
   };
-  for (const CursorSpec& row : {CursorSpec{SkinCursor::Drag, {15, 15}}, {SkinCursor::Text, {16, 16}},
+  for (const CursorDesign& row : {CursorDesign{SkinCursor::Drag, {15, 15}}, {SkinCursor::Text, {16, 16}},
                                  {SkinCursor::Link, {12, 2}}}) {
     const QCursor cursor = LoadSkinCursor(row.number);
     EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);

@@ -10,6 +10,7 @@
 #include "launcher/shadow_label.h"
 #include "codec/cp1251.h"
 #include "tests/launcher/window_fixture.h"
+#include "tests/support/progress_labels.h"
 
 namespace brv::test {
 namespace {
@@ -27,31 +28,9 @@ class ProgressTest : public WindowTest {
 };
 
 TEST_F(ProgressTest, TheLabelSummarisesSettingsAndSoundsAndNamesEverythingElse) {
-  struct Case {
-    std::string name;  // UTF-8
-    const char* label;  // nullptr: the name itself
-    bool animation;
-  };
-  const Case cases[] = {
-      {"\\config\\forge.cfg", "Обновление параметров..", true},
-      {"options.txt", "Обновление параметров..", true},
-      {"mod.properties", "Обновление параметров..", true},
-      {"ru_RU.lang", "Обновление параметров..", true},
-      {"fml.conf", "Обновление параметров..", true},
-      {"recipes.xml", "Обновление параметров..", true},
-      {"sound3\\ambient\\cave1.ogg", "Загрузка ресурсов и звуков..", true},
-      // A settings ending wins over a sound ending: its group is tested first.
-      {"music.ogg.cfg.ogg", "Обновление параметров..", true},
-      {"minecraft.jar", nullptr, false},
-      // The test is case-sensitive.
-      {"README.TXT", nullptr, false},
-      {"CALM1.OGG", nullptr, false},
-      {"Мир игры.zip", nullptr, false},
-      {"", nullptr, false},
-  };
   auto* label = Find<ShadowLabel>("jlDownloadFileName");
   auto* animation = Widget("jbaWaitDownload");
-  for (const Case& test : cases) {
+  for (const ProgressLabel& test : kProgressLabels) {
     SCOPED_TRACE(test.name);
     window().DownloadFileName() = codec::Utf8ToCp1251(test.name);
     window().IdHTTPDownloadFileWork(5);

@@ -10,31 +10,12 @@
 #include "launcher/progress_bar.h"
 #include "launcher/shadow_label.h"
 #include "tests/launcher/window_fixture.h"
+#include "tests/support/screen_states.h"
 
 namespace brv::test {
 namespace {
 
 using namespace launcher;
-
-// The information panel's controls that a state may show.
-const char* const kInfoControls[] = {"iInfoHeader", "jlInfo", "jiBadLoginYes", "jiBadLoginNo", "jiDownloadYes",
-                                     "jiDownloadNo", "jiInfoClose", "jgpbLoad", "sLoad", "jlDownloadFileName"};
-
-struct StateSpec {
-  int state;
-  const char* header;
-  std::set<std::string> shown;  // besides iInfoHeader and jlInfo
-  int animationTop;
-};
-
-const StateSpec kStates[] = {
-    {1, "iBadLoginHeader", {"jiBadLoginYes", "jiBadLoginNo"}, -800},
-    {2, "iBanHeader", {"jiInfoClose"}, -800},
-    {3, "iDisconnectHeader", {"jiInfoClose"}, -8000},
-    {4, "iInitErrorHeader", {"jiInfoClose"}, -800},
-    {5, "iLoadHeader", {"jgpbLoad", "sLoad", "jlDownloadFileName"}, 220},
-    {6, "iLoadHeader", {"jiDownloadYes", "jiDownloadNo"}, -800},
-};
 
 class ScreensTest : public WindowTest {
  protected:
@@ -65,7 +46,7 @@ class ScreensTest : public WindowTest {
 };
 
 TEST_F(ScreensTest, EachStateShowsExactlyItsControls) {
-  for (const StateSpec& row : kStates) {
+  for (const ScreenState& row : kStates) {
     SCOPED_TRACE(row.state);
     // Start from the busiest window: every panel up.
     for (const char* panel : {"jpLogin", "jpMenu", "jpStartOptions"}) Widget(panel)->show();

@@ -39,7 +39,7 @@ TEST_F(ControlTableTest, OnlyTheBackgroundMovesTheWindowAndEachRoleHasItsCursor)
     if ((name.starts_with("ji") || name.starts_with("cb") || name.starts_with("p") || name.starts_with("l")) &&
         name != "lDragFormPlace")
       expected = SkinCursor::Link;
-    EXPECT_EQ(kit().SpecOf(name).cursor, expected) << name;
+    EXPECT_EQ(kit().DesignOf(name).cursor, expected) << name;
   }
   EXPECT_EQ(ends, 0);
 }
@@ -57,17 +57,17 @@ TEST_F(ControlTableTest, TimersDialogsEditsAndListsAreMadeAsTheLauncherUsesThem)
                               {"tProgressFrame", 25, false, false}}) {
     SCOPED_TRACE(row.name);
     const FakeTimer& timer = Timer(row.name);
-    EXPECT_EQ(timer.spec.intervalMs, row.interval);
-    EXPECT_EQ(timer.spec.oneShot, row.oneShot);
-    EXPECT_EQ(timer.spec.precise, row.precise);
+    EXPECT_EQ(timer.design.intervalMs, row.interval);
+    EXPECT_EQ(timer.design.oneShot, row.oneShot);
+    EXPECT_EQ(timer.design.precise, row.precise);
     EXPECT_FALSE(timer.Active()) << "before the first showing";
   }
   Show(false);
   EXPECT_TRUE(Timer("tAnimation").Active());
-  EXPECT_EQ(kit().GetDialog("odSkins").spec.title, "Выберите файл с изображением скина");
-  EXPECT_EQ(kit().GetDialog("odSkins").spec.filter, "Файлы скинов 64х32 (*.png)|*.png");
-  EXPECT_EQ(kit().GetDialog("odCloaks").spec.title, "Выберите файл с изображением плаща");
-  EXPECT_EQ(kit().GetDialog("odCloaks").spec.filter, "Файлы плащей 22х17 (*.png)|*.png");
+  EXPECT_EQ(kit().GetDialog("odSkins").design.title, "Выберите файл с изображением скина");
+  EXPECT_EQ(kit().GetDialog("odSkins").design.filter, "Файлы скинов 64х32 (*.png)|*.png");
+  EXPECT_EQ(kit().GetDialog("odCloaks").design.title, "Выберите файл с изображением плаща");
+  EXPECT_EQ(kit().GetDialog("odCloaks").design.filter, "Файлы плащей 22х17 (*.png)|*.png");
   EXPECT_EQ(Get<FakeEdit>("jeUser").maxLength, 12);
   EXPECT_EQ(Get<FakeEdit>("jeUser").mask, "");
   EXPECT_EQ(Get<FakeEdit>("jePassword").maxLength, 50);

@@ -16,7 +16,7 @@ bool FakeToolkit::Shown(const std::string& name) {
 }
 
 void FakeToolkit::PressMouse(const std::string& name) {
-  if (const auto& onMouseDown = specs_.at(name).onMouseDown) onMouseDown();
+  if (const auto& onMouseDown = designs_.at(name).onMouseDown) onMouseDown();
 }
 
 void FakeToolkit::PlaceAt(window::Point topLeft) {
@@ -84,59 +84,59 @@ std::string FakeToolkit::NameOf(const window::Panel* panel) const {
   return dynamic_cast<const FakePanel&>(*panel).name;
 }
 
-template <class Fake, class Spec>
-Fake& FakeToolkit::Keep(window::Panel* parent, const Spec& spec) {
-  auto made = std::make_unique<Fake>(spec, NameOf(parent));
+template <class Fake, class Design>
+Fake& FakeToolkit::Keep(window::Panel* parent, const Design& design) {
+  auto made = std::make_unique<Fake>(design, NameOf(parent));
   Fake& kept = *made;
-  controls_[spec.name] = made.get();
-  parents_[spec.name] = NameOf(parent);
-  specs_[spec.name] = spec;
-  order_.push_back(spec.name);
+  controls_[design.name] = made.get();
+  parents_[design.name] = NameOf(parent);
+  designs_[design.name] = design;
+  order_.push_back(design.name);
   owned_.push_back(std::move(made));
   return kept;
 }
 
-window::Panel& FakeToolkit::AddPanel(const window::ControlSpec& spec) { return Keep<FakePanel>(nullptr, spec); }
-window::Picture& FakeToolkit::AddPicture(window::Panel* parent, const window::PictureSpec& spec) {
-  return Keep<FakePicture>(parent, spec);
+window::Panel& FakeToolkit::AddPanel(const window::ControlDesign& design) { return Keep<FakePanel>(nullptr, design); }
+window::Picture& FakeToolkit::AddPicture(window::Panel* parent, const window::PictureDesign& design) {
+  return Keep<FakePicture>(parent, design);
 }
-window::ImageButton& FakeToolkit::AddImageButton(window::Panel* parent, const window::ImageButtonSpec& spec) {
-  return Keep<FakeImageButton>(parent, spec);
+window::ImageButton& FakeToolkit::AddImageButton(window::Panel* parent, const window::ImageButtonDesign& design) {
+  return Keep<FakeImageButton>(parent, design);
 }
-window::ShadowLabel& FakeToolkit::AddLabel(window::Panel* parent, const window::LabelSpec& spec) {
-  return Keep<FakeLabel>(parent, spec);
+window::ShadowLabel& FakeToolkit::AddLabel(window::Panel* parent, const window::LabelDesign& design) {
+  return Keep<FakeLabel>(parent, design);
 }
-window::ClickArea& FakeToolkit::AddClickArea(window::Panel* parent, const window::ClickAreaSpec& spec) {
-  return Keep<FakeClickArea>(parent, spec);
+window::ClickArea& FakeToolkit::AddClickArea(window::Panel* parent, const window::ClickAreaDesign& design) {
+  return Keep<FakeClickArea>(parent, design);
 }
-window::PlainPanel& FakeToolkit::AddPlainPanel(window::Panel* parent, const window::PlainPanelSpec& spec) {
-  return Keep<FakePlainPanel>(parent, spec);
+window::PlainPanel& FakeToolkit::AddPlainPanel(window::Panel* parent, const window::PlainPanelDesign& design) {
+  return Keep<FakePlainPanel>(parent, design);
 }
-window::OwnerDrawnList& FakeToolkit::AddList(window::Panel* parent, const window::ListSpec& spec) {
-  return Keep<FakeList>(parent, spec);
+window::OwnerDrawnList& FakeToolkit::AddList(window::Panel* parent, const window::ListDesign& design) {
+  return Keep<FakeList>(parent, design);
 }
-window::Edit& FakeToolkit::AddEdit(window::Panel* parent, const window::EditSpec& spec) {
-  return Keep<FakeEdit>(parent, spec);
+window::Edit& FakeToolkit::AddEdit(window::Panel* parent, const window::EditDesign& design) {
+  return Keep<FakeEdit>(parent, design);
 }
-window::ProgressBar& FakeToolkit::AddProgressBar(window::Panel* parent, const window::ProgressBarSpec& spec) {
-  return Keep<FakeProgressBar>(parent, spec);
+window::ProgressBar& FakeToolkit::AddProgressBar(window::Panel* parent, const window::ProgressBarDesign& design) {
+  return Keep<FakeProgressBar>(parent, design);
 }
-window::FrameAnimation& FakeToolkit::AddAnimation(window::Panel* parent, const window::AnimationSpec& spec) {
-  return Keep<FakeAnimation>(parent, spec);
+window::FrameAnimation& FakeToolkit::AddAnimation(window::Panel* parent, const window::AnimationDesign& design) {
+  return Keep<FakeAnimation>(parent, design);
 }
-window::Shape& FakeToolkit::AddShape(window::Panel* parent, const window::ShapeSpec& spec) {
-  return Keep<FakeShape>(parent, spec);
+window::Shape& FakeToolkit::AddShape(window::Panel* parent, const window::ShapeDesign& design) {
+  return Keep<FakeShape>(parent, design);
 }
 
-window::Timer& FakeToolkit::AddTimer(const window::TimerSpec& spec) {
-  auto& timer = timers_[spec.name];
-  timer = std::make_unique<FakeTimer>(spec);
+window::Timer& FakeToolkit::AddTimer(const window::TimerDesign& design) {
+  auto& timer = timers_[design.name];
+  timer = std::make_unique<FakeTimer>(design);
   return *timer;
 }
 
-window::FileDialog& FakeToolkit::AddFileDialog(const window::FileDialogSpec& spec) {
-  auto& dialog = dialogs_[spec.name];
-  dialog = std::make_unique<FakeFileDialog>(spec);
+window::FileDialog& FakeToolkit::AddFileDialog(const window::FileDialogDesign& design) {
+  auto& dialog = dialogs_[design.name];
+  dialog = std::make_unique<FakeFileDialog>(design);
   return *dialog;
 }
 

@@ -23,9 +23,9 @@ namespace brv::test {
 template <class Interface>
 class FakeControl : public Interface {
  public:
-  FakeControl(const window::ControlSpec& spec, std::string parentName)
-      : name(spec.name), parent(std::move(parentName)), cursor(spec.cursor), onMouseDown(spec.onMouseDown),
-        place_(spec.place), visible_(spec.shown) {}
+  FakeControl(const window::ControlDesign& design, std::string parentName)
+      : name(design.name), parent(std::move(parentName)), cursor(design.cursor), onMouseDown(design.onMouseDown),
+        place_(design.place), visible_(design.shown) {}
   void SetVisible(bool shown) override { visible_ = shown; }
   bool Visible() const override { return visible_; }
   void Move(int left, int top) override {
@@ -55,15 +55,15 @@ class FakePanel : public FakeControl<window::Panel> {
 
 class FakePicture : public FakeControl<window::Picture> {
  public:
-  FakePicture(const window::PictureSpec& spec, std::string parentName) : FakeControl(spec, std::move(parentName)), art(spec.art) {}
+  FakePicture(const window::PictureDesign& design, std::string parentName) : FakeControl(design, std::move(parentName)), art(design.art) {}
   void ShowPictureOf(const window::Picture& source) override { art = dynamic_cast<const FakePicture&>(source).art; }
   std::string art;  // the skin's picture shown
 };
 
 class FakeImageButton : public FakeControl<window::ImageButton> {
  public:
-  FakeImageButton(const window::ImageButtonSpec& spec, std::string parentName)
-      : FakeControl(spec, std::move(parentName)), onClick(spec.onClick) {}
+  FakeImageButton(const window::ImageButtonDesign& design, std::string parentName)
+      : FakeControl(design, std::move(parentName)), onClick(design.onClick) {}
   void Click() {
     if (onClick) onClick();
   }
@@ -72,8 +72,8 @@ class FakeImageButton : public FakeControl<window::ImageButton> {
 
 class FakeLabel : public FakeControl<window::ShadowLabel> {
  public:
-  FakeLabel(const window::LabelSpec& spec, std::string parentName)
-      : FakeControl(spec, std::move(parentName)), colour(spec.colour), text_(spec.text) {}
+  FakeLabel(const window::LabelDesign& design, std::string parentName)
+      : FakeControl(design, std::move(parentName)), colour(design.colour), text_(design.text) {}
   void SetText(const std::string& utf8) override {
     text_ = utf8;
     shownTexts.push_back(utf8);
@@ -88,8 +88,8 @@ class FakeLabel : public FakeControl<window::ShadowLabel> {
 
 class FakeClickArea : public FakeControl<window::ClickArea> {
  public:
-  FakeClickArea(const window::ClickAreaSpec& spec, std::string parentName)
-      : FakeControl(spec, std::move(parentName)), onClick(spec.onClick) {}
+  FakeClickArea(const window::ClickAreaDesign& design, std::string parentName)
+      : FakeControl(design, std::move(parentName)), onClick(design.onClick) {}
   void Click() {
     if (onClick) onClick();
   }
@@ -98,8 +98,8 @@ class FakeClickArea : public FakeControl<window::ClickArea> {
 
 class FakePlainPanel : public FakeControl<window::PlainPanel> {
  public:
-  FakePlainPanel(const window::PlainPanelSpec& spec, std::string parentName)
-      : FakeControl(spec, std::move(parentName)), onClick(spec.onClick), caption_(spec.caption) {}
+  FakePlainPanel(const window::PlainPanelDesign& design, std::string parentName)
+      : FakeControl(design, std::move(parentName)), onClick(design.onClick), caption_(design.caption) {}
   void SetCaption(const std::string& utf8) override { caption_ = utf8; }
   std::string Caption() const override { return caption_; }
   void Click() {
@@ -113,9 +113,9 @@ class FakePlainPanel : public FakeControl<window::PlainPanel> {
 
 class FakeList : public FakeControl<window::OwnerDrawnList> {
  public:
-  FakeList(const window::ListSpec& spec, std::string parentName)
-      : FakeControl(spec, std::move(parentName)), entryHeight(spec.entryHeight), drawEntry(spec.drawEntry),
-        onChange(spec.onChange), entries_(spec.entries) {}
+  FakeList(const window::ListDesign& design, std::string parentName)
+      : FakeControl(design, std::move(parentName)), entryHeight(design.entryHeight), drawEntry(design.drawEntry),
+        onChange(design.onChange), entries_(design.entries) {}
   void Clear() override {
     entries_.clear();
     selected_ = -1;
@@ -147,9 +147,9 @@ class FakeList : public FakeControl<window::OwnerDrawnList> {
 
 class FakeEdit : public FakeControl<window::Edit> {
  public:
-  FakeEdit(const window::EditSpec& spec, std::string parentName)
-      : FakeControl(spec, std::move(parentName)), maxLength(spec.maxLength), mask(spec.mask), onChange(spec.onChange),
-        onClick(spec.onClick) {}
+  FakeEdit(const window::EditDesign& design, std::string parentName)
+      : FakeControl(design, std::move(parentName)), maxLength(design.maxLength), mask(design.mask), onChange(design.onChange),
+        onClick(design.onClick) {}
   void SetText(const std::string& utf8) override {
     if (utf8 == text_) return;
     text_ = utf8;
@@ -170,8 +170,8 @@ class FakeEdit : public FakeControl<window::Edit> {
 
 class FakeProgressBar : public FakeControl<window::ProgressBar> {
  public:
-  FakeProgressBar(const window::ProgressBarSpec& spec, std::string parentName)
-      : FakeControl(spec, std::move(parentName)), bar(spec.bar), track(spec.track) {}
+  FakeProgressBar(const window::ProgressBarDesign& design, std::string parentName)
+      : FakeControl(design, std::move(parentName)), bar(design.bar), track(design.track) {}
   void SetMaximum(std::int64_t maximum) override { maximum_ = maximum; }
   void SetPosition(std::int64_t position) override { position_ = position; }
   std::int64_t Maximum() const override { return maximum_; }
@@ -185,32 +185,32 @@ class FakeProgressBar : public FakeControl<window::ProgressBar> {
 
 class FakeAnimation : public FakeControl<window::FrameAnimation> {
  public:
-  FakeAnimation(const window::AnimationSpec& spec, std::string parentName)
-      : FakeControl(spec, std::move(parentName)), frames(spec.frames), frameIntervalMs(spec.frameIntervalMs) {}
+  FakeAnimation(const window::AnimationDesign& design, std::string parentName)
+      : FakeControl(design, std::move(parentName)), frames(design.frames), frameIntervalMs(design.frameIntervalMs) {}
   std::string frames;
   int frameIntervalMs;
 };
 
 class FakeShape : public FakeControl<window::Shape> {
  public:
-  FakeShape(const window::ShapeSpec& spec, std::string parentName)
-      : FakeControl(spec, std::move(parentName)), border(spec.border), penWidth(spec.penWidth) {}
+  FakeShape(const window::ShapeDesign& design, std::string parentName)
+      : FakeControl(design, std::move(parentName)), border(design.border), penWidth(design.penWidth) {}
   window::Colour border;
   int penWidth;
 };
 
 class FakeTimer : public window::Timer {
  public:
-  explicit FakeTimer(window::TimerSpec spec) : spec(std::move(spec)) {}
+  explicit FakeTimer(window::TimerDesign design) : design(std::move(design)) {}
   void Start() override { active_ = true; }
   void Stop() override { active_ = false; }
   bool Active() const override { return active_; }
   // The interval has passed: a tick, as the toolkit would give it.
   void Fire() {
-    if (spec.oneShot) active_ = false;
-    spec.onTick();
+    if (design.oneShot) active_ = false;
+    design.onTick();
   }
-  window::TimerSpec spec;
+  window::TimerDesign design;
 
  private:
   bool active_ = false;
@@ -218,12 +218,12 @@ class FakeTimer : public window::Timer {
 
 class FakeFileDialog : public window::FileDialog {
  public:
-  explicit FakeFileDialog(window::FileDialogSpec spec) : spec(std::move(spec)) {}
+  explicit FakeFileDialog(window::FileDialogDesign design) : design(std::move(design)) {}
   std::optional<std::string> Execute(const std::string& startFolder) override {
     startFolders.push_back(startFolder);
     return answer;
   }
-  window::FileDialogSpec spec;
+  window::FileDialogDesign design;
   std::optional<std::string> answer;  // what the user picks; nothing: cancel
   std::vector<std::string> startFolders;
 };
@@ -251,7 +251,7 @@ class FakeToolkit : public window::Toolkit, public window::WindowSystem {
   FakeFileDialog& GetDialog(const std::string& name) { return *dialogs_.at(name); }
   const std::vector<std::string>& Names() const { return order_; }
   // What a control was made with (its name, place, cursor, mouse-down).
-  const window::ControlSpec& SpecOf(const std::string& name) const { return specs_.at(name); }
+  const window::ControlDesign& DesignOf(const std::string& name) const { return designs_.at(name); }
   // The user presses a mouse button on the control.
   void PressMouse(const std::string& name);
   // Shown as far as its own flag and its panel's go.
@@ -283,31 +283,31 @@ class FakeToolkit : public window::Toolkit, public window::WindowSystem {
 
   // window::Toolkit
   window::WindowSystem& Window() override { return *this; }
-  window::Panel& AddPanel(const window::ControlSpec& spec) override;
-  window::Picture& AddPicture(window::Panel* parent, const window::PictureSpec& spec) override;
-  window::ImageButton& AddImageButton(window::Panel* parent, const window::ImageButtonSpec& spec) override;
-  window::ShadowLabel& AddLabel(window::Panel* parent, const window::LabelSpec& spec) override;
-  window::ClickArea& AddClickArea(window::Panel* parent, const window::ClickAreaSpec& spec) override;
-  window::PlainPanel& AddPlainPanel(window::Panel* parent, const window::PlainPanelSpec& spec) override;
-  window::OwnerDrawnList& AddList(window::Panel* parent, const window::ListSpec& spec) override;
-  window::Edit& AddEdit(window::Panel* parent, const window::EditSpec& spec) override;
-  window::ProgressBar& AddProgressBar(window::Panel* parent, const window::ProgressBarSpec& spec) override;
-  window::FrameAnimation& AddAnimation(window::Panel* parent, const window::AnimationSpec& spec) override;
-  window::Shape& AddShape(window::Panel* parent, const window::ShapeSpec& spec) override;
-  window::Timer& AddTimer(const window::TimerSpec& spec) override;
-  window::FileDialog& AddFileDialog(const window::FileDialogSpec& spec) override;
+  window::Panel& AddPanel(const window::ControlDesign& design) override;
+  window::Picture& AddPicture(window::Panel* parent, const window::PictureDesign& design) override;
+  window::ImageButton& AddImageButton(window::Panel* parent, const window::ImageButtonDesign& design) override;
+  window::ShadowLabel& AddLabel(window::Panel* parent, const window::LabelDesign& design) override;
+  window::ClickArea& AddClickArea(window::Panel* parent, const window::ClickAreaDesign& design) override;
+  window::PlainPanel& AddPlainPanel(window::Panel* parent, const window::PlainPanelDesign& design) override;
+  window::OwnerDrawnList& AddList(window::Panel* parent, const window::ListDesign& design) override;
+  window::Edit& AddEdit(window::Panel* parent, const window::EditDesign& design) override;
+  window::ProgressBar& AddProgressBar(window::Panel* parent, const window::ProgressBarDesign& design) override;
+  window::FrameAnimation& AddAnimation(window::Panel* parent, const window::AnimationDesign& design) override;
+  window::Shape& AddShape(window::Panel* parent, const window::ShapeDesign& design) override;
+  window::Timer& AddTimer(const window::TimerDesign& design) override;
+  window::FileDialog& AddFileDialog(const window::FileDialogDesign& design) override;
 
   window::Point size;
   std::function<void()> close;  // what the window system's close request runs
 
  private:
-  template <class Fake, class Spec>
-  Fake& Keep(window::Panel* parent, const Spec& spec);
+  template <class Fake, class Design>
+  Fake& Keep(window::Panel* parent, const Design& design);
   std::string NameOf(const window::Panel* panel) const;
 
   std::map<std::string, window::Control*> controls_;
   std::map<std::string, std::string> parents_;
-  std::map<std::string, window::ControlSpec> specs_;
+  std::map<std::string, window::ControlDesign> designs_;
   std::vector<std::unique_ptr<window::Control>> owned_;
   std::vector<std::string> order_;
   std::map<std::string, std::unique_ptr<FakeTimer>> timers_;

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "codec/cp1251.h"
+#include "tests/support/progress_labels.h"
 #include "tests/window/window_fixture.h"
 
 namespace brv::test {
@@ -22,26 +23,7 @@ class ProgressDisplayTest : public FakeWindowTest {
 };
 
 TEST_F(ProgressDisplayTest, TheLabelSummarisesSettingsAndSoundsAndNamesEverythingElse) {
-  struct Case {
-    std::string name;   // UTF-8
-    const char* label;  // nullptr: the name itself
-    bool animation;
-  };
-  const Case cases[] = {
-      {"\\config\\forge.cfg", "Обновление параметров..", true},
-      {"options.txt", "Обновление параметров..", true},
-      {"mod.properties", "Обновление параметров..", true},
-      {"ru_RU.lang", "Обновление параметров..", true},
-      {"fml.conf", "Обновление параметров..", true},
-      {"recipes.xml", "Обновление параметров..", true},
-      {"sound3\\ambient\\cave1.ogg", "Загрузка ресурсов и звуков..", true},
-      {"music.ogg.cfg.ogg", "Обновление параметров..", true},  // the settings group is tested first
-      {"minecraft.jar", nullptr, false},
-      {"README.TXT", nullptr, false},  // case-sensitive
-      {"CALM1.OGG", nullptr, false},
-      {"Мир игры.zip", nullptr, false},
-  };
-  for (const Case& test : cases) {
+  for (const ProgressLabel& test : kProgressLabels) {
     SCOPED_TRACE(test.name);
     window().IdHTTPDownloadFileWork(5, codec::Utf8ToCp1251(test.name));
     EXPECT_EQ(Label().Text(), test.label ? std::string(test.label) : test.name);

@@ -5,30 +5,11 @@
 
 #include "codec/cp1251.h"
 #include "codec/crypt.h"
+#include "tests/support/screen_states.h"
 #include "tests/window/window_fixture.h"
 
 namespace brv::test {
 namespace {
-
-// The information panel's controls that a state may show.
-const char* const kInfoControls[] = {"iInfoHeader", "jlInfo", "jiBadLoginYes", "jiBadLoginNo", "jiDownloadYes",
-                                     "jiDownloadNo", "jiInfoClose", "jgpbLoad", "sLoad", "jlDownloadFileName"};
-
-struct StateSpec {
-  int state;
-  const char* header;
-  std::set<std::string> shown;  // besides iInfoHeader and jlInfo
-  int animationTop;
-};
-
-const StateSpec kStates[] = {
-    {1, "iBadLoginHeader", {"jiBadLoginYes", "jiBadLoginNo"}, -800},
-    {2, "iBanHeader", {"jiInfoClose"}, -800},
-    {3, "iDisconnectHeader", {"jiInfoClose"}, -8000},
-    {4, "iInitErrorHeader", {"jiInfoClose"}, -800},
-    {5, "iLoadHeader", {"jgpbLoad", "sLoad", "jlDownloadFileName"}, 220},
-    {6, "iLoadHeader", {"jiDownloadYes", "jiDownloadNo"}, -800},
-};
 
 class ScreenSwitchTest : public FakeWindowTest {
  protected:
@@ -46,7 +27,7 @@ class ScreenSwitchTest : public FakeWindowTest {
 };
 
 TEST_F(ScreenSwitchTest, EachStateShowsExactlyItsControlsHeaderAndNotice) {
-  for (const StateSpec& row : kStates) {
+  for (const ScreenState& row : kStates) {
     SCOPED_TRACE(row.state);
     for (const char* panel : {"jpLogin", "jpMenu", "jpStartOptions"}) Get<FakePanel>(panel).Show();
     Get<FakePanel>("jpInfo").Move(0, 0);

@@ -41,11 +41,11 @@ class Win32WindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
 
-  window::ControlSpec Spec(const char* name, window::Rect place) {
-    window::ControlSpec spec;
-    spec.name = name;
-    spec.place = place;
-    return spec;
+  window::ControlDesign Design(const char* name, window::Rect place) {
+    window::ControlDesign design;
+    design.name = name;
+    design.place = place;
+    return design;
   }
 
   Win32Window toolkit;
@@ -123,11 +123,11 @@ TEST_F(Win32WindowTest, WorkerCallsRunOnTheWindowThreadWhileTheWorkerWaits) {
 
 TEST_F(Win32WindowTest, ImageButtonClicksOnALeftPressAndReleaseInsideOnly) {
   int clicks = 0, downs = 0;
-  window::ImageButtonSpec spec{Spec("jiButton", {10, 10, 50, 30})};
-  spec.cursor = window::SkinCursor::Link;
-  spec.onClick = [&] { ++clicks; };
-  spec.onMouseDown = [&] { ++downs; };
-  toolkit.AddImageButton(nullptr, spec);
+  window::ImageButtonDesign design{Design("jiButton", {10, 10, 50, 30})};
+  design.cursor = window::SkinCursor::Link;
+  design.onClick = [&] { ++clicks; };
+  design.onMouseDown = [&] { ++downs; };
+  toolkit.AddImageButton(nullptr, design);
   HWND window = toolkit.Handle();
   struct Case {
     const char* what;
@@ -153,9 +153,9 @@ TEST_F(Win32WindowTest, ImageButtonClicksOnALeftPressAndReleaseInsideOnly) {
 
 TEST_F(Win32WindowTest, TopmostShownControlTakesThePress) {
   int below = 0, above = 0;
-  window::ClickAreaSpec lower{Spec("lower", {0, 0, 100, 100})};
+  window::ClickAreaDesign lower{Design("lower", {0, 0, 100, 100})};
   lower.onClick = [&] { ++below; };
-  window::ClickAreaSpec upper{Spec("upper", {0, 0, 50, 50})};
+  window::ClickAreaDesign upper{Design("upper", {0, 0, 50, 50})};
   upper.onClick = [&] { ++above; };
   toolkit.AddClickArea(nullptr, lower);
   window::ClickArea& top = toolkit.AddClickArea(nullptr, upper);
@@ -173,8 +173,8 @@ TEST_F(Win32WindowTest, TopmostShownControlTakesThePress) {
 }
 
 TEST_F(Win32WindowTest, ProgressBarShowsThePositionsShareOfTheMaximum) {
-  window::ProgressBarSpec spec{Spec("jgpbLoad", {37, 165, 288, 24})};
-  auto& bar = static_cast<ProgressBar&>(toolkit.AddProgressBar(nullptr, spec));
+  window::ProgressBarDesign design{Design("jgpbLoad", {37, 165, 288, 24})};
+  auto& bar = static_cast<ProgressBar&>(toolkit.AddProgressBar(nullptr, design));
   struct Case {
     std::int64_t maximum, position;
     int width;
@@ -189,9 +189,9 @@ TEST_F(Win32WindowTest, ProgressBarShowsThePositionsShareOfTheMaximum) {
 }
 
 TEST_F(Win32WindowTest, LabelWithoutWordWrapFollowsItsTextAndAWrappedOneKeepsItsBox) {
-  window::LabelSpec plain{Spec("rlBalance", {87, 172, 64, 19})};
+  window::LabelDesign plain{Design("rlBalance", {87, 172, 64, 19})};
   plain.text = "Рубины:";
-  window::LabelSpec wrapped{Spec("jlInfo", {32, 77, 299, 103})};
+  window::LabelDesign wrapped{Design("jlInfo", {32, 77, 299, 103})};
   wrapped.wordWrap = true;
   window::ShadowLabel& balance = toolkit.AddLabel(nullptr, plain);
   window::ShadowLabel& info = toolkit.AddLabel(nullptr, wrapped);
@@ -204,12 +204,12 @@ TEST_F(Win32WindowTest, LabelWithoutWordWrapFollowsItsTextAndAWrappedOneKeepsIts
 }
 
 TEST_F(Win32WindowTest, EditsKeepTheirLimitMaskAndIgnoreEnter) {
-  window::Panel& panel = toolkit.AddPanel(Spec("jpLogin", {0, 0, 363, 359}));
+  window::Panel& panel = toolkit.AddPanel(Design("jpLogin", {0, 0, 363, 359}));
   int changes = 0;
-  window::EditSpec user{Spec("jeUser", {101, 48, 200, 29})};
+  window::EditDesign user{Design("jeUser", {101, 48, 200, 29})};
   user.maxLength = 12;
   user.onChange = [&] { ++changes; };
-  window::EditSpec password{Spec("jePassword", {101, 113, 200, 29})};
+  window::EditDesign password{Design("jePassword", {101, 113, 200, 29})};
   password.maxLength = 50;
   password.mask = "\u2022";
   auto& name = static_cast<Edit&>(toolkit.AddEdit(&panel, user));
@@ -234,14 +234,14 @@ TEST_F(Win32WindowTest, DroppedListChoosesTheClickedEntryAndCloses) {
   toolkit.PlaceAt({20, 20});
   toolkit.Show();
   std::vector<int> chosen;
-  window::ListSpec spec{Spec("cbServerGroup", {56, 290, 213, 28})};
-  spec.entries = {"RuDida [1.5.2]", "Doduv [1.7.10]", "Doreda [1.7.10]"};
+  window::ListDesign design{Design("cbServerGroup", {56, 290, 213, 28})};
+  design.entries = {"RuDida [1.5.2]", "Doduv [1.7.10]", "Doreda [1.7.10]"};
   // Each entry filled with a colour that tells its state.
-  spec.drawEntry = [](window::EntryCanvas& canvas, const window::Rect& box, const std::string&, window::EntryState state) {
+  design.drawEntry = [](window::EntryCanvas& canvas, const window::Rect& box, const std::string&, window::EntryState state) {
     canvas.Fill(box, state.selected ? window::Colour{84, 147, 188} : window::Colour{10, 200, 30});
   };
-  spec.onChange = [&](int index) { chosen.push_back(index); };
-  auto& list = static_cast<OwnerDrawnList&>(toolkit.AddList(nullptr, spec));
+  design.onChange = [&](int index) { chosen.push_back(index); };
+  auto& list = static_cast<OwnerDrawnList&>(toolkit.AddList(nullptr, design));
   EXPECT_EQ(list.SelectedIndex(), -1);
   list.Select(7);
   EXPECT_EQ(list.SelectedIndex(), -1);
