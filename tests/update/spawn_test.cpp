@@ -42,10 +42,19 @@ TEST(SpawnDetached, StartsInANewSessionWithNothingButTheStandardStreams) {
   fields >> state >> parent >> group >> session;
   EXPECT_EQ(session, std::to_string(pid));
 
+  // The program's own start (the dynamic loader, the locale) opens files for a
+  // moment; a descriptor inherited from the launcher stays. Wait, for at most
+  // two seconds, until only the standard streams are left.
+  const std::set<std::string> standard{"0", "1", "2"};
   std::set<std::string> descriptors;
-  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd"))
-    descriptors.insert(entry.path().filename().string());
-  EXPECT_EQ(descriptors, (std::set<std::string>{"0", "1", "2"}));
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    descriptors.clear();
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd"))
+      descriptors.insert(entry.path().filename().string());
+    if (descriptors == standard) break;
+    usleep(10'000);
+  }
+  EXPECT_EQ(descriptors, standard);
   EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/0"), "/dev/null");
 
   kill(pid, SIGKILL);
