@@ -1,17 +1,27 @@
 #!/bin/sh
 # run_under_wine.sh PREFIX FAULT_SERVER PROGRAM [ARGUMENTS...]
-# Runs a Windows test program under Wine in the test run's prefix, with the
+# Runs a Windows test program under Wine in a prefix of its own, copied from
+# the test run's prepared PREFIX (wine_prefix.sh copy) and removed when it
+# ends, so that test programs running at once share no registry and no
+# wineserver; with the
 # Linux fault server listening on loopback for it (BRV_FAULT_BASE), serving
 # the folder BRV_FAULT_FILES as its mirror and planting links in the prefix,
 # and an https server whose certificate a private authority signed
 # (BRV_TLS_BASE; the authority's certificate in BRV_TLS_AUTHORITY).
 set -eu
-prefix=$1 fault=$2
+prepared=$1 fault=$2
 shift 2
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+here=$(dirname "$0")
+wine=${BRV_WINE:-/usr/lib/wine/wine64}
+# Beside the prepared prefix, on the same file system, for the hard links.
+prefix="$prepared-copies/$(basename "$1" .exe)"
+mkdir -p "$prepared-copies"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 work=$(mktemp -d)
 server="" tls=""
-trap 'kill $server $tls 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill $server $tls 2>/dev/null || true; "$here/wine_prefix.sh" end "$wine" "$prefix"; rm -rf "$work" "$prefix"' EXIT
+"$here/wine_prefix.sh" copy "$wine" "$prepared" "$prefix"
+export WINEPREFIX="$prefix"
 mkfifo "$work/in"
 mkdir "$work/files"
 # The server ends when its standard input closes: it holds the pipe's reading end.
@@ -49,5 +59,5 @@ done
 export BRV_TLS_BASE="https://$(grep -m1 '^ACCEPT ' "$work/tls" | cut -d' ' -f2)"
 export BRV_TLS_AUTHORITY="Z:$work/ca.pem"
 status=0
-"${BRV_WINE:-/usr/lib/wine/wine64}" "$@" || status=$?
+"$wine" "$@" || status=$?
 exit "$status"

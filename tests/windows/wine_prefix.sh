@@ -1,6 +1,11 @@
 #!/bin/sh
 # wine_prefix.sh create|end WINE PREFIX
+# wine_prefix.sh copy WINE PREPARED PREFIX
 # create: a fresh Wine prefix for this test run (the old one is removed).
+# copy: PREFIX becomes a prefix of its own made from the PREPARED one (made by
+#   create), so that a program changes only its own registry and has its own
+#   wineserver. The files are hard links, which Wine only reads, except the
+#   registry files, which wineserver rewrites in place: those are copied.
 # end: ends the prefix's wineserver and every program still running in it.
 set -eu
 action=$1 wine=$2 prefix=$3
@@ -14,6 +19,17 @@ case "$action" in
     # wineboot returns before the prefix is written out: wait for its server.
     "$server" -w
     test -f "$prefix/system.reg"
+    ;;
+  copy)
+    prepared=$prefix prefix=$4
+    export WINEPREFIX="$prefix"
+    [ -d "$prefix" ] && "$server" -k 2>/dev/null || true
+    rm -rf "$prefix"
+    test -f "$prepared/system.reg"
+    cp -al "$prepared" "$prefix"
+    for registry in "$prepared"/*.reg; do
+      cp --remove-destination "$registry" "$prefix/${registry##*/}"
+    done
     ;;
   end)
     "$server" -k 2>/dev/null || true
