@@ -8,7 +8,7 @@
 # Prints each time and the ratio Linux / Windows (1.0: as fast as Linux).
 # Usage: bench/windows_bench.sh LINUX-BENCH-BUILD WINDOWS-BENCH-BUILD
 #   (both configured with -DBRINDLEVALE_BENCH=ON; the Windows one with
-#   cmake/mingw-w64-x86_64.cmake; update_bench and brindlevale-tool built)
+#   cmake/mingw-w64-i686.cmake; update_bench and brindlevale-tool built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 linux=$(realpath "$1")/bench/update_bench

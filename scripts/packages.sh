@@ -18,19 +18,32 @@ BRV_PACKAGES=(
   desktop-file-utils sqlite3 netpbm x11-apps openbox
   # the service against real site databases with PHP-made password hashes
   mariadb-server postgresql php-cli
-  # the Windows build (mingw-w64, posix threads, static) and its tests under Wine
-  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 libgnutls30
+  # the Windows build (32-bit mingw-w64, posix threads, static) and its tests
+  # under Wine as 32-bit Windows (wine32, of the i386 architecture) and as
+  # 64-bit Windows (wine64); Wine's TLS comes from gnutls of each architecture
+  g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix libz-mingw-w64-dev
+  wine64 libgnutls30 wine32:i386 libgnutls30:i386
   # the Windows launcher's end-to-end tests run in a network of their own (ip, unshare)
   iproute2 util-linux
   # what players download: the installer, its signature, the zip (scripts/build-windows)
   nsis osslsigncode zip unzip
 )
 
-# Prints the packages of BRV_PACKAGES that are not installed.
+# Prints the packages of BRV_PACKAGES that are not installed. A name with an
+# architecture (wine32:i386) is looked up for that architecture alone.
 brv_missing_packages() {
   local p
   for p in "${BRV_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
+    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || echo "$p"
+  done
+}
+
+# Adds the foreign architectures that the missing packages name (i386 for
+# wine32), so that apt-get finds them.
+brv_add_architectures() {
+  local architecture
+  for architecture in $(printf '%s\n' "$@" | sed -n 's/^[^:]*://p' | sort -u); do
+    dpkg --print-foreign-architectures | grep -qx "$architecture" || dpkg --add-architecture "$architecture"
   done
 }
 
@@ -42,6 +55,8 @@ brv_install_packages() {
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: $(echo $missing)"
     export DEBIAN_FRONTEND=noninteractive
+    # shellcheck disable=SC2086
+    brv_add_architectures $missing
     apt-get update -q
     # shellcheck disable=SC2086
     apt-get install -y -q --no-install-recommends $missing
