@@ -31,8 +31,7 @@ BOOL CALLBACK AddIfVisible(HWND window, LPARAM windows) {
   return TRUE;
 }
 
-// The visible windows of the launcher's thread: the main one and a
-// dropped-down list.
+// The visible windows of the launcher's thread.
 std::vector<HWND> VisibleWindows() {
   std::vector<HWND> windows;
   EnumThreadWindows(GetCurrentThreadId(), AddIfVisible, reinterpret_cast<LPARAM>(&windows));
@@ -67,16 +66,11 @@ class Shooter {
   brv::win32::Win32Window& window_;
 };
 
-// The dropped-down list, if any: the visible window besides the main one.
-HWND DroppedList(HWND main) {
-  for (HWND shown : VisibleWindows())
-    if (shown != main) return shown;
-  return nullptr;
-}
-
-// Chooses entry of the dropped-down list as a click on it does.
-void ClickEntry(HWND list, int entry) {
+// Chooses entry of the dropped-down list as a click on it does: the list
+// holds the mouse while it is dropped down.
+void ClickEntry(int entry) {
   constexpr int kEntryHeight = 22;
+  const HWND list = GetCapture();
   const LPARAM at = MAKELPARAM(10, entry * kEntryHeight + kEntryHeight / 2);
   SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
   SendMessageW(list, WM_LBUTTONUP, 0, at);
@@ -128,7 +122,7 @@ int wmain(int argc, wchar_t**) {
   // "Doreda [1.7.10]", chosen in the client list: on 32-bit Windows the menu
   // recommends 64-bit Windows.
   window.cbServerGroup->DropDown(window.DropPlaceOf(*window.cbServerGroup, *window.jpMenu));
-  ClickEntry(DroppedList(toolkit.Handle()), 2);
+  ClickEntry(2);
   shoot.Save((L"06-menu-doreda" + wordSize).c_str());
   window.cbServerGroup->DropDown(window.DropPlaceOf(*window.cbServerGroup, *window.jpMenu));
   shoot.Save(L"07-menu-client-list");
