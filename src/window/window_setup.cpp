@@ -7,7 +7,10 @@
 namespace brv::window {
 
 WindowSetup CompletedSetup(WindowSetup setup) {
-  if (!setup.endProgram) setup.endProgram = [] { std::_Exit(0); };
+  if (!setup.endProgram) setup.endProgram = [] {
+    platform::EndSounds();
+    std::_Exit(0);
+  };
   if (!setup.openLink) setup.openLink = [](const std::string&, const std::string&) {};
   if (!setup.playSound) setup.playSound = [](std::string_view name) { platform::PlayResourceSound(name); };
   return setup;
