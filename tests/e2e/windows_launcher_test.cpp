@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -220,6 +221,13 @@ TEST_F(WindowsGameStart, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunc
   const auto issued = store.FindSession(session);
   ASSERT_TRUE(issued.has_value());
   EXPECT_EQ(issued->account, kPlayer);
+  // The login carried the adapter text that NetBIOS answers in the prefix:
+  // the network's LAN adapter, not the adapters before it, which are down
+  // (tests/windows/own_network.sh).
+  const char* lanAdapter = std::getenv("BRV_LAN_ADAPTER");
+  ASSERT_NE(lanAdapter, nullptr) << "run in tests/windows/own_network.sh";
+  EXPECT_EQ(issued->machine.adapterAddress, NetbiosAdapterAddress());
+  EXPECT_EQ(issued->machine.adapterAddress, lanAdapter);
 
   // The runtime and the client came from the service; the foreign file is
   // gone; the fresh option files came from the mirror, options.txt pointed at
