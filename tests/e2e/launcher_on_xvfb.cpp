@@ -377,6 +377,17 @@ void LauncherOnXvfb::PlayTheLoginRound(const std::string& coverId, const std::fu
   endCover();
   ASSERT_TRUE(WaitForLoginPanel()) << "the window shows whole";
 
+  // The keyboard is in the account name: typing needs no click. Tab goes to
+  // the password, Shift+Tab back to the name, which it marks whole, so that
+  // what is typed then replaces it.
+  const QPoint background = windowAt + kLoginPersonSymbol.topLeft() - QPoint(20, 0);
+  X({"xdotool", "mousemove", std::to_string(background.x()), std::to_string(background.y())});
+  X({"xdotool", "type", "--delay", "20", "nam"});
+  EXPECT_TRUE(WaitForSetting("login=nam", 5s)) << "typed into the name";
+  X({"xdotool", "key", "--delay", "20", "Tab", "x", "shift+Tab", "e"});
+  EXPECT_TRUE(WaitForSetting("login=e\r\n", 5s)) << Settings();
+  X({"xdotool", "mousemove", "0", "0"});
+
   FillEdit(kJeUser, kPlayer);
   FillEdit(kJePassword, "wrong-password");
   EXPECT_TRUE(WaitForSetting("login=player", 5s)) << "each keystroke is saved";

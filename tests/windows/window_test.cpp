@@ -232,6 +232,66 @@ TEST_F(Win32WindowTest, EditsKeepTheirLimitMaskAndIgnoreEnter) {
   EXPECT_EQ(SendMessageW(name.Handle(), EM_GETPASSWORDCHAR, 0, 0), 0);
 }
 
+// Holds Shift down for this thread's keys while it lives.
+class ShiftHeld {
+ public:
+  ShiftHeld() { SetShift(0x80); }
+  ~ShiftHeld() { SetShift(0); }
+
+ private:
+  static void SetShift(BYTE state) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = state;
+    SetKeyboardState(keys);
+  }
+};
+
+// The keyboard focus of the edits: given to one, moved by Tab and Shift+Tab
+// between the panel's two (marking the text of the one it reaches), given back when the window is active again after
+// another one was, and never left in a hidden panel.
+TEST_F(Win32WindowTest, EditsTakeTheFocusTabBetweenThemAndGetItBackWhenTheWindowIsActiveAgain) {
+  toolkit.SetClientSize(854, 480);
+  toolkit.Show();
+  window::Panel& panel = toolkit.AddPanel(Design("jpLogin", {247, 84, 363, 359}));
+  auto& name = static_cast<Edit&>(toolkit.AddEdit(&panel, window::EditDesign{Design("jeUser", {101, 48, 200, 29})}));
+  auto& secret =
+      static_cast<Edit&>(toolkit.AddEdit(&panel, window::EditDesign{Design("jePassword", {101, 113, 200, 29})}));
+  const auto tab = [] { SendMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 1); };
+
+  name.Focus();
+  EXPECT_EQ(GetFocus(), name.Handle());
+  tab();
+  EXPECT_EQ(GetFocus(), secret.Handle());
+  name.SetText("abc");
+  tab();
+  EXPECT_EQ(GetFocus(), name.Handle()) << "the first again after the last";
+  DWORD from = 1, to = 0;
+  SendMessageW(name.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  EXPECT_EQ(from, 0u);
+  EXPECT_EQ(to, 3u) << "the whole text marked, as Tab does in a dialog";
+  {
+    ShiftHeld shift;
+    tab();
+    EXPECT_EQ(GetFocus(), secret.Handle());
+    tab();
+    EXPECT_EQ(GetFocus(), name.Handle());
+  }
+  tab();
+  ASSERT_EQ(GetFocus(), secret.Handle());
+
+  HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr);
+  SetActiveWindow(other);
+  EXPECT_EQ(GetActiveWindow(), other);
+  EXPECT_NE(GetFocus(), secret.Handle());
+  SetActiveWindow(toolkit.Handle());
+  EXPECT_EQ(GetFocus(), secret.Handle()) << "back where it was";
+  DestroyWindow(other);
+
+  panel.Hide();
+  EXPECT_EQ(GetFocus(), toolkit.Handle()) << "the keys go to no hidden edit";
+}
+
 TEST_F(Win32WindowTest, DroppedListChoosesTheClickedEntryAndCloses) {
   toolkit.SetClientSize(854, 480);
   toolkit.PlaceAt({20, 20});
