@@ -143,9 +143,29 @@ INSTANTIATE_TEST_SUITE_P(Answers, OutdatedWindowsLauncher,
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // The whole chain of a game start: the service over the demo data, whose
-// runtime's java is the Windows stand-in.
+// runtime's java is the Windows stand-in. The display has a window manager
+// (openbox), as a player's desktop has: without one, Wine's X11 driver makes
+// every hiding of a window wait two seconds for it to answer, which no player
+// sees and which the hand-off's time would carry.
 class WindowsGameStart : public LauncherUnderWine {
  protected:
+  void SetUp() override {
+    LauncherUnderWine::SetUp();
+    if (HasFatalFailure()) return;
+    windowManager = std::make_unique<BackgroundProcess>(
+        std::vector<std::string>{"openbox", "--sm-disable"}, logs.path().string(),
+        std::map<std::string, std::string>{{"DISPLAY", display}, {"HOME", home.path().string()}});
+    // A window manager announces itself on the root window once it manages.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return X({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") != std::string::npos; },
+        10s))
+        << windowManager->Errors();
+  }
+  void TearDown() override {
+    LauncherUnderWine::TearDown();
+    windowManager.reset();
+  }
+
   fs::path Data() const { return serviceData.path() / "data"; }
 
   // Drops the list down by its closed part face and chooses entry (0 the
@@ -172,6 +192,8 @@ class WindowsGameStart : public LauncherUnderWine {
     ASSERT_NO_FATAL_FAILURE(MakeWindowsRuntime(Data()));
     Serve(Data());
   }
+
+  std::unique_ptr<BackgroundProcess> windowManager;
 };
 
 TEST_F(WindowsGameStart, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLauncherHandsOverAndEnds) {
@@ -215,6 +237,13 @@ TEST_F(WindowsGameStart, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunc
   ASSERT_EQ(received.size(), expected.size()) << report.size();
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(received[i], expected[i]) << "argument " << i;
   EXPECT_EQ(Value(report, "handoff"), "found");
+  // The hand-off five seconds after the game's start, within 0.3 s: from the
+  // moment the system made the game's process to the hand-off file's last
+  // write, as the stand-in read both (100-nanosecond steps).
+  const double handOffMs =
+      (std::stod(Value(report, "handoff.written")) - std::stod(Value(report, "started"))) / 1e4;
+  EXPECT_GE(handOffMs, 5000 - 300);
+  EXPECT_LE(handOffMs, 5000 + 300);
   EXPECT_EQ(Value(report, "handoff.name"), DeploymentValue("handoff.file"));
   EXPECT_EQ(HandedOverSession(FromHex(Value(report, "handoff.hex"))), session);
   service::AccountStore store(service::DataFolder(Data()).Database(), false);
