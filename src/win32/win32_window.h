@@ -40,6 +40,7 @@ class Win32Window : public Surface, public window::Toolkit, public window::Windo
   bool Hidden() const override;
   void Minimise() override;
   void ComeForward() override;
+  void TakeKeyboardFocus() override { SetFocus(Handle()); }
   void RepaintNow() override;
   void ProcessPendingEvents() override;
   void StartSystemMove() override;

@@ -186,6 +186,22 @@ TEST_F(LoginTest, TheKeyboardIsInTheNameOrInThePasswordWhenTheNameIsKnownAndTabM
   }
 }
 
+// While the options panel covers the login panel, what the player types goes
+// into neither field; once it closes, the keys are in the name again.
+TEST_F(LoginTest, NothingTypedGoesIntoTheFieldsTheOptionsPanelCovers) {
+  StartUp();
+  widget().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&widget()));
+  QTest::mouseClick(Widget("jiOptionsIcon"), Qt::LeftButton);
+  ASSERT_TRUE(Shown("jpStartOptions"));
+  QTest::keyClick(widget().windowHandle(), 'a');
+  EXPECT_EQ(Find<QLineEdit>("jeUser")->text(), QString());
+  EXPECT_EQ(Find<QLineEdit>("jePassword")->text(), QString());
+  QTest::mouseClick(Widget("jiApply"), Qt::LeftButton);
+  QTest::keyClick(widget().windowHandle(), 'b');
+  EXPECT_EQ(Find<QLineEdit>("jeUser")->text(), QStringLiteral("b"));
+}
+
 TEST_F(LoginTest, TheServiceAnswersDecideTheScreen) {
   struct Case {
     const char* what;

@@ -59,7 +59,8 @@ TEST_F(HandlersTest, ARejectedLoginAsksAndEitherAnswerBringsTheLoginPanelBack) {
 
 // A login panel appears with the keyboard in the account name, or in the
 // password when a name is there: read from the settings at the start-up, or
-// typed before a login that the service rejected.
+// typed before a login that the service rejected; the same when the options
+// panel that covered it closes.
 TEST_F(HandlersTest, TheLoginPanelAppearsWithTheKeyboardInTheNameOrInThePasswordWhenANameIsThere) {
   struct Case {
     const char* storedName;
@@ -88,6 +89,13 @@ TEST_F(HandlersTest, TheLoginPanelAppearsWithTheKeyboardInTheNameOrInThePassword
     Get<FakeImageButton>(a.answer).Click();
     EXPECT_EQ(kit().focusedEdit, a.focused);
   }
+
+  // The options panel covers the fields: the window keeps the keys until
+  // the panel closes.
+  OpenOptions();
+  EXPECT_EQ(kit().focusedEdit, "");
+  Get<FakeImageButton>("jiApply").Click();
+  EXPECT_EQ(kit().focusedEdit, "jeUser");
 }
 
 TEST_F(HandlersTest, AnAcceptedLoginShowsTheMenuAndStartsTheIdentityCheck) {

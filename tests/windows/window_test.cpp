@@ -288,6 +288,9 @@ TEST_F(Win32WindowTest, EditsTakeTheFocusTabBetweenThemAndGetItBackWhenTheWindow
   EXPECT_EQ(GetFocus(), secret.Handle()) << "back where it was";
   DestroyWindow(other);
 
+  toolkit.TakeKeyboardFocus();
+  EXPECT_EQ(GetFocus(), toolkit.Handle());
+  name.Focus();
   panel.Hide();
   EXPECT_EQ(GetFocus(), toolkit.Handle()) << "the keys go to no hidden edit";
 }
