@@ -168,21 +168,29 @@ class WindowsGameStart : public LauncherUnderWine {
 
   fs::path Data() const { return serviceData.path() / "data"; }
 
-  // Drops the list down by its closed part face and chooses entry (0 the
-  // first). The Windows list drops down inside the main window, its entries
-  // (22 pixels each, within a one-pixel frame) right under the closed part:
-  // true when that area changed once the face was clicked.
-  bool ChooseBelow(const QRect& face, int entry) const {
-    constexpr int kEntryHeight = 22;
-    const QRect entries(face.left(), face.bottom() + 1, face.width() - 40, 3 * kEntryHeight);
-    const std::optional<QImage> before = WindowImage(entries);
+  static constexpr int kEntryHeight = 22;
+  // Where a list's first three entries drop down: the Windows list drops down
+  // inside the main window, its entries (22 pixels each, within a one-pixel
+  // frame) right under the closed part.
+  static QRect EntriesBelow(const QRect& face) {
+    return QRect(face.left(), face.bottom() + 1, face.width() - 40, 3 * kEntryHeight);
+  }
+  // Drops the list down by its closed part's face: true when the entries'
+  // area changed once the face was clicked.
+  bool DropDownBelow(const QRect& face) const {
+    const std::optional<QImage> before = WindowImage(EntriesBelow(face));
     ClickAt(face.center());
-    const bool dropped = before && WaitUntil(
-        [&] {
-          const auto now = WindowImage(entries);
-          return now && MeanDifference(*now, *before) > 20;
-        },
-        5s);
+    return before && WaitUntil(
+                         [&] {
+                           const auto now = WindowImage(EntriesBelow(face));
+                           return now && MeanDifference(*now, *before) > 20;
+                         },
+                         5s);
+  }
+  // Drops the list down and chooses entry (0 the first) with the mouse.
+  bool ChooseBelow(const QRect& face, int entry) const {
+    const bool dropped = DropDownBelow(face);
+    const QRect entries = EntriesBelow(face);
     ClickAt(QPoint(entries.left() + 60, entries.top() + 1 + entry * kEntryHeight + kEntryHeight / 2));
     return dropped;
   }
@@ -204,7 +212,17 @@ TEST_F(WindowsGameStart, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunc
   LogIn(kPlayer, kPassword);
   ASSERT_TRUE(WaitForMenu());
 
-  // The options panel: the first memory entry, "512 Мегабайт", offered on every machine.
+  // The options panel. With the keys, from the settings' "768 Мегабайт":
+  // Home, Down, Down and Enter choose the entry they highlight, "1 Гигабайт".
+  ClickAt(kJiOptionsIcon.center());
+  ASSERT_TRUE(WaitForPicture(InPanel(kPanelAt, {10, 10, 340, 30}), SkinPicture("iStartOptions"), {10, 10}));
+  ASSERT_TRUE(DropDownBelow(kPMemoryPlaceHolder)) << "the dropped-down memory list";
+  X({"xdotool", "key", "--delay", "50", "Home", "Down", "Down", "Return"});
+  ClickAt(kJiApply.center());
+  EXPECT_TRUE(WaitForSetting("memalloc=2", 5s)) << Settings();
+  ASSERT_TRUE(WaitForMenu()) << "the options panel closes";
+
+  // With the mouse: the first entry, "512 Мегабайт", offered on every machine.
   ClickAt(kJiOptionsIcon.center());
   ASSERT_TRUE(WaitForPicture(InPanel(kPanelAt, {10, 10, 340, 30}), SkinPicture("iStartOptions"), {10, 10}));
   ASSERT_TRUE(ChooseBelow(kPMemoryPlaceHolder, 0)) << "the dropped-down memory list";
