@@ -300,8 +300,10 @@ TEST_F(MenuTest, ADroppedListChoosesTheEntryItHighlightsAfterAnyKeysAndPointerMo
       const int expected = memory ? c.chosenOfSix : c.chosenOfThree;
       SCOPED_TRACE(::testing::Message() << name << ": " << ::testing::PrintToString(c.steps));
       if (memory) OpenOptions();
-      Open(face, name);
-      Pick(name, before);
+      if (List(name)->currentIndex() != before) {
+        Open(face, name);
+        Pick(name, before);
+      }
       Open(face, name);
       QAbstractItemView* view = List(name)->view();
       for (const char* step : c.steps) {
