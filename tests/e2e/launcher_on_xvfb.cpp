@@ -263,6 +263,17 @@ void LauncherOnXvfb::ClickOnScreen(QPoint at) const {
   X({"xdotool", "mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1", "mousemove", "0", "0"});
 }
 
+void LauncherOnXvfb::StartWindowManager(std::unique_ptr<BackgroundProcess>& windowManager) const {
+  windowManager = std::make_unique<BackgroundProcess>(
+      std::vector<std::string>{"openbox", "--sm-disable"}, logs.path().string(),
+      std::map<std::string, std::string>{{"DISPLAY", display}, {"HOME", home.path().string()}});
+  // A window manager announces itself on the root window once it manages.
+  ASSERT_TRUE(WaitUntil(
+      [&] { return X({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") != std::string::npos; },
+      10s))
+      << windowManager->Errors();
+}
+
 void LauncherOnXvfb::ClickAt(QPoint inWindow) const { ClickOnScreen(windowAt + inWindow); }
 
 void LauncherOnXvfb::FillEdit(const QRect& edit, const std::string& text) const {

@@ -152,14 +152,7 @@ class WindowsGameStart : public LauncherUnderWine {
   void SetUp() override {
     LauncherUnderWine::SetUp();
     if (HasFatalFailure()) return;
-    windowManager = std::make_unique<BackgroundProcess>(
-        std::vector<std::string>{"openbox", "--sm-disable"}, logs.path().string(),
-        std::map<std::string, std::string>{{"DISPLAY", display}, {"HOME", home.path().string()}});
-    // A window manager announces itself on the root window once it manages.
-    ASSERT_TRUE(WaitUntil(
-        [&] { return X({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") != std::string::npos; },
-        10s))
-        << windowManager->Errors();
+    ASSERT_NO_FATAL_FAILURE(StartWindowManager(windowManager));
   }
   void TearDown() override {
     LauncherUnderWine::TearDown();
