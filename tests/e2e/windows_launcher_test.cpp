@@ -252,7 +252,7 @@ TEST_F(WindowsGameStart, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunc
   // moment the system made the game's process to the hand-off file's last
   // write, as the stand-in read both (100-nanosecond steps).
   const double handOffMs =
-      (std::stod(Value(report, "handoff.written")) - std::stod(Value(report, "started"))) / 1e4;
+      static_cast<double>(std::stoll(Value(report, "handoff.written")) - std::stoll(Value(report, "started"))) / 1e4;
   EXPECT_GE(handOffMs, 5000 - 300);
   EXPECT_LE(handOffMs, 5000 + 300);
   EXPECT_EQ(Value(report, "handoff.name"), DeploymentValue("handoff.file"));

@@ -179,7 +179,8 @@ TEST_F(LoginTest, TheKeyboardIsInTheNameOrInThePasswordWhenTheNameIsKnownAndTabM
     EXPECT_EQ(QApplication::focusWidget(), other);
     QTest::keyClick(widget().windowHandle(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), focused) << "the two fields alone";
-    QTest::keyClick(widget().windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
+    // Shift+Tab, as the keyboard gives it.
+    QTest::keyClick(widget().windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), other);
     QTest::keyClick(widget().windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), focused);

@@ -306,8 +306,8 @@ TEST_F(MenuTest, ADroppedListChoosesTheEntryItHighlightsAfterAnyKeysAndPointerMo
       }
       Open(face, name);
       QAbstractItemView* view = List(name)->view();
-      for (const char* step : c.steps) {
-        if (step == std::string("Enter") && expected >= 0) {
+      for (const std::string& step : c.steps) {
+        if (step == "Enter" && expected >= 0) {
           EXPECT_EQ(view->currentIndex().row(), expected) << "highlighted before Enter";
           EXPECT_EQ(view->selectionModel()->selectedRows().size(), 1);
           EXPECT_TRUE(view->selectionModel()->isRowSelected(expected, {}));

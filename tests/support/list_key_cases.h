@@ -7,12 +7,13 @@
 // "Enter"...), "hover N" (the pointer over entry N) or "click N" (a click on
 // entry N). When Enter comes, the list highlights the entry it then
 // chooses; -1: the list closes without a choice.
+#include <string>
 #include <vector>
 
 namespace brv::test {
 
 struct ListKeyCase {
-  std::vector<const char*> steps;
+  std::vector<std::string> steps;
   int chosenOfSix;    // the memory list's
   int chosenOfThree;  // the client list's
 };

@@ -401,8 +401,8 @@ TEST_F(Win32WindowTest, DroppedListChoosesTheEntryItHighlightsAfterAnyKeysAndPoi
       while ((popup = FindWindowExW(toolkit.Handle(), popup, L"BrindlevaleDropDown", nullptr)) && !IsWindowVisible(popup)) {
       }
       ASSERT_NE(popup, nullptr);
-      for (const char* step : c.steps) {
-        if (step == std::string("Enter") && expected >= 0) {
+      for (const std::string& step : c.steps) {
+        if (step == "Enter" && expected >= 0) {
           UpdateWindow(popup);
           HDC drawn = GetDC(popup);
           for (int i = 0; i < entries; ++i)

@@ -36,8 +36,7 @@ bool AdapterStatus(UCHAR adapter, ADAPTER_STATUS& status) {
   NCB command{};
   command.ncb_command = NCBASTAT;
   command.ncb_lana_num = adapter;
-  std::memset(command.ncb_callname, 0, NCBNAMSZ);
-  command.ncb_callname[0] = '*';
+  command.ncb_callname[0] = '*';  // the rest of the name: zero bytes
   command.ncb_buffer = reinterpret_cast<PUCHAR>(&status);
   command.ncb_length = sizeof status;
   return RunNetbios(command);
