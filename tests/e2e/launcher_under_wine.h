@@ -14,9 +14,10 @@
 // BRV_WINDOWS_LAUNCHER (brindlevale.exe), BRV_JAVA_STAND_IN (the runtime's
 // java.exe), BRV_WINE_PREPARED (the prepared prefix, made by
 // tests/windows/wine_prefix.sh create), BRV_WINE_PREFIX (where its copy goes,
-// in the build folder) and BRV_WINE (the Wine that made it, /usr/lib/wine/wine
-// when unset). BRV_E2E_FAILURE_SHOTS, when set, names a folder for a picture
-// of the screen of each failed case.
+// in the build folder), BRV_WINE (the Wine that made it, /usr/lib/wine/wine
+// when unset) and BRV_NETBIOS_ANSWER (netbios-answer.exe).
+// BRV_E2E_FAILURE_SHOTS, when set, names a folder for a picture of the screen
+// of each failed case.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -52,6 +53,10 @@ class LauncherUnderWine : public LauncherOnXvfb {
   // "architecture.txt" (x64 or x86), so that the fetched one tells which it
   // was; and the manifests are published anew.
   void MakeWindowsRuntime(const std::filesystem::path& data) const;
+
+  // What NetBIOS answers in the prefix for the first adapter number it lists
+  // (tests/windows/netbios_answer.cpp): 12 hex digits, empty when it lists none.
+  std::string NetbiosAdapterAddress() const;
 
   // The program that the launcher runs as, for the service's version answer.
   static std::string WindowsLauncher();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -144,11 +145,24 @@ INSTANTIATE_TEST_SUITE_P(Answers, OutdatedWindowsLauncher,
 // The 64-bit recommendation (jlArchitectWarning) on the menu.
 constexpr QRect kJlArchitectWarning = InPanel(kPanelAt, {9, 326, 346, 20});
 
-// The two lists of the menu and of the options panel. The Windows list drops
-// down inside the main window, its entries (22 pixels each, within a
-// one-pixel frame) right under the closed part.
+// The two lists of the menu and of the options panel. The display has a
+// window manager (openbox), as a player's desktop has: without one, Wine's X11
+// driver makes every hiding of a window wait two seconds for it to answer,
+// which no player sees and which the hand-off's time would carry. The Windows
+// list drops down inside the main window, its entries (22 pixels each, within
+// a one-pixel frame) right under the closed part.
 class WindowsLists : public LauncherUnderWine {
  protected:
+  void SetUp() override {
+    LauncherUnderWine::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(StartWindowManager(windowManager));
+  }
+  void TearDown() override {
+    LauncherUnderWine::TearDown();
+    windowManager.reset();
+  }
+
   static constexpr int kEntryHeight = 22;
 
   // The row of entry (0 the first) of the list that drops down under face.
@@ -156,7 +170,7 @@ class WindowsLists : public LauncherUnderWine {
     return {face.left(), face.bottom() + 2 + entry * kEntryHeight, face.width() - 40, kEntryHeight};
   }
 
-  // Drops the list down by its closed part face: how many of the first rows
+  // Drops the list down by its closed part's face: how many of the first rows
   // under it the list covers (a row that changed clearly once the face was
   // clicked), 0 when none changed within five seconds.
   int DropDownBelow(const QRect& face, int rows) const {
@@ -176,24 +190,36 @@ class WindowsLists : public LauncherUnderWine {
     return covered();
   }
 
-  // Drops the list down and chooses entry; false when it did not drop down.
+  // Drops the list down and chooses entry (0 the first) with the mouse; false
+  // when it did not drop down.
   bool ChooseBelow(const QRect& face, int entry) const {
     const bool dropped = DropDownBelow(face, entry + 1) > 0;
     ClickAt(EntryRow(face, entry).center());
     return dropped;
   }
+
+  std::unique_ptr<BackgroundProcess> windowManager;
 };
 
 TEST_F(WindowsLists, TheMemoryListOffersSixEntriesOn64BitWindowsAndThreeOn32BitWindows) {
   ASSERT_NO_FATAL_FAILURE(StartLauncher());
   ASSERT_TRUE(WaitForLoginPanel(30s));
+
+  // With the keys, from the settings' "768 Мегабайт": Home, Down, Down and
+  // Enter choose the entry they highlight, "1 Гигабайт".
   ClickAt(kJiOptionsIcon.center());
   ASSERT_TRUE(WaitForPicture(InPanel(kPanelAt, {10, 10, 340, 30}), SkinPicture("iStartOptions"), {10, 10}));
   const int offered = WindowsIs64Bit() ? 6 : 3;
   EXPECT_EQ(DropDownBelow(kPMemoryPlaceHolder, 6), offered) << "the entries of the dropped-down memory list";
+  X({"xdotool", "key", "--delay", "50", "Home", "Down", "Down", "Return"});
+  ClickAt(kJiApply.center());
+  EXPECT_TRUE(WaitForSetting("memalloc=2", 5s)) << Settings();
+  ASSERT_TRUE(WaitForLoginPanel()) << "the options panel closes";
 
-  // The last entry offered, "4 Гигабайта" or "1 Гигабайт", applied and saved.
-  ClickAt(EntryRow(kPMemoryPlaceHolder, offered - 1).center());
+  // With the mouse: the last entry offered, "4 Гигабайта" or "1 Гигабайт".
+  ClickAt(kJiOptionsIcon.center());
+  ASSERT_TRUE(WaitForPicture(InPanel(kPanelAt, {10, 10, 340, 30}), SkinPicture("iStartOptions"), {10, 10}));
+  ASSERT_TRUE(ChooseBelow(kPMemoryPlaceHolder, offered - 1)) << "the dropped-down memory list";
   ClickAt(kJiApply.center());
   EXPECT_TRUE(WaitForSetting("memalloc=" + std::to_string(offered - 1), 5s)) << "applied and saved";
 }
@@ -259,12 +285,26 @@ TEST_F(WindowsGameStart, ThePlayerChoosesTheClientStartsTheGameAndTheLauncherHan
   ASSERT_EQ(received.size(), expected.size()) << report.size();
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(received[i], expected[i]) << "argument " << i;
   EXPECT_EQ(Value(report, "handoff"), "found");
+  // The hand-off five seconds after the game's start, within 0.3 s: from the
+  // moment the system made the game's process to the hand-off file's last
+  // write, as the stand-in read both (100-nanosecond steps).
+  const double handOffMs =
+      static_cast<double>(std::stoll(Value(report, "handoff.written")) - std::stoll(Value(report, "started"))) / 1e4;
+  EXPECT_GE(handOffMs, 5000 - 300);
+  EXPECT_LE(handOffMs, 5000 + 300);
   EXPECT_EQ(Value(report, "handoff.name"), DeploymentValue("handoff.file"));
   EXPECT_EQ(HandedOverSession(FromHex(Value(report, "handoff.hex"))), session);
   service::AccountStore store(service::DataFolder(Data()).Database(), false);
   const auto issued = store.FindSession(session);
   ASSERT_TRUE(issued.has_value());
   EXPECT_EQ(issued->account, kPlayer);
+  // The login carried the adapter text that NetBIOS answers in the prefix:
+  // the network's LAN adapter, not the adapters before it, which are down
+  // (tests/windows/own_network.sh).
+  const char* lanAdapter = std::getenv("BRV_LAN_ADAPTER");
+  ASSERT_NE(lanAdapter, nullptr) << "run in tests/windows/own_network.sh";
+  EXPECT_EQ(issued->machine.adapterAddress, NetbiosAdapterAddress());
+  EXPECT_EQ(issued->machine.adapterAddress, lanAdapter);
 
   // The runtime of this Windows's architecture and the client came from the
   // service; the foreign file is gone; the fresh option files came from the
