@@ -339,9 +339,9 @@ for c in ${cases//,/ }; do
       printf "ROW | %s\n", medians
     }' "$results")
   echo "$report" | grep -v '^ROW'
-  summary+=("| $link | $c | $(echo "$report" | sed -n 's/^ROW | //p')${floor:+floor $floor s |}")
+  summary+=("| $link | $c | $(echo "$report" | sed -n 's/^ROW | //p')${floor:-–} |")
 done
 
 echo
-echo "| link | case | $(for t in "${tools[@]}"; do printf '%s | ' "$(label "$t")"; done)"
+echo "| link | case | $(for t in "${tools[@]}"; do printf '%s | ' "$(label "$t")"; done)floor, s |"
 for row in "${summary[@]}"; do echo "$row"; done
