@@ -26,8 +26,8 @@
 #   --build DIR  a build with -DBRINDLEVALE_BENCH=ON and update_bench built
 #                (default build-bench); given more than once, each build's
 #                pass runs in every round (an older build beside a newer)
-# Needs root (namespaces, taps), vde2, aria2, nginx, curl and openssl, and
-# about 0.6 GiB in /tmp.
+# Needs root (namespaces, taps), vde2, aria2, eatmydata, nginx, curl and
+# openssl (scripts/packages.sh installs them), and about 0.6 GiB in /tmp.
 set -euo pipefail
 [ -n "${BRV_BENCH_TRACE:-}" ] && set -x
 cd "$(dirname "$0")/.."
@@ -48,7 +48,7 @@ for c in ${cases//,/ }; do
   case "$c" in small | client | client20) ;; *) echo "unknown case: $c" >&2; exit 2 ;; esac
 done
 [ "$(id -u)" -eq 0 ] || { echo "link_bench.sh needs root (network namespaces, tap devices)" >&2; exit 2; }
-for program in vde_switch wirefilter aria2c nginx curl openssl md5sum ip; do
+for program in vde_switch wirefilter aria2c eatmydata nginx curl openssl md5sum ip; do
   command -v "$program" > /dev/null || { echo "missing: $program (scripts/packages.sh installs it)" >&2; exit 2; }
 done
 for b in "${builds[@]}"; do
@@ -254,8 +254,12 @@ run() {
     aria2c)
       root="$work/aria2c"
       fresh "$root" "$name"
-      timed sh -c 'cd "$1" && aria2c -q -j 8 -i "$2.aria2" -d . --allow-overwrite=true --auto-file-renaming=false \
-        --summary-interval=0 && md5sum -c --quiet "$2.md5"' sh "$root" "$lists/$name" ;;
+      # aria2c flushes every file and its control file to the disk (three
+      # fsync a file), which on a shared disk can cost it more than the link;
+      # neither the launcher nor curl flushes, so eatmydata makes aria2c's
+      # flushes no-ops and the three write alike.
+      timed sh -c 'cd "$1" && eatmydata aria2c -q -j 8 -i "$2.aria2" -d . --allow-overwrite=true \
+        --auto-file-renaming=false --summary-interval=0 && md5sum -c --quiet "$2.md5"' sh "$root" "$lists/$name" ;;
   esac
 }
 
@@ -335,7 +339,7 @@ for c in ${cases//,/ }; do
         printf "  %s: %.2f of curl, %.2f of aria2c, %.2f of the faster (goal <= 1.00; median of the rounds)\n",
           name[t], median(c), median(a), median(f)
       }
-      if (floor) printf "  the floor (bytes / bandwidth): %.2f s (goal for the launcher <= 1.2 of it)\n", floor
+      if (floor) printf "  the floor (bytes / bandwidth): %.2f s (goal for the launcher <= 1.2 of it); %.2f s counting the frames'"'"' headers as the link does (1514 bytes a frame for 1448 of data)\n", floor, floor * 1514 / 1448
       printf "ROW | %s\n", medians
     }' "$results")
   echo "$report" | grep -v '^ROW'
