@@ -62,6 +62,9 @@ tool="${builds[0]}/tools/brindlevale-tool"
 delay=10+1
 bandwidth=2500000  # bytes/s: 20 Mbit/s
 run_limit=1200     # seconds: the bound on one fetch
+# The link's processes stand for hardware: they run before the machine's
+# other work, so that other builds on a shared machine slow the link less.
+link_nice=-10
 port=8080
 server_address=10.203.0.1 client_address=10.203.0.2
 base="http://$server_address:$port"
@@ -109,7 +112,7 @@ for side in server client; do
   # round trip from an earlier run.
   ip netns exec "$host" sysctl -qw net.ipv4.tcp_no_metrics_save=1
   mkdir -p "$work/$side.switch"
-  ip netns exec "$taps" vde_switch --daemon --hub --tap "$side-a" --sock "$work/$side.switch" \
+  ip netns exec "$taps" nice -n "$link_nice" vde_switch --daemon --hub --tap "$side-a" --sock "$work/$side.switch" \
     --pidfile "$work/$side.switch.pid" < /dev/null > "$work/$side.switch.log" 2>&1
 done
 ip -n "$server" addr add "$server_address/24" dev eth0
@@ -128,7 +131,7 @@ start_filters() {
       kill -- "-$(cat "$work/$side.filter.pid")" 2> /dev/null || true
       rm -f "$work/$side.filter.pid"
     fi
-    ip netns exec "$taps" setsid -f sh -c \
+    ip netns exec "$taps" setsid -f nice -n "$link_nice" sh -c \
       "echo \$\$ > '$work/$side.filter.pid.new'; sleep infinity | wirefilter -v '$work/$side.switch:tap://$side-b' $*" \
       < /dev/null > "$work/$side.filter.log" 2>&1
   done
