@@ -73,12 +73,28 @@ work=$(mktemp -d /tmp/brv-link-bench.XXXXXX)
 ns=brv-link-$$
 taps=$ns-taps server=$ns-server client=$ns-client
 nginx_pid="" child=""
+# The process id that FILE holds, once it holds one (at most 5 s).
+pid_in() {
+  local _
+  for _ in $(seq 50); do [ -s "$1" ] && break; sleep 0.1; done
+  cat "$1" 2> /dev/null
+}
+# Stops the daemon whose id FILE holds ("group": its whole session, whose
+# leader it is) and waits, at most 5 s, until it is gone.
+stop_daemon() {
+  local kind=$1 pid _
+  pid=$(pid_in "$2") || return 0
+  [ "$kind" = group ] && pid=-$pid
+  kill -- "$pid" 2> /dev/null || return 0
+  for _ in $(seq 50); do kill -0 -- "$pid" 2> /dev/null || break; sleep 0.1; done
+  rm -f "$2"
+}
 cleanup() {
   set +e
   [ -n "$child" ] && kill "$child" 2> /dev/null && wait "$child" 2> /dev/null
   for side in server client; do
-    [ -f "$work/$side.filter.pid" ] && kill -- "-$(cat "$work/$side.filter.pid")" 2> /dev/null
-    [ -f "$work/$side.switch.pid" ] && kill "$(cat "$work/$side.switch.pid")" 2> /dev/null
+    [ -e "$work/$side.filter.started" ] && stop_daemon group "$work/$side.filter.pid"
+    [ -e "$work/$side.switch.started" ] && stop_daemon pid "$work/$side.switch.pid"
   done
   [ -n "$nginx_pid" ] && kill "$nginx_pid" 2> /dev/null && wait "$nginx_pid" 2> /dev/null
   for n in "$client" "$server" "$taps"; do
@@ -112,8 +128,10 @@ for side in server client; do
   # round trip from an earlier run.
   ip netns exec "$host" sysctl -qw net.ipv4.tcp_no_metrics_save=1
   mkdir -p "$work/$side.switch"
+  touch "$work/$side.switch.started"  # before the start: cleanup then waits for its id
   ip netns exec "$taps" nice -n "$link_nice" vde_switch --daemon --hub --tap "$side-a" --sock "$work/$side.switch" \
     --pidfile "$work/$side.switch.pid" < /dev/null > "$work/$side.switch.log" 2>&1
+  [ -n "$(pid_in "$work/$side.switch.pid")" ] || { echo "vde_switch did not start" >&2; exit 1; }
 done
 ip -n "$server" addr add "$server_address/24" dev eth0
 ip -n "$client" addr add "$client_address/24" dev eth0
@@ -121,23 +139,21 @@ ip -n "$client" addr add "$client_address/24" dev eth0
 # (Re)starts both wirefilters with the given options (the delay, and the
 # bandwidth or nothing). Each runs in a session of its own whose leader's
 # process id is in WORK/SIDE.filter.pid; wirefilter ends when its input
-# does, so a sleep keeps it open.
+# does, so a sleep keeps it open. An old one is gone before its tap is
+# opened again.
 filters=""
 start_filters() {
   [ "$filters" = "$*" ] && return 0
   local side
   for side in server client; do
-    if [ -f "$work/$side.filter.pid" ]; then
-      kill -- "-$(cat "$work/$side.filter.pid")" 2> /dev/null || true
-      rm -f "$work/$side.filter.pid"
-    fi
+    [ -e "$work/$side.filter.started" ] && stop_daemon group "$work/$side.filter.pid"
+    touch "$work/$side.filter.started"
     ip netns exec "$taps" setsid -f nice -n "$link_nice" sh -c \
-      "echo \$\$ > '$work/$side.filter.pid.new'; sleep infinity | wirefilter -v '$work/$side.switch:tap://$side-b' $*" \
+      "echo \$\$ > '$work/$side.filter.pid'; sleep infinity | wirefilter -v '$work/$side.switch:tap://$side-b' $*" \
       < /dev/null > "$work/$side.filter.log" 2>&1
   done
   for side in server client; do
-    for _ in $(seq 50); do [ -s "$work/$side.filter.pid.new" ] && break; sleep 0.1; done
-    mv "$work/$side.filter.pid.new" "$work/$side.filter.pid"
+    [ -n "$(pid_in "$work/$side.filter.pid")" ] || { echo "wirefilter did not start" >&2; exit 1; }
   done
   filters="$*"
 }
@@ -277,11 +293,13 @@ label() {
   esac
 }
 load() { cut -d' ' -f1 /proc/loadavg; }
-# The median of the connect times of five new connections: one round trip.
+# The median of the connect times of five new connections in milliseconds:
+# one round trip. Stops the benchmark when the link carries nothing.
 round_trip() {
   local i
   for i in 1 2 3 4 5; do
-    ip netns exec "$client" curl -s -o /dev/null -w '%{time_connect}\n' "$base/"
+    ip netns exec "$client" curl -sf -o /dev/null -w '%{time_connect}\n' "$base/launcher/manifests/$1.md5" ||
+      { echo "the link carries nothing" >&2; exit 1; }
   done | sort -n | sed -n 3p | awk '{ printf "%.1f", $1 * 1000 }'
 }
 
@@ -293,11 +311,12 @@ for c in ${cases//,/ }; do
     client) name=client link="40 ms"; start_filters -d "$delay" ;;
     client20) name=client link="40 ms, 20 Mbit/s"; start_filters -d "$delay" -b "$bandwidth" ;;
   esac
+  rtt=$(round_trip "$name")
   bytes=$(cat "$lists/$name.bytes")
   files=$(wc -l < "$lists/$name.files")
   echo
   printf 'case %s: %s link (round trip %s ms measured), %d files, %.1f MB, %d rounds, load average %s\n' \
-    "$c" "$link" "$(round_trip)" "$files" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" "$runs" "$(load)"
+    "$c" "$link" "$rtt" "$files" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" "$runs" "$(load)"
   : > "$results"
   for r in $(seq 0 $((runs - 1))); do
     # Round r starts with tool r (mod the count) and goes round.
