@@ -293,6 +293,12 @@ label() {
   esac
 }
 load() { cut -d' ' -f1 /proc/loadavg; }
+# The TCP segments the server has sent again so far: frames the link lost
+# (or held back too long).
+resent() {
+  ip netns exec "$server" awk '$1 == "Tcp:" { if (!n) { for (i = 2; i <= NF; i++) if ($i == "RetransSegs") n = i } else print $n }' \
+    /proc/net/snmp
+}
 # The median of the connect times of five new connections in milliseconds:
 # one round trip. Stops the benchmark when the link carries nothing.
 round_trip() {
@@ -323,15 +329,17 @@ for c in ${cases//,/ }; do
     line="round $((r + 1)):"
     for j in "${!tools[@]}"; do
       t=${tools[$(((r + j) % ${#tools[@]}))]}
+      before=$(resent)
       run "$t" "$name"
-      echo "$r $t $took" >> "$results"
+      echo "$r $t $took $(($(resent) - before))" >> "$results"
       line="$line $(label "$t") $took s,"
     done
     echo "  ${line%,} (load $(load))"
   done
   floor=""
   [ "$c" = client20 ] && floor=$(awk -v b="$bytes" -v w="$bandwidth" 'BEGIN { printf "%.2f", b / w }')
-  # Per tool: the median time (min to max); per launcher build: the medians
+  # Per tool: the median time (min to max) and segments sent again; per
+  # launcher build: the medians
   # of its ratios to curl, to aria2c and to the faster of the two in the
   # same round; with a bandwidth, each tool's median over the floor.
   report=$(awk -v floor="$floor" -v labels="$(for t in "${tools[@]}"; do printf '%s=%s\t' "$t" "$(label "$t")"; done)" '
@@ -344,11 +352,12 @@ for c in ${cases//,/ }; do
       for (i = 2; i <= n; i++) { if (a[i] < lo) lo = a[i]; if (a[i] > hi) hi = a[i] }
       return sprintf("%.2f to %.2f", lo, hi) }
     BEGIN { n = split(labels, l, "\t"); for (i = 1; i < n; i++) { split(l[i], kv, "="); name[kv[1]] = kv[2]; order[i] = kv[1] }; tools = n - 1 }
-    { time[$1, $2] = $3; list[$2] = list[$2] " " $3; rounds[$1] = 1 }
+    { time[$1, $2] = $3; list[$2] = list[$2] " " $3; resent[$2] = resent[$2] " " $4; rounds[$1] = 1 }
     END {
       for (i = 1; i <= tools; i++) {
         t = order[i]; m = median(list[t])
-        printf "  %-28s %8.2f s  (%s)%s\n", name[t], m, spread(list[t]), floor ? sprintf("  %.2f of the floor", m / floor) : ""
+        printf "  %-28s %8.2f s  (%s)%s; %d segments sent again\n", name[t], m, spread(list[t]),
+          floor ? sprintf(", %.2f of the floor", m / floor) : "", median(resent[t])
         medians = medians sprintf("%.1f s | ", m)
       }
       for (i = 1; i <= tools; i++) {
