@@ -162,8 +162,8 @@ start_filters() {
 data="$work/data"
 lists="$work/lists"
 mkdir -p "$data/files" "$lists"
-# COUNT bytes of a fixed pseudo-random stream (AES-CTR over zeros), the same
-# on every machine and run.
+# stream COUNT: COUNT bytes of a fixed pseudo-random stream (AES-CTR over
+# zeros), the same on every machine and run.
 stream() { (openssl enc -aes-128-ctr -nosalt -K 6272696e646c6576616c652d6c696e6b -iv 0 -in /dev/zero 2> /dev/null || true) | head -c "$1"; }
 need_small=0 need_client=0
 [[ ",$cases," == *,small,* ]] && need_small=1
@@ -207,8 +207,8 @@ names=()
 [ $need_client -eq 1 ] && names+=(client)
 "$tool" publish --deployment deploy/default.deployment "$data" "${names[@]}" > /dev/null
 
-# For each set of files: the folders, curl's and aria2c's lists (in the
-# order of the manifest's paths), md5sum -c's list and the bytes.
+# For each set of files: the folders, curl's and aria2c's lists (sorted by
+# path, as the manifest lists them), md5sum -c's list and the bytes.
 for name in "${names[@]}"; do
   (cd "$data/files" && find "$name" -type f | LC_ALL=C sort) > "$lists/$name.files"
   (cd "$data/files" && find "$name" -type d) > "$lists/$name.folders"
