@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "tests/support/process.h"
 
 namespace brv::test {
@@ -16,6 +18,19 @@ std::string PhpPasswordHash(const std::string& password, const std::string& algo
   EXPECT_EQ(php.exitCode, 0) << "php: " << php.err;
   EXPECT_EQ(php.out.rfind('$', 0), 0u) << "php gave no hash: " << php.out;
   return php.out;
+}
+
+std::vector<std::string> PhpLines(const std::string& code, const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {"php", "-r", code, "--"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  ProcessOptions options;
+  options.timeout = std::chrono::seconds(30);
+  const ProcessResult php = RunProcess(argv, options);
+  EXPECT_EQ(php.exitCode, 0) << "php: " << php.err;
+  std::vector<std::string> lines;
+  std::istringstream out(php.out);
+  for (std::string line; std::getline(out, line);) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace brv::test

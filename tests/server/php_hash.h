@@ -1,6 +1,7 @@
 #pragma once
-// Password hashes made by PHP's password_hash (php-cli), as a web site makes them.
+// Password hashes made by PHP (php-cli), as a web site makes them.
 #include <string>
+#include <vector>
 
 namespace brv::test {
 
@@ -9,5 +10,9 @@ namespace brv::test {
 // that tests stay fast (the form is the same at every cost). Fails the test
 // when php cannot make the hash.
 std::string PhpPasswordHash(const std::string& password, const std::string& algorithm);
+
+// The lines that the PHP code prints, run as php -r code with args in $argv
+// (from $argv[1] on). Fails the test when php fails.
+std::vector<std::string> PhpLines(const std::string& code, const std::vector<std::string>& args);
 
 }  // namespace brv::test
