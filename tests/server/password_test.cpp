@@ -73,73 +73,6 @@ TEST(PasswordHashes, UnknownOrDamagedFormsMatchNothing) {
   }
 }
 
-// What a site stores for a password, as PHP makes it: one line per case,
-// "scheme TAB hash TAB salt TAB name", from the password, salt and name in
-// $argv. phpass and Drupal 7 have no PHP function; their loops are written
-// here over PHP's md5() and hash(), as the schemes define them.
-constexpr const char* kSiteHashesInPhp = R"php(
-[, $p, $s, $n, $long] = $argv;
-$itoa = './0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz';
-$encode = function ($in) use ($itoa) {
-  $out = ''; $i = 0; $count = strlen($in);
-  do {
-    $v = ord($in[$i++]); $out .= $itoa[$v & 0x3f];
-    if ($i < $count) $v |= ord($in[$i]) << 8;
-    $out .= $itoa[($v >> 6) & 0x3f];
-    if ($i++ >= $count) break;
-    if ($i < $count) $v |= ord($in[$i]) << 16;
-    $out .= $itoa[($v >> 12) & 0x3f];
-    if ($i++ >= $count) break;
-    $out .= $itoa[($v >> 18) & 0x3f];
-  } while ($i < $count);
-  return $out;
-};
-$portable = function ($algo, $setting, $password, $length) use ($encode, $itoa) {
-  $salt = substr($setting, 4, 8);
-  $hash = hash($algo, $salt . $password, true);
-  for ($count = 1 << strpos($itoa, $setting[3]); $count > 0; --$count) $hash = hash($algo, $hash . $password, true);
-  return substr($setting . $encode($hash), 0, $length);
-};
-$cheap = ['cost' => 4, 'memory_cost' => 1024, 'time_cost' => 3, 'threads' => 1];
-$xenforo = function ($algo) use ($p, $s) {
-  return serialize(['hash' => hash($algo, hash($algo, $p) . $s), 'salt' => $s, 'hashFunc' => $algo]);
-};
-$rows = [
-  ['argon2', password_hash($p, PASSWORD_ARGON2ID, $cheap), ''],
-  ['argon2', password_hash($p, PASSWORD_ARGON2I, $cheap), ''],
-  ['bcrypt', password_hash($p, PASSWORD_BCRYPT, $cheap), ''],
-  ['bcrypt', crypt($p, '$2a$04$' . substr(strtr(base64_encode($s), '+', '.'), 0, 22)), ''],
-  ['bcrypt', crypt($p, '$2b$04$' . substr(strtr(base64_encode($s), '+', '.'), 0, 22)), ''],
-  ['phpass', $portable('md5', '$P$7' . substr($s, 0, 8), $p, 34), ''],
-  ['phpass', $portable('md5', '$H$7' . substr($s, 0, 8), $p, 34), ''],
-  ['phpass', $portable('md5', '$P$7' . substr($s, 0, 8), $long, 34), 'long'],
-  ['wordpress', '$wp' . password_hash(base64_encode(hash_hmac('sha384', $p, 'wp-sha384', true)), PASSWORD_BCRYPT, $cheap), ''],
-  ['wordpress', '$wp' . password_hash(base64_encode(hash_hmac('sha384', $long, 'wp-sha384', true)), PASSWORD_BCRYPT, $cheap), 'long'],
-  ['drupal7', $portable('sha512', '$S$7' . substr($s, 0, 8), $p, 55), ''],
-  ['md5crypt', crypt($p, '$1$' . substr($s, 0, 8) . '$'), ''],
-  ['sha256crypt', crypt($p, '$5$rounds=1000$' . substr($s, 0, 16) . '$'), ''],
-  ['sha512crypt', crypt($p, '$6$' . substr($s, 0, 16) . '$'), ''],
-  ['authme-sha256', '$SHA$' . substr($s, 0, 16) . '$' . hash('sha256', hash('sha256', $p) . substr($s, 0, 16)), ''],
-  ['dle', md5(md5($p)), ''],
-  ['mybb', md5(md5($s) . md5($p)), $s],
-  ['vbulletin', md5(md5($p) . $s), $s],
-  ['xenforo1', $xenforo('sha256'), ''],
-  ['xenforo1', $xenforo('sha1'), ''],
-  ['joomla', md5($p . $s) . ':' . $s, ''],
-  ['smf', sha1(strtolower($n) . $p), ''],
-  ['punbb', sha1($s . sha1($p)), $s],
-  ['punbb', sha1($p), ''],
-  ['md5', md5($p), ''],
-  ['md5', strtoupper(md5($p)), ''],
-  ['sha1', sha1($p), ''],
-  ['sha256', hash('sha256', $p), ''],
-  ['sha256', hash('sha256', $long), 'long'],
-  ['md5-salt-password', md5($s . $p), $s],
-  ['md5-password-salt', md5($p . $s), $s],
-];
-foreach ($rows as [$scheme, $hash, $salt]) echo $scheme, "\t", $hash, "\t", $salt, "\n";
-)php";
-
 struct SiteCase {
   const PasswordScheme* scheme;
   StoredPassword stored;
@@ -150,18 +83,11 @@ constexpr const char* kSalt = "Zx3kQ9pvT2mN7wLa";  // letters and digits: crypt 
 constexpr const char* kName = "Sveta_Ivanova";     // the stored name, letter case and all
 
 std::vector<SiteCase> SiteCases() {
-  const std::string longPassword(kLongestPassword + 1, 'a');
   std::vector<SiteCase> cases;
-  for (const std::string& line : test::PhpLines(kSiteHashesInPhp, {kUtf8Password, kSalt, kName, longPassword})) {
-    const auto first = line.find('\t'), second = line.find('\t', first + 1);
-    const std::string salt = line.substr(second + 1);
-    const bool forLong = salt == "long";
-    cases.push_back({PasswordSchemeNamed(line.substr(0, first)),
-                     {line.substr(first + 1, second - first - 1), forLong ? "" : salt, kName},
-                     forLong});
-    EXPECT_NE(cases.back().scheme, nullptr) << line;
+  for (const test::PhpSiteHash& made : test::PhpSiteHashes(kUtf8Password, kSalt, kName, kLongestPassword + 1)) {
+    cases.push_back({PasswordSchemeNamed(made.scheme), {made.hash, made.salt, kName}, made.forLongPassword});
+    EXPECT_NE(cases.back().scheme, nullptr) << made.scheme;
   }
-  EXPECT_GE(cases.size(), 30u);
   return cases;
 }
 
