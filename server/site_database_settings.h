@@ -60,6 +60,8 @@ struct SiteDatabaseSettings {
   // Set: the site's script checks names and passwords (site_script.h); no
   // database is used then.
   std::string accountUrl;
+
+  bool operator==(const SiteDatabaseSettings&) const = default;
 };
 
 class SettingsError : public std::runtime_error {

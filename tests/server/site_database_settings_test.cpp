@@ -97,10 +97,10 @@ TEST(SiteDatabaseSettings, MistakesAreRefusedWithTheirReason) {
 }
 
 // The comments as the operators' guide writes them: after a value, behind a
-// blank; a "#" inside a value stays.
+// blank or a tab; a "#" inside a value stays.
 TEST(SiteDatabaseSettings, CommentsStartALineOrFollowABlank) {
   test::TempDir dir;
-  const auto settings = ParseSiteDatabaseSettings(
+  const auto commented = ParseSiteDatabaseSettings(
       "engine = mariadb                 # or postgresql\n"
       "socket = /run/mysqld/mysqld.sock # or host = db.example.org and port = 3306\n"
       "database = site#1\n"
@@ -111,13 +111,13 @@ TEST(SiteDatabaseSettings, CommentsStartALineOrFollowABlank) {
       "password_scheme = vbulletin\n"
       "salt_column = salt   # vBulletin keeps it apart\n",
       dir.path());
-  EXPECT_EQ(settings.engine, SiteEngine::MariaDb);
-  EXPECT_EQ(settings.socket, "/run/mysqld/mysqld.sock");
-  EXPECT_EQ(settings.database, "site#1");
-  EXPECT_EQ(settings.accountTable, "users");
-  EXPECT_EQ(settings.nameColumn, "username");
-  EXPECT_EQ(settings.passwordScheme, "vbulletin");
-  EXPECT_EQ(settings.saltColumn, "salt");
+  const auto plain = ParseSiteDatabaseSettings(
+      "engine = mariadb\nsocket = /run/mysqld/mysqld.sock\ndatabase = site#1\naccount_table = users\n"
+      "name_column = username\nhash_column = password\npassword_scheme = vbulletin\nsalt_column = salt\n",
+      dir.path());
+  EXPECT_TRUE(commented == plain);
+  EXPECT_EQ(commented.database, "site#1");
+  EXPECT_EQ(commented.saltColumn, "salt");
 }
 
 TEST(SiteDatabaseSettings, TheSitesOwnCheckOverHttps) {
