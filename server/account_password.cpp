@@ -33,7 +33,7 @@ AccountRecord DecoyCheck::Sample() {
 }
 
 void DecoyCheck::Run(const std::string& password) {
-  [[maybe_unused]] const volatile bool thrownAway = AccountPasswordMatches(Sample(), password);
+  AccountPasswordMatches(Sample(), password);  // only its cost counts, never its answer
 }
 
 }  // namespace brv::service

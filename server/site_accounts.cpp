@@ -149,10 +149,10 @@ std::optional<AccountRecord> SiteAccounts::Find(const std::string& name) {
   account.balance = WholeNumber(row[3]);
   account.passwordText = PasswordText::Utf8;
   account.passwordScheme = PasswordSchemeNamed(settings_.passwordScheme);
-  if (account.passwordScheme && account.passwordScheme->salt != SaltPlace::InHash) {
-    if (row.size() < 5) throw StoreError("site database: the account query gives no fifth column, the salt");
-    account.passwordSalt = row[4].value_or("");
-  }
+  const SaltPlace salt = account.passwordScheme ? account.passwordScheme->salt : SaltPlace::InHash;
+  if (salt == SaltPlace::Column && row.size() < 5)
+    throw StoreError("site database: the account query gives no fifth column, the salt");
+  if (salt != SaltPlace::InHash && row.size() >= 5) account.passwordSalt = row[4].value_or("");
   return account;
 }
 

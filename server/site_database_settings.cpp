@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "server/password_schemes.h"
@@ -24,28 +25,29 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-// The whole file, which only its owner may read or write: it opens the
+// Throws unless only the file's owner may read or write it: it opens the
 // site's accounts to whoever reads it.
+void RequirePrivate(int fd, const std::filesystem::path& file, const char* what) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) throw SettingsError(std::string("cannot read the ") + what + " " + file.string());
+  if ((info.st_mode & 077) == 0) return;
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+  throw SettingsError(std::string("the ") + what + " " + file.string() + " may be read by others (mode " + mode +
+                      "): make it the service's alone, chmod 600 " + file.string());
+}
+
 std::string ReadPrivate(const std::filesystem::path& file, const char* what) {
   const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw SettingsError(std::string("cannot read the ") + what + " " + file.string() + ": " + std::strerror(errno));
+  const std::unique_ptr<const int, void (*)(const int*)> closer(&fd, [](const int* open) { close(*open); });
+  RequirePrivate(fd, file, what);
   std::string text;
-  struct stat info {};
-  bool read = fstat(fd, &info) == 0;
-  const bool shared = read && (info.st_mode & 077) != 0;
   char buffer[4096];
-  for (ssize_t got = 0; read && !shared && (got = ::read(fd, buffer, sizeof buffer)) != 0;) {
-    if (got < 0) read = false;
-    else text.append(buffer, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) != 0;) {
+    if (got < 0) throw SettingsError(std::string("cannot read the ") + what + " " + file.string());
+    text.append(buffer, static_cast<std::size_t>(got));
   }
-  close(fd);
-  if (shared) {
-    char mode[8];
-    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
-    throw SettingsError(std::string("the ") + what + " " + file.string() + " may be read by others (mode " + mode +
-                        "): make it the service's alone, chmod 600 " + file.string());
-  }
-  if (!read) throw SettingsError(std::string("cannot read the ") + what + " " + file.string());
   return text;
 }
 

@@ -297,11 +297,13 @@ TEST_P(SiteDatabase, EverySchemeLogsInThroughTheSitesColumns) {
     ASSERT_EQ(right.status, 200) << right.body;
     EXPECT_EQ(launcher.ReadLoginReply(right.body).second, "Sveta_I");
     EXPECT_EQ(launcher.Login("Sveta_I", Cp1251("secret парол")).body, "Bad");
-    if (scheme->salt != SaltPlace::Column) continue;
-    // The same through a query, whose fifth column is the salt.
+    if (scheme->salt == SaltPlace::InHash) continue;
+    // The same through a query, whose fifth column is the salt; a scheme
+    // whose salt may be missing needs none where there is none.
+    const bool fifth = scheme->salt == SaltPlace::Column || !made.salt.empty();
     settings.accountTable = settings.nameColumn = settings.hashColumn = settings.saltColumn = "";
-    settings.accountQuery = std::string("SELECT member_name, passwd, NULL, NULL, password_salt FROM members WHERE member_name = ") +
-                            (postgres ? "$1" : "?");
+    settings.accountQuery = std::string("SELECT member_name, passwd, NULL, NULL") + (fifth ? ", password_salt" : "") +
+                            " FROM members WHERE member_name = " + (postgres ? "$1" : "?");
     SiteService byQuery(settings);
     test::LauncherSide toQuery(byQuery.base());
     EXPECT_EQ(toQuery.ReadLoginReply(toQuery.Login("Sveta_I", Cp1251("secret пароль")).body).second, "Sveta_I");
