@@ -24,6 +24,8 @@ BRV_PACKAGES=(
   iproute2 util-linux
   # what players download: the installer, its signature, the zip (scripts/build-windows)
   nsis osslsigncode zip unzip
+  # the tests of what players download read the program's and the installer's resources
+  7zip
 )
 
 # Prints the packages of BRV_PACKAGES that are not installed.
