@@ -29,29 +29,8 @@ top_names() { (cd "$1" && find . -maxdepth 1 -type f | sort); }
 # The size of a PNG as "WIDTH by HEIGHT".
 png_size() { pngtopnm "$1" | pnmfile | sed -n 's/.* \([0-9]* by [0-9]*\).*/\1/p'; }
 
-# A picture's pixels as netpbm data (a PNG keeps its alpha channel).
-pixels() {
-  case "$1" in
-    *.png) pngtopam -alphapam "$1" ;;
-    *.jpg) jpegtopnm -quiet "$1" ;;
-    *.bmp) bmptopnm -quiet "$1" ;;
-    *) return 1 ;;
-  esac
-}
-
-# Whether two pictures show the same: the same width, height and channels, no
-# sample more than 8 levels apart and 0.25 levels apart on average. Qt's raster
-# code paints a few pixels one level off on some processors, and JPEG spreads
-# such a level over its 8 x 8 block; anything painted differently (a text, a
-# shape, a colour) is far outside.
-same_picture() {
-  pixels "$1" > "$work/a.pam" && pixels "$2" > "$work/b.pam" || return 1
-  pamarith -difference "$work/a.pam" "$work/b.pam" > "$work/difference.pam" 2> /dev/null || return 1
-  local max mean
-  max=$(pamsumm -max -brief "$work/difference.pam")
-  mean=$(pamsumm -mean -brief "$work/difference.pam")
-  awk -v max="$max" -v mean="$mean" 'BEGIN { exit !(max <= 8 && mean <= 0.25) }'
-}
+# pixels, same_picture
+source "$source_dir/tests/support/pictures.sh"
 
 # Whether two folders hold the same files: the same names, the same pictures
 # (same_picture), every other file byte for byte.
@@ -107,7 +86,7 @@ echo "== scripts/make-skin"
 # the committed skin, the same files with the same pixels (to a level or so:
 # see same_picture).
 BRV_SKIN_BUILD="$build_dir" BRV_SKIN_OUT="$work/skin" scripts/make-skin > "$work/make-skin.out"
-for part in assets/skin assets/cursors assets/icon; do
+for part in assets/skin assets/cursors assets/icon assets/installer; do
   same_files "$part" "$work/skin/$part" || {
     echo "scripts/make-skin painted another $part than the committed one (stale, or the generator changed)"
     exit 1
