@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the two scripts that README.md and docs/operators.md send readers to,
+# Asks the scripts with a usage text for it (--help), then runs the two
+# scripts that README.md and docs/operators.md send readers to,
 # scripts/screenshots and scripts/make-skin, as a reader would, but writing
 # into a scratch folder (BRV_SCREENSHOTS_OUT, BRV_SKIN_OUT) and building in
 # this build, and checks what they made against the committed pictures. The
@@ -63,6 +64,23 @@ same_picture assets/icon/brindlevale-48.png "$work/icon-off-by-one.png" || {
   echo "two different header pictures count as the same"
   exit 1
 }
+
+echo "== the scripts' --help"
+# Each says how it is used, all of its options included, and shows none of
+# its code.
+for script in scripts/build-windows scripts/make-demo-data; do
+  status=0
+  "$script" --help > "$work/help.out" 2> "$work/help.txt" || status=$?
+  [ "$status" -eq 2 ] || { echo "$script --help ended with $status, not 2"; exit 1; }
+  grep -q "^usage: $script " "$work/help.txt" || { echo "$script --help gives no usage line"; cat "$work/help.txt"; exit 1; }
+  code=$(grep -v '^[[:space:]]*#' "$script" | grep -v '^[[:space:]]*$' || true)
+  while IFS= read -r line; do
+    [ -z "$line" ] || ! grep -qxF -- "$line" <<< "$code" || { echo "$script --help shows its code: $line"; exit 1; }
+  done < "$work/help.txt"
+  for option in $(grep -o '^ *--[a-z0-9-]*)' "$script" | tr -d ' )'); do
+    grep -q -- "$option" "$work/help.txt" || { echo "$script --help does not name $option"; exit 1; }
+  done
+done
 
 echo "== scripts/screenshots $build_dir"
 BRV_SCREENSHOTS_OUT="$work/screenshots" scripts/screenshots "$build_dir" > "$work/screenshots.out"
