@@ -35,9 +35,9 @@ struct Fetched {
   std::chrono::milliseconds took{0};
 };
 
-Fetched Get(HttpClient& client, const std::string& path, std::chrono::milliseconds inactivity = 5000ms) {
+Fetched Fetch(HttpClient& client, const std::string& url, std::chrono::milliseconds inactivity = 5000ms) {
   HttpRequest request;
-  request.url = test::FaultBase() + path;
+  request.url = url;
   request.inactivity = inactivity;
   Fetched fetched;
   HttpReceiver receiver;
@@ -53,6 +53,10 @@ Fetched Get(HttpClient& client, const std::string& path, std::chrono::millisecon
   fetched.result = client.Perform(request, receiver);
   fetched.took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   return fetched;
+}
+
+Fetched Get(HttpClient& client, const std::string& path, std::chrono::milliseconds inactivity = 5000ms) {
+  return Fetch(client, test::FaultBase() + path, inactivity);
 }
 
 TEST(WinHttp, AnswersStatusesRedirectsAndCutBodies) {
@@ -172,8 +176,8 @@ TEST(WinHttp, HttpsRefusesAPeerOfAnAuthorityTheSystemDoesNotTrust) {
 
 // A server that speaks TLS 1.2 alone is served; one that stops at TLS 1.1 is
 // refused, since the launcher asks for TLS 1.2 and 1.3 alone. Both show
-// certificates of an authority that the user's root store holds for the time
-// of the test.
+// certificates of an authority that the user's root store holds
+// (TrustedTlsPeer).
 TEST(WinHttp, HttpsSpeaksTls12AndNothingOlder) {
   const test::TrustedTlsPeer trusted;
   struct Case {
@@ -189,19 +193,10 @@ TEST(WinHttp, HttpsSpeaksTls12AndNothingOlder) {
     const char* base = std::getenv(c.server);
     ASSERT_NE(base, nullptr) << c.server;
     HttpClient client;
-    HttpRequest request;
-    request.url = std::string(base) + "/page";
-    request.inactivity = 5000ms;
-    std::string body;
-    HttpReceiver receiver;
-    receiver.body = [&](std::string_view bytes) {
-      body.append(bytes);
-      return true;
-    };
-    const HttpResult result = client.Perform(request, receiver);
-    EXPECT_EQ(result.outcome, c.outcome) << c.server;
-    EXPECT_EQ(result.status, c.status) << c.server;
-    EXPECT_EQ(body, c.outcome == HttpOutcome::kComplete ? "served by TLS\n" : "") << c.server;
+    const Fetched fetched = Fetch(client, std::string(base) + "/page");
+    EXPECT_EQ(fetched.result.outcome, c.outcome) << c.server;
+    EXPECT_EQ(fetched.result.status, c.status) << c.server;
+    EXPECT_EQ(fetched.body, c.outcome == HttpOutcome::kComplete ? "served by TLS\n" : "") << c.server;
   }
 }
 
