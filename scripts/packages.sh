@@ -30,6 +30,8 @@ BRV_PACKAGES=(
   vde2 aria2 eatmydata
   # what players download: the installer, its signature, the zip (scripts/build-windows)
   nsis osslsigncode zip unzip
+  # the tests of what players download read the program's and the installer's resources
+  7zip
 )
 
 # Prints the packages of BRV_PACKAGES that are not installed.
