@@ -18,6 +18,8 @@ BRV_PACKAGES=(
   desktop-file-utils sqlite3 netpbm x11-apps openbox
   # the service against real site databases with PHP-made password hashes
   mariadb-server postgresql php-cli
+  # the answer of a site's own login check (JSON)
+  nlohmann-json3-dev
   # the Windows build (32-bit mingw-w64, posix threads, static) and its tests
   # under Wine as 32-bit Windows (wine32, of the i386 architecture) and as
   # 64-bit Windows (wine64); Wine's TLS comes from gnutls of each architecture
@@ -25,8 +27,14 @@ BRV_PACKAGES=(
   wine64 libgnutls30 wine32:i386 libgnutls30:i386
   # the Windows launcher's end-to-end tests run in a network of their own (ip, unshare)
   iproute2 util-linux
+  # benchmarks only: the delayed link of bench/link_bench.sh (vde_switch,
+  # wirefilter), the parallel downloader it measures against, and eatmydata,
+  # which spares that downloader's writes the flushes the others do not make
+  vde2 aria2 eatmydata
   # what players download: the installer, its signature, the zip (scripts/build-windows)
   nsis osslsigncode zip unzip
+  # the tests of what players download read the program's and the installer's resources
+  7zip
 )
 
 # Prints the packages of BRV_PACKAGES that are not installed. A name with an
