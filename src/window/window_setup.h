@@ -25,7 +25,8 @@ struct WindowSetup {
   account::AuthTimeouts authTimeouts;
 
   // Ends the process with code 0 once no click sound plays any more
-  // (platform::EndSounds; std::_Exit: nothing waits for a worker).
+  // (platform::EndSounds, then platform::EndThisProcess: nothing waits for a
+  // worker).
   // Tests record the end instead; the window's caller then returns at once.
   std::function<void()> endProgram;
   // Hands a link or a folder (UTF-8) to the desktop's opener. Each toolkit's

@@ -1,15 +1,14 @@
 #!/bin/sh
 # click_then_end_test.sh WINE PREPARED PROGRAM
 # A program that ends right after its click sound (click-then-end.exe, as the
-# launcher's buttons that end it do) never crashes at its end, 250 times in a
-# row, under Wine in a copy of the PREPARED prefix. Wine's 32-bit player
-# crashes the process (SIGSEGV, status 139) in about one such end of a
-# hundred on a machine that is not busy, unless the end waits for the player
-# to let go of the sound; 250 ends show that crash 19 times in 20.
-# Status 137 (SIGKILL) is no crash: the wineserver sends it to a process that
-# has ended as Windows sees it but whose Linux side has not gone half a second
-# later. On a busy machine that happens now and then: glibc's exit waits for
-# the loader's lock, which a thread that Wine stopped at the end still held.
+# launcher's buttons that end it do) ends with code 0 every time, 250 times
+# in a row, under Wine in a copy of the PREPARED prefix. Two faults show here:
+# Wine's 32-bit player crashes the process (SIGSEGV, status 139) in about one
+# such end of a hundred on a machine that is not busy, unless the end waits
+# for the player to let go of the sound; and on a busy machine an end through
+# the C library's exit hangs now and then until the wineserver kills the
+# process (SIGKILL, status 137), unless the process ends itself at once. 250
+# ends show the crash 19 times in 20.
 set -eu
 wine=$1 prepared=$2 program=$3
 runs=250
@@ -19,14 +18,9 @@ mkdir -p "$prepared-copies"
 trap '"$here/wine_prefix.sh" end "$wine" "$prefix"; rm -rf "$prefix"' EXIT
 "$here/wine_prefix.sh" copy "$wine" "$prepared" "$prefix"
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-ended=0 cutShort=0
 for run in $(seq "$runs"); do
   status=0
   "$wine" "$program" 2> /dev/null || status=$?
-  case "$status" in
-    0) ended=$((ended + 1)) ;;
-    137) cutShort=$((cutShort + 1)) ;;
-    *) echo "run $run ended with status $status"; exit 1 ;;
-  esac
+  [ "$status" -eq 0 ] || { echo "run $run ended with status $status"; exit 1; }
 done
-echo "$runs ends: $ended with code 0, $cutShort cut short by the wineserver, none crashed"
+echo "$runs ends, each with code 0"
