@@ -104,14 +104,17 @@ int wmain(int argc, wchar_t**) {
 
   shoot.Save(L"01-start");
 
-  window.ShowLoginPanel();
+  // The login panel takes the keyboard as it appears: into the password when
+  // the name is known, else into the name.
   window.jeUser->SetText("Игрок");
   window.jePassword->SetText("пароль");
+  window.ShowLoginPanel();
   window.scbPasswordSave->Show();
   shoot.Save(L"02-login");
   window.scbPasswordSave->Hide();
   window.jeUser->SetText("");
   window.jePassword->SetText("");
+  window.ShowLoginPanel();
   shoot.Save(L"03-login-empty");
 
   HidePanels(window);
