@@ -183,14 +183,14 @@ fs::path LauncherUnderWine::ClientRoot() const {
 }
 
 std::string LauncherUnderWine::ClientRootForWindows() const {
-  return "C:\\users\\" + WineSession::Get().user() + "\\AppData\\Roaming/.brindlevale";
+  return "C:\\users\\" + WineSession::Get().user() + "\\AppData\\Roaming\\.brindlevale";
 }
 
 void LauncherUnderWine::MakeWindowsRuntime(const fs::path& data) const {
   for (const char* architecture : {"x64", "x86"}) {
     const fs::path bin = data / "files/runtime" / architecture / "bin";
     fs::remove(bin / "java");
-    fs::copy_file(FromEnvironment("BRV_JAVA_STAND_IN"), bin / "java.exe", fs::copy_options::overwrite_existing);
+    fs::copy_file(FromEnvironment("BRV_JAVA_STAND_IN"), bin / "javaw.exe", fs::copy_options::overwrite_existing);
   }
   ProcessOptions options;
   options.timeout = 60s;

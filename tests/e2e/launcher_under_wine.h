@@ -11,7 +11,7 @@
 //
 // The programs come from the Windows build, named by the environment:
 // BRV_WINDOWS_LAUNCHER (brindlevale.exe), BRV_JAVA_STAND_IN (the runtime's
-// java.exe), BRV_WINE_PREFIX (the prefix to make, in the build folder) and
+// javaw.exe), BRV_WINE_PREFIX (the prefix to make, in the build folder) and
 // BRV_WINE (wine64, /usr/lib/wine/wine64 when unset). BRV_E2E_FAILURE_SHOTS,
 // when set, names a folder for a picture of the screen of each failed case.
 #include <filesystem>
@@ -41,11 +41,11 @@ class LauncherUnderWine : public LauncherOnXvfb {
   void FillEdit(const QRect& edit, const std::string& text) const override;
   // The Wine user's AppData\Roaming\.brindlevale, as this machine sees it.
   std::filesystem::path ClientRoot() const override;
-  // The same folder as the launcher names it ("C:\users\...\Roaming/.brindlevale").
+  // The same folder as the launcher names it ("C:\users\...\Roaming\.brindlevale").
   std::string ClientRootForWindows() const;
 
-  // Makes the demo data a Windows runtime's: the runtime's java is the
-  // stand-in java.exe, and the manifests are published anew.
+  // Makes the demo data a Windows runtime's: the runtime's Java is the
+  // stand-in javaw.exe, and the manifests are published anew.
   void MakeWindowsRuntime(const std::filesystem::path& data) const;
 
   // The program that the launcher runs as, for the service's version answer.
