@@ -197,12 +197,14 @@ TEST_F(WindowsGameStart, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunc
   ClickAt(kJiStartJVM.center());
   ASSERT_TRUE(ExpectTheGameStartToHideAndHandOver(90s, 20s).has_value());
 
-  // The runtime's java got the deployment's command, argument by argument,
+  // The runtime's Java got the deployment's Windows command, argument by argument,
   // with the chosen memory and the client's folders; the hand-off file holds
   // the session of the command line, one the service issued to the player.
   const fs::path reportFile = ClientRoot() / "java-report.txt";
   ASSERT_TRUE(WaitUntil([&] { return fs::exists(reportFile); }, 40s)) << "the runtime's java wrote no report";
   const Report report = ReadReport(reportFile.string());
+  // Java on Windows would start the game from this command line.
+  EXPECT_EQ(Value(report, "java.check"), "passed") << ::testing::PrintToString(Values(report, "java.fault"));
   std::vector<std::string> received = {Value(report, "program")};
   for (const std::string& argument : Values(report, "arg")) received.push_back(argument);
   const auto token = std::find(received.begin(), received.end(), "--accessToken");
@@ -210,7 +212,7 @@ TEST_F(WindowsGameStart, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunc
   ASSERT_NE(token + 1, received.end());
   const std::string session = *(token + 1);
   const std::vector<std::string> expected =
-      ExpectedGameCommand("doduv", ClientRootForWindows(), 512, kPlayer, session);
+      ExpectedGameCommand(LauncherSystem::Windows, "doduv", ClientRootForWindows(), 512, kPlayer, session);
   ASSERT_EQ(received.size(), expected.size()) << report.size();
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(received[i], expected[i]) << "argument " << i;
   EXPECT_EQ(Value(report, "handoff"), "found");
