@@ -23,6 +23,11 @@
 
 namespace brv::test {
 
+// The session in the hand-off file that the stand-in javaw.exe found (its
+// report's "handoff.hex"): the first line mapped back through the
+// deployment's hand-off alphabets, then deciphered.
+std::string HandedOverSession(const std::string& hexContent);
+
 class LauncherUnderWine : public LauncherOnXvfb {
  protected:
   LauncherUnderWine();
@@ -47,6 +52,9 @@ class LauncherUnderWine : public LauncherOnXvfb {
   // Makes the demo data a Windows runtime's: the runtime's Java is the
   // stand-in javaw.exe, and the manifests are published anew.
   void MakeWindowsRuntime(const std::filesystem::path& data) const;
+
+  // The prefix's folder of the users' profiles (drive_c/users), as this machine sees it.
+  static std::filesystem::path UsersFolder();
 
   // The program that the launcher runs as, for the service's version answer.
   static std::string WindowsLauncher();

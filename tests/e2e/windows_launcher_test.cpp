@@ -11,8 +11,6 @@
 #include <sstream>
 #include <thread>
 
-#include "codec/cp1251.h"
-#include "codec/crypt.h"
 #include "server/account_store.h"
 #include "server/data_folder.h"
 #include "tests/e2e/launcher_under_wine.h"
@@ -29,21 +27,6 @@ using Calls = std::vector<std::vector<std::string>>;
 
 // The deployment's value of key (a link: plain ASCII).
 std::string DeploymentValue(const char* key) { return DefaultDeploymentFile().Value(key); }
-
-std::string FromHex(const std::string& hex) {
-  std::string bytes;
-  for (std::size_t at = 0; at + 1 < hex.size(); at += 2) bytes += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
-  return bytes;
-}
-
-// The session in a hand-off file's content: its first line mapped back
-// through the deployment's hand-off alphabets, then deciphered.
-std::string HandedOverSession(const std::string& content) {
-  const Deployment deployment = DefaultDeployment();
-  const std::string line = content.substr(0, content.find_first_of("\r\n"));
-  const codec::AlphabetPair back{deployment.handOff.target, deployment.handOff.source};
-  return codec::DecodeText(codec::Utf16ToCp1251(codec::WideSubstituteText(codec::Cp1251ToUtf16(line), back)));
-}
 
 // The mean over the pixels of the largest difference of a colour channel.
 double MeanDifference(const QImage& a, const QImage& b) {
@@ -217,7 +200,7 @@ TEST_F(WindowsGameStart, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunc
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(received[i], expected[i]) << "argument " << i;
   EXPECT_EQ(Value(report, "handoff"), "found");
   EXPECT_EQ(Value(report, "handoff.name"), DeploymentValue("handoff.file"));
-  EXPECT_EQ(HandedOverSession(FromHex(Value(report, "handoff.hex"))), session);
+  EXPECT_EQ(HandedOverSession(Value(report, "handoff.hex")), session);
   service::AccountStore store(service::DataFolder(Data()).Database(), false);
   const auto issued = store.FindSession(session);
   ASSERT_TRUE(issued.has_value());

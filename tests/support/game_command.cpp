@@ -13,7 +13,10 @@ std::vector<std::string> ExpectedGameCommand(LauncherSystem system, const std::s
   const DeploymentFile deployment = DefaultDeploymentFile();
   const auto piece = [&](const std::string& name) { return deployment.Value(CommandPieceKey(system, name)); };
   const std::string separator = system == LauncherSystem::Windows ? "\\" : "/";
-  const std::string root = clientRoot + separator, folder = root + client + separator, bin = folder + "bin" + separator;
+  // The data folder stands in the line as one mark, put back once the line
+  // is split at its blanks: a blank in the folder splits no argument.
+  constexpr char kRootMark = '\x01';
+  const std::string root = std::string(1, kRootMark) + separator, folder = root + client + separator, bin = folder + "bin" + separator;
   const std::string memory = "256" + piece("C4") + std::to_string(maximumMb);
   std::string line = root + "runtime" + separator;
   if (client == "rudida" || client == "rudida2019") {
@@ -27,7 +30,10 @@ std::vector<std::string> ExpectedGameCommand(LauncherSystem system, const std::s
   }
   std::vector<std::string> words;
   std::istringstream split(line);
-  for (std::string word; split >> word;) words.push_back(word);
+  for (std::string word; split >> word;) {
+    for (std::size_t at; (at = word.find(kRootMark)) != std::string::npos;) word.replace(at, 1, clientRoot);
+    words.push_back(word);
+  }
   return words;
 }
 

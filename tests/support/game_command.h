@@ -14,7 +14,8 @@ namespace brv::test {
 // writes it, without the separator at its end), split at its blanks: the
 // runtime's Java program, the heap sizes (256 MB to start), the client's
 // folders, the account, the session and, for "rudida", the selected entry of
-// the client list. Folders are written with "\" on Windows and "/" on Linux.
+// the client list. Folders are written with "\" on Windows and "/" on Linux;
+// a blank in clientRoot stays inside its arguments.
 std::vector<std::string> ExpectedGameCommand(LauncherSystem system, const std::string& client,
                                              const std::string& clientRoot, int maximumMb, const std::string& account,
                                              const std::string& session, int selectedIndex = 0);
