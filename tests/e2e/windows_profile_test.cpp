@@ -27,9 +27,6 @@ using ::testing::Not;
 
 constexpr const char* kProfileName = "Иван Петров";
 constexpr const char* kProfile = "C:\\users\\Иван Петров";
-constexpr QRect kLSavePassword = InPanel(kPanelAt, {51, 169, 177, 24});
-constexpr QRect kJiUploadCloak = InPanel(kPanelAt, {52, 104, 259, 45});
-constexpr QRect kJiScreenshotsIcon{632, 347, 104, 117};
 
 // How a Windows program names a file of this machine (drive Z: is "/").
 std::string OnDriveZ(const fs::path& path) {
@@ -164,7 +161,7 @@ TEST_F(WindowsLauncherInACyrillicProfile, EveryPathWorksFromTheSettingsToTheHand
   EXPECT_TRUE(WaitForSetting("memalloc=1", 5s)) << "the settings file in the profile's data folder";
   FillEdit(kJeUser, kPlayer);
   FillEdit(kJePassword, kPassword);
-  ClickAt(kLSavePassword.center());
+  ClickAt(kLSavePasswordPlaceHolder.center());
   ASSERT_TRUE(WaitForSetting("savedata=1", 5s));
   EXPECT_THAT(Settings(), Not(HasSubstr(kPassword))) << "the password is kept protected";
   ClickAt(kJiCloseTop.center());
