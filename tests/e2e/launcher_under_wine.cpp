@@ -217,4 +217,18 @@ void LauncherUnderWine::MakeWindowsRuntime(const fs::path& data) const {
   ASSERT_EQ(published.exitCode, 0) << published.out << published.err;
 }
 
+Report LauncherUnderWine::ReportOfTheGame() const {
+  const fs::path file = ClientRoot() / "java-report.txt";
+  EXPECT_TRUE(WaitUntil([&] { return fs::exists(file); }, 40s)) << "the runtime's Java wrote no report";
+  const Report report = ReadReport(file.string());
+  EXPECT_EQ(Value(report, "java.check"), "passed") << ::testing::PrintToString(Values(report, "java.fault"));
+  return report;
+}
+
+std::vector<std::string> LauncherUnderWine::CommandOf(const Report& report) {
+  std::vector<std::string> command = {Value(report, "program")};
+  for (const std::string& argument : Values(report, "arg")) command.push_back(argument);
+  return command;
+}
+
 }  // namespace brv::test

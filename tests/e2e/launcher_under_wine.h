@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/e2e/launcher_on_xvfb.h"
+#include "tests/support/game_report.h"
 
 namespace brv::test {
 
@@ -52,6 +53,12 @@ class LauncherUnderWine : public LauncherOnXvfb {
   // Makes the demo data a Windows runtime's: the runtime's Java is the
   // stand-in javaw.exe, and the manifests are published anew.
   void MakeWindowsRuntime(const std::filesystem::path& data) const;
+  // Waits (40 s at most) for the stand-in's report in the data folder and
+  // gives it; a missing report, or a command line that Java would refuse,
+  // fails the case.
+  Report ReportOfTheGame() const;
+  // The command line the stand-in received, its program first.
+  static std::vector<std::string> CommandOf(const Report& report);
 
   // The prefix's folder of the users' profiles (drive_c/users), as this machine sees it.
   static std::filesystem::path UsersFolder();

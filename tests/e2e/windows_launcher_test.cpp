@@ -180,16 +180,12 @@ TEST_F(WindowsGameStart, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunc
   ClickAt(kJiStartJVM.center());
   ASSERT_TRUE(ExpectTheGameStartToHideAndHandOver(90s, 20s).has_value());
 
-  // The runtime's Java got the deployment's Windows command, argument by argument,
-  // with the chosen memory and the client's folders; the hand-off file holds
+  // The runtime's Java got the deployment's Windows command, which Java would
+  // start the game from, argument by argument, with the chosen memory and the
+  // client's folders; the hand-off file holds
   // the session of the command line, one the service issued to the player.
-  const fs::path reportFile = ClientRoot() / "java-report.txt";
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(reportFile); }, 40s)) << "the runtime's java wrote no report";
-  const Report report = ReadReport(reportFile.string());
-  // Java on Windows would start the game from this command line.
-  EXPECT_EQ(Value(report, "java.check"), "passed") << ::testing::PrintToString(Values(report, "java.fault"));
-  std::vector<std::string> received = {Value(report, "program")};
-  for (const std::string& argument : Values(report, "arg")) received.push_back(argument);
+  const Report report = ReportOfTheGame();
+  const std::vector<std::string> received = CommandOf(report);
   const auto token = std::find(received.begin(), received.end(), "--accessToken");
   ASSERT_NE(token, received.end());
   ASSERT_NE(token + 1, received.end());

@@ -206,14 +206,10 @@ TEST_F(WindowsLauncherInACyrillicProfile, EveryPathWorksFromTheSettingsToTheHand
   // The update, the structure check, the options patch, the game start and the hand-off.
   ClickAt(kJiStartJVM.center());
   ASSERT_TRUE(ExpectTheGameStartToHideAndHandOver(90s, 20s).has_value());
-  const fs::path reportFile = ClientRoot() / "java-report.txt";
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(reportFile); }, 40s)) << "the runtime's Java wrote no report";
-  const Report report = ReadReport(reportFile.string());
-  EXPECT_EQ(Value(report, "java.check"), "passed") << ::testing::PrintToString(Values(report, "java.fault"));
-  std::vector<std::string> received = {Value(report, "program")};
-  for (const std::string& argument : Values(report, "arg")) received.push_back(argument);
+  const Report report = ReportOfTheGame();
+  const std::vector<std::string> received = CommandOf(report);
   const auto mainClass = std::find(received.begin(), received.end(), "net.minecraft.client.Minecraft");
-  ASSERT_LT(mainClass + 2, received.end());
+  ASSERT_GE(received.end() - mainClass, 3) << "the main class, the account and the session";
   const std::string session = *(mainClass + 2);
   EXPECT_EQ(received, ExpectedGameCommand(LauncherSystem::Windows, "rudida", ClientRootForWindows(), 768, kPlayer, session));
   EXPECT_EQ(Value(report, "handoff"), "found");
