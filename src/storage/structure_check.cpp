@@ -106,7 +106,9 @@ const std::vector<std::string>& AllowedNames(const std::string& client) {
 }
 
 std::vector<std::string> CheckedFolders(const std::string& client) {
-  const auto modsSubfolder = [&](const char* name) { return ClientModsFolder(client) + name + platform::PathSeparator(); };
+  const auto modsSubfolder = [&](const char* name) {
+    return ClientModsFolder(client) + name + platform::PathSeparator();
+  };
   if (IsRudida(client)) return {ClientBinFolder(client), ClientModsFolder(client), ClientCoremodsFolder(client)};
   if (client == "doduv") return {ClientModsFolder(client), modsSubfolder("1.7.10"), ClientBinFolder(client)};
   if (client == "doreda")

@@ -16,7 +16,8 @@ std::vector<std::string> ExpectedGameCommand(LauncherSystem system, const std::s
   // The data folder stands in the line as one mark, put back once the line
   // is split at its blanks: a blank in the folder splits no argument.
   constexpr char kRootMark = '\x01';
-  const std::string root = std::string(1, kRootMark) + separator, folder = root + client + separator, bin = folder + "bin" + separator;
+  const std::string root = std::string(1, kRootMark) + separator;
+  const std::string folder = root + client + separator, bin = folder + "bin" + separator;
   const std::string memory = "256" + piece("C4") + std::to_string(maximumMb);
   std::string line = root + "runtime" + separator;
   if (client == "rudida" || client == "rudida2019") {
