@@ -35,11 +35,14 @@ inline constexpr QPoint kPanelAt{247, 84};  // the login panel, the menu and the
 inline constexpr QPoint kInfoAt{247, 127};
 inline constexpr QRect kJiCloseTop{798, 11, 47, 46};
 inline constexpr QRect kJiOptionsIcon{736, 347, 104, 117};
+inline constexpr QRect kJiScreenshotsIcon{632, 347, 104, 117};
 inline constexpr QRect kLoginPersonSymbol = InPanel(kPanelAt, {55, 48, 40, 29});  // left of jeUser, on iLogin only
 inline constexpr QRect kJeUser = InPanel(kPanelAt, {101, 48, 200, 29});
 inline constexpr QRect kJePassword = InPanel(kPanelAt, {101, 113, 200, 29});
 inline constexpr QRect kJiConnect = InPanel(kPanelAt, {51, 213, 259, 45});
+inline constexpr QRect kLSavePasswordPlaceHolder = InPanel(kPanelAt, {51, 169, 177, 24});
 inline constexpr QRect kJiSkinUpload = InPanel(kPanelAt, {52, 40, 259, 45});
+inline constexpr QRect kJiUploadCloak = InPanel(kPanelAt, {52, 104, 259, 45});
 inline constexpr QRect kRlBalanceLine = InPanel(kPanelAt, {87, 172, 270, 19});  // the label and room to grow
 inline constexpr QRect kJiStartJVM = InPanel(kPanelAt, {53, 213, 259, 45});
 inline constexpr QRect kPServerGroupPlaceHolder = InPanel(kPanelAt, {60, 278, 209, 40});
