@@ -11,7 +11,8 @@
 #   create), so that a program changes only its own registry and has its own
 #   wineserver. The files are hard links, which Wine only reads, except the
 #   registry files, which wineserver rewrites in place: those are copied.
-# end: ends the prefix's wineserver and every program still running in it.
+# end: ends the prefix's wineserver and every program still running in it,
+#   and returns once the server is gone.
 set -eu
 action=$1 wine=$2 prefix=$3
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -45,6 +46,10 @@ case "$action" in
     done
     ;;
   end)
+    # -k gives up waiting after two seconds and leaves the server to its
+    # last signal: wait until it has let go of the prefix, so that the next
+    # program starts its own server instead of meeting the one that ends.
     "$server" -k 2>/dev/null || true
+    "$server" -w 2>/dev/null || true
     ;;
 esac
