@@ -124,7 +124,7 @@ TEST_P(GameStartOnXvfb, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunch
   EXPECT_EQ(Value(report, "memory"), "-Xms256m -Xmx512m");
   const std::string session = Value(report, "session.commandline");
   const GameCommandParts command =
-      SplitGameCommand(ExpectedGameCommand(LauncherSystem::Linux, "doduv", ClientRoot().string(), 512, kPlayer, session));
+      SplitGameCommand(ExpectedGameCommand(deployment::LauncherSystem::Linux, "doduv", ClientRoot().string(), 512, kPlayer, session));
   ASSERT_FALSE(command.mainClass.empty());
   EXPECT_EQ(Values(report, "jvm.arg"), command.jvmArguments);
   EXPECT_EQ(Value(report, "classpath"), command.classPath);
