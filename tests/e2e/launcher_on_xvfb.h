@@ -150,11 +150,13 @@ class LauncherOnXvfb : public ::testing::Test {
 
   // After the start button: the window goes (within hideTimeout); a second
   // start then ends and leaves it hidden; the launcher hands the session over
-  // and ends with code 0 (within endTimeout), five seconds or more after the
-  // window was last shown. Nothing when the window stayed or the launcher
+  // and ends with code 0 (within endTimeout). When the window was first seen
+  // hidden and when the launcher was seen ended (polled every 0.1 s); the
+  // hand-off's five seconds count from the game's start, which each case
+  // reads from the game. Nothing when the window stayed or the launcher
   // ended before the second start (a failure is recorded).
   struct GameStartTimes {
-    std::chrono::steady_clock::time_point lastShown, hiddenAt, endedAt;
+    std::chrono::steady_clock::time_point hiddenAt, endedAt;
   };
   std::optional<GameStartTimes> ExpectTheGameStartToHideAndHandOver(std::chrono::milliseconds hideTimeout,
                                                      std::chrono::milliseconds endTimeout);
