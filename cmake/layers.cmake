@@ -51,6 +51,11 @@ function(brv_check_layer target)
   get_target_property(declared ${target} BRV_LAYER_LIBRARIES)
   get_target_property(system_headers ${target} BRV_LAYER_SYSTEM_HEADERS)
   brv_layers_below(${target} below)
+  if(below)
+    string(REPLACE ";" ", " below_text "${below}")
+  else()
+    set(below_text "no other layer")
+  endif()
 
   # Links: only what the layer declared.
   set(allowed_links brv_platform ${below} ${declared})
@@ -61,8 +66,9 @@ function(brv_check_layer target)
         set(library ${CMAKE_MATCH_1})
       endif()
       if(NOT library IN_LIST allowed_links)
-        message(FATAL_ERROR "${target} must not link ${library}: it stands only on brv_platform "
-                            "${below} ${declared} (cmake/layers.cmake)")
+        message(FATAL_ERROR "${target} must not link ${library}: it stands on ${below_text} and the "
+                            "platform (brv_platform) alone, and links only the libraries it declares "
+                            "(cmake/layers.cmake)")
       endif()
     endforeach()
   endforeach()
@@ -95,8 +101,9 @@ function(brv_check_layer target)
       else()
         set(included "${line}")
       endif()
-      message(FATAL_ERROR "${file} must not include ${included}: the layer ${target} stands only on "
-                          "${below}, and reaches the system through src/platform (cmake/layers.cmake)")
+      message(FATAL_ERROR "${file} must not include ${included}: the layer ${target} stands on "
+                          "${below_text}, and reaches the system through the headers of src/platform "
+                          "(cmake/layers.cmake)")
     endforeach()
   endforeach()
 endfunction()

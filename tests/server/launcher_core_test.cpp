@@ -47,7 +47,7 @@ class Recorder : public account::AuthWindow, public Host, public update::UpdateH
   void ShowScreen(LauncherScreen state) override { Record("screen " + std::to_string(static_cast<int>(state))); }
   void ShowBalanceAndMenu(const std::string& utf8Balance) override { Record("menu " + utf8Balance); }
   void StartIconsTimer() override { Record("icons"); }
-  void EndProgram(bool packetError) override {
+  [[noreturn]] void EndProgram(bool packetError) override {
     Record(packetError ? "end with packet error" : "end");
     throw ProgramEnd();
   }
