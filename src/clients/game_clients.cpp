@@ -43,13 +43,10 @@ std::vector<GameClient> MakeTable() {
       "TreeCapitator.Forge.1.5.2.jar",
   };
 
-  const std::vector<std::string> kRudida2019Names = {
-      "natives", "minecraft.jar", "lwjgl.jar", "jinput.jar", "lwjgl_util.jar", "bc3.jar", "fs.jar",
-      "ic2.jar", "it.jar", "ae10.zip", "as.zip", "asp3.zip", "bspkrsCore.zip", "gs.zip", "iu.zip",
-      "rm.zip", "rei_minimap", "et1.zip", "dd4.zip", "ph.zip", "nep.jar", "seh.zip", "rl.jar",
-      "brindlevale.jar", "cwm.jar", "pb.zip", "cnpc.zip", "CodeChickenCore-0.8.6.12.jar",
-      "NotEnoughItems-1.5.2.22.jar", "TreeCapitator.Forge.1.5.2.jar",
-  };
+  // RuDida's names with the two mods of 2019 after "cwm.jar".
+  std::vector<std::string> kRudida2019Names = kRudidaNames;
+  kRudida2019Names.insert(std::find(kRudida2019Names.begin(), kRudida2019Names.end(), "cwm.jar") + 1,
+                          {"pb.zip", "cnpc.zip"});
 
   const std::vector<std::string> kDoduvNames = {
       "ash.jar", "bf.jar", "ccc.jar", "et.jar", "gm.jar", "ic.jar", "it.jar", "nd.jar", "nei.jar",
@@ -95,21 +92,14 @@ std::vector<GameClient> MakeTable() {
                    .urlVariant = UrlVariant::Plain,
                    .fetchLabels = {},
                    .command = ClassicCommand(P::SelectedEntry)});
-  // TUpdateThreadRudida2019: the list has no entry that starts it.
-  table.push_back({.name = "rudida2019",
-                   .listEntry = std::nullopt,
-                   .wants64Bit = false,
-                   .checkedFolders = {"bin", "mods", "coremods"},
-                   .allowedNames = kRudida2019Names,
-                   .deletesProjectFiles = true,
-                   .optionsRule = kSkinLine,
-                   .fetchedWhenMissing = {kOptions, kOptionsOf},
-                   .folderList = "rudida",
-                   .folderCount = 9,
-                   .resourceFolders = ResourceFolders::Listed,
-                   .urlVariant = UrlVariant::Plain,
-                   .fetchLabels = {},
-                   .command = ClassicCommand(P::Zero)});
+  // TUpdateThreadRudida2019: RuDida with two more mods and a command that
+  // always names entry 0; the list has no entry that starts it.
+  GameClient rudida2019 = table.back();
+  rudida2019.name = "rudida2019";
+  rudida2019.listEntry = std::nullopt;
+  rudida2019.allowedNames = kRudida2019Names;
+  rudida2019.command = ClassicCommand(P::Zero);
+  table.push_back(std::move(rudida2019));
   // TUpdateThreadDoduv
   table.push_back({.name = "doduv",
                    .listEntry = ListEntry{1, "Doduv [1.7.10]"},
