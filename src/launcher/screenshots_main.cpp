@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -53,6 +55,20 @@ brv::launcher::OwnerDrawnList& QtList(brv::window::OwnerDrawnList* list) {
   return *static_cast<brv::launcher::OwnerDrawnList*>(list);
 }
 
+// A whole update pass over eight connections, 8.6 seconds in by the
+// window's clock: 120 of its 400 files fetched, eight under way, the game's
+// archive begun last.
+void ShowWholePass(brv::update::UpdateHost& host, std::chrono::steady_clock::time_point& now) {
+  host.PassBegin(400, 8);
+  for (std::size_t file = 0; file < 128; ++file) {
+    const bool over = file < 120;
+    host.PassTransferBegin(file, over ? 250'000 : 2'000'000, 0, file == 127 ? "minecraft.jar" : "mods\\mod.jar");
+    host.PassTransferProgress(file, over ? 250'000 : 650'000);
+    if (over) host.PassTransferEnd(file, true);
+  }
+  now += std::chrono::milliseconds(8600);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +91,9 @@ int main(int argc, char** argv) {
   setup.endProgram = [] {};
   setup.openLink = [](const std::string&, const std::string&) {};
   setup.playSound = [](std::string_view) {};
+  // The progress line's clock stands still but where the pictures move it.
+  auto now = std::chrono::steady_clock::time_point() + std::chrono::hours(1);
+  setup.clock = [&now] { return now; };
   brv::launcher::QtWindow toolkit;
   TfrmBrindlevaleLauncher window(toolkit, std::move(setup));
   window.Show();
@@ -131,6 +150,13 @@ int main(int argc, char** argv) {
   window.DownloadFileName() = "config\\forge.cfg";
   window.IdHTTPDownloadFileWork(870);
   shoot.Save(QStringLiteral("17-loading-settings"));
+  window.ShowScreen(brv::ScreenLoading);
+  ShowWholePass(window, now);
+  // The window shows the pass at its next progress frames.
+  QElapsedTimer frames;
+  frames.start();
+  while (frames.elapsed() < 200) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  shoot.Save(QStringLiteral("18-loading-pass"));
   std::fflush(stdout);
   std::_Exit(0);  // the window is not torn down: nothing needs it
 }

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -56,6 +57,20 @@ void HidePanels(TfrmBrindlevaleLauncher& window) {
   for (brv::window::Panel* panel : {window.jpLogin, window.jpMenu, window.jpInfo, window.jpStartOptions}) panel->Hide();
 }
 
+// A whole update pass over eight connections, 8.6 seconds in by the
+// window's clock: 120 of its 400 files fetched, eight under way, the game's
+// archive begun last.
+void ShowWholePass(brv::update::UpdateHost& host, std::chrono::steady_clock::time_point& now) {
+  host.PassBegin(400, 8);
+  for (std::size_t file = 0; file < 128; ++file) {
+    const bool over = file < 120;
+    host.PassTransferBegin(file, over ? 250'000 : 2'000'000, 0, file == 127 ? "minecraft.jar" : "mods\\mod.jar");
+    host.PassTransferProgress(file, over ? 250'000 : 650'000);
+    if (over) host.PassTransferEnd(file, true);
+  }
+  now += std::chrono::milliseconds(8600);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t**) {
@@ -73,6 +88,9 @@ int wmain(int argc, wchar_t**) {
   setup.endProgram = [] {};
   setup.openLink = [](const std::string&, const std::string&) {};
   setup.playSound = [](std::string_view) {};
+  // The progress line's clock stands still but where the pictures move it.
+  auto now = std::chrono::steady_clock::time_point() + std::chrono::hours(1);
+  setup.clock = [&now] { return now; };
   TfrmBrindlevaleLauncher window(toolkit, std::move(setup));
   window.Show();
   window.tAnimation->Stop();  // no service here
@@ -128,6 +146,9 @@ int wmain(int argc, wchar_t**) {
   window.DownloadFileName() = "config\\forge.cfg";
   window.IdHTTPDownloadFileWork(870);
   shoot.Save(L"17-loading-settings");
+  window.ShowScreen(brv::ScreenLoading);
+  ShowWholePass(window, now);
+  shoot.Save(L"18-loading-pass");
   std::fflush(stdout);
   std::_Exit(0);  // the window is not torn down: nothing needs it
 }
