@@ -14,6 +14,7 @@
 #include "launcher/owner_drawn_list.h"
 #include "launcher/qt_window.h"
 #include "launcher/skin_style.h"
+#include "window/screenshot_pass.h"
 #include "window/window.h"
 
 namespace {
@@ -53,20 +54,6 @@ void HidePanels(TfrmBrindlevaleLauncher& window) {
 // The Qt list behind one of the window's lists, and its dropped-down entries.
 brv::launcher::OwnerDrawnList& QtList(brv::window::OwnerDrawnList* list) {
   return *static_cast<brv::launcher::OwnerDrawnList*>(list);
-}
-
-// A whole update pass over eight connections, 8.6 seconds in by the
-// window's clock: 120 of its 400 files fetched, eight under way, the game's
-// archive begun last.
-void ShowWholePass(brv::update::UpdateHost& host, std::chrono::steady_clock::time_point& now) {
-  host.PassBegin(400, 8);
-  for (std::size_t file = 0; file < 128; ++file) {
-    const bool over = file < 120;
-    host.PassTransferBegin(file, over ? 250'000 : 2'000'000, 0, file == 127 ? "minecraft.jar" : "mods\\mod.jar");
-    host.PassTransferProgress(file, over ? 250'000 : 650'000);
-    if (over) host.PassTransferEnd(file, true);
-  }
-  now += std::chrono::milliseconds(8600);
 }
 
 }  // namespace
@@ -151,7 +138,7 @@ int main(int argc, char** argv) {
   window.IdHTTPDownloadFileWork(870);
   shoot.Save(QStringLiteral("17-loading-settings"));
   window.ShowScreen(brv::ScreenLoading);
-  ShowWholePass(window, now);
+  brv::window::ReportScreenshotPass(window, now);
   // The window shows the pass at its next progress frames.
   QElapsedTimer frames;
   frames.start();

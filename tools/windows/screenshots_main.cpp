@@ -15,6 +15,7 @@
 
 #include "win32/owner_drawn_list.h"
 #include "win32/win32_window.h"
+#include "window/screenshot_pass.h"
 #include "window/window.h"
 
 namespace {
@@ -55,20 +56,6 @@ class Shooter {
 
 void HidePanels(TfrmBrindlevaleLauncher& window) {
   for (brv::window::Panel* panel : {window.jpLogin, window.jpMenu, window.jpInfo, window.jpStartOptions}) panel->Hide();
-}
-
-// A whole update pass over eight connections, 8.6 seconds in by the
-// window's clock: 120 of its 400 files fetched, eight under way, the game's
-// archive begun last.
-void ShowWholePass(brv::update::UpdateHost& host, std::chrono::steady_clock::time_point& now) {
-  host.PassBegin(400, 8);
-  for (std::size_t file = 0; file < 128; ++file) {
-    const bool over = file < 120;
-    host.PassTransferBegin(file, over ? 250'000 : 2'000'000, 0, file == 127 ? "minecraft.jar" : "mods\\mod.jar");
-    host.PassTransferProgress(file, over ? 250'000 : 650'000);
-    if (over) host.PassTransferEnd(file, true);
-  }
-  now += std::chrono::milliseconds(8600);
 }
 
 }  // namespace
@@ -147,7 +134,7 @@ int wmain(int argc, wchar_t**) {
   window.IdHTTPDownloadFileWork(870);
   shoot.Save(L"17-loading-settings");
   window.ShowScreen(brv::ScreenLoading);
-  ShowWholePass(window, now);
+  brv::window::ReportScreenshotPass(window, now);
   shoot.Save(L"18-loading-pass");
   std::fflush(stdout);
   std::_Exit(0);  // the window is not torn down: nothing needs it
