@@ -246,6 +246,22 @@ void NewFile::Commit(const std::string& name, std::uint32_t mode, bool flush) {
 }
 
 bool NewFile::CommitIfAbsent(const std::string& name, std::uint32_t mode, bool flush) {
+  if (impl_->temporaryName.empty()) {
+    // An unnamed file is linked under name at once: one change of the
+    // folder instead of a temporary name, a link and an unlink.
+    if (fchmod(impl_->fd, static_cast<mode_t>(mode)) != 0) Fail(errno, "set the mode of a new file");
+    if (flush && fsync(impl_->fd) != 0) Fail(errno, "flush a new file");
+    const std::string self = "/proc/self/fd/" + std::to_string(impl_->fd);
+    if (linkat(AT_FDCWD, self.c_str(), impl_->folderFd, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST) return false;
+      Fail(errno, "create " + name);
+    }
+    const int closing = impl_->fd;
+    impl_->fd = -1;
+    if (close(closing) != 0) Fail(errno, "close a new file");
+    impl_->FlushFolder(flush);
+    return true;
+  }
   impl_->Finish(mode, flush);
   // link, unlike rename, never replaces what stands at name.
   if (linkat(impl_->folderFd, impl_->temporaryName.c_str(), impl_->folderFd, name.c_str(), 0) != 0) {

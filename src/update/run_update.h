@@ -4,6 +4,7 @@
 // files.
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,38 @@ struct UpdaterConstants {
   // The DownloadFileName set before a file of manifest path P is fetched.
   std::function<std::string(const std::string& manifestPath)> fetchText;
 };
+
+// A file that the check found missing or different: what the fetch needs.
+struct FileToFetch {
+  std::string manifestPath;
+  std::string digest;  // the manifest's
+  std::string url;
+  std::string folder;  // its folder in the data folder (ParentFolderOf the local path)
+  std::string name;    // its entry name there
+  std::string label;   // the DownloadFileName shown while it is fetched
+  bool absent = false;  // nothing stood at name
+};
+
+// A marked file to hold, once the fetch of the file it waits for (if any) is
+// over: holds are made in the manifest's order.
+struct HoldStep {
+  std::string folder;
+  std::string name;
+  std::optional<std::size_t> afterFetch;  // the index in the list of files to fetch
+};
+
+// What the check of the manifest's pairs gives: the files to fetch, in the
+// manifest's order, and the holds.
+struct CheckResult {
+  std::vector<FileToFetch> files;
+  std::vector<HoldStep> holds;
+  bool success = true;  // false when a pair failed already (refused path, unreadable file)
+};
+
+// The check: walks the pairs of lines in order; a refused path or a local
+// file that cannot be read runs the failure step (DownloadFileName emptied
+// first); a file that is not current goes on the list. Reads no network.
+CheckResult CheckPairs(UpdateContext& context, const UpdaterConstants& updater, const std::vector<std::string>& lines);
 
 // Steps 3 to 6 of an update: the manifest, the check phase and the pass over
 // the pairs. Gives true when every transfer succeeded. Failures run the

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -35,6 +36,7 @@ using ::testing::ElementsAre;
 using brv::test::FaultReply;
 using brv::test::FaultServer;
 using brv::test::ReadFileBytes;
+using codec::DecodeText;
 using test::RecordingHost;
 
 std::string Md5(const std::string& bytes) { return codec::Md5Hex(codec::Md5OfText(bytes)); }
@@ -46,9 +48,11 @@ class NoMessages : public Host {
 };
 
 // A mirror on a fault server: manifests and files by URL path; anything else 404.
-class UpdatePassTest : public ::testing::Test {
+// Every case runs with one connection (one file after another) and with 8.
+class UpdatePassTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
+    deployment_.updateConnections = GetParam();
     std::filesystem::create_directories(home_.path() / ".brindlevale/cache");
     server_.SetHandler([this](const brv::test::RecordedRequest& request) {
       std::lock_guard lock(mutex_);
@@ -103,7 +107,7 @@ class UpdatePassTest : public ::testing::Test {
   std::map<std::string, FaultReply> replies_;
 };
 
-TEST_F(UpdatePassTest, EmptyManifestChecksNothingAndSucceeds) {
+TEST_P(UpdatePassTest, EmptyManifestChecksNothingAndSucceeds) {
   ServeManifest("rudida", {});
   EXPECT_TRUE(Pass("rudida"));
   const std::string notice = codec::DecodeText(deployment_.clientCheckNotice);
@@ -112,7 +116,7 @@ TEST_F(UpdatePassTest, EmptyManifestChecksNothingAndSucceeds) {
   EXPECT_EQ(server_.RequestCount(), 1u);
 }
 
-TEST_F(UpdatePassTest, FetchesMissingAndChangedFilesAndLeavesCurrentOnesAlone) {
+TEST_P(UpdatePassTest, FetchesMissingAndChangedFilesAndLeavesCurrentOnesAlone) {
   std::filesystem::create_directories(Local("rudida/bin"));
   WriteLocal("rudida/bin/current.jar", "same");
   WriteLocal("rudida/bin/changed.jar", "old");
@@ -130,7 +134,11 @@ TEST_F(UpdatePassTest, FetchesMissingAndChangedFilesAndLeavesCurrentOnesAlone) {
   EXPECT_EQ(ReadFileBytes(Local("rudida/bin/missing file.jar")), "fresh");
   EXPECT_EQ(ReadFileBytes(Local("rudida/bin/extra.jar")), "not in the manifest");
   EXPECT_EQ(server_.RequestCount(), 3u);  // the manifest and two files
-  EXPECT_EQ(server_.ConnectionCount(), 1u);  // one kept connection
+  if (GetParam() == 1) {
+    EXPECT_EQ(server_.ConnectionCount(), 1u);  // one kept connection
+  } else {
+    EXPECT_LE(server_.ConnectionCount(), 2u);  // the manifest's, and one more for the second file at once
+  }
   EXPECT_EQ(ReadFileBytes(Local("cache/rudida.md5")).front(), '{');
   // The label names each fetched file.
   EXPECT_THAT(host_.names, ::testing::Contains("missing file.jar"));
@@ -140,7 +148,7 @@ TEST_F(UpdatePassTest, FetchesMissingAndChangedFilesAndLeavesCurrentOnesAlone) {
   }
 }
 
-TEST_F(UpdatePassTest, AFailedFileDoesNotStopThePassButFailsTheUpdate) {
+TEST_P(UpdatePassTest, AFailedFileDoesNotStopThePassButFailsTheUpdate) {
   std::filesystem::create_directories(Local("rudida/mods"));
   WriteLocal("rudida/mods/b.zip", "old b");
   const std::string big(300000, 'x');
@@ -178,7 +186,7 @@ TEST_F(UpdatePassTest, AFailedFileDoesNotStopThePassButFailsTheUpdate) {
   EXPECT_EQ(state_.downloadFileName, "");
 }
 
-TEST_F(UpdatePassTest, ABodyThatIsNotTheManifestsFileIsAFailedTransfer) {
+TEST_P(UpdatePassTest, ABodyThatIsNotTheManifestsFileIsAFailedTransfer) {
   std::filesystem::create_directories(Local("rudida/mods"));
   std::string lower = Md5("right");
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -204,7 +212,7 @@ TEST_F(UpdatePassTest, ABodyThatIsNotTheManifestsFileIsAFailedTransfer) {
   for (const Case& c : cases) EXPECT_EQ(ReadFileBytes(Local("rudida/mods/" + c.name)), c.after) << c.name;
 }
 
-TEST_F(UpdatePassTest, TemporaryFilesOfAKilledLauncherGoWhereFilesAreWritten) {
+TEST_P(UpdatePassTest, TemporaryFilesOfAKilledLauncherGoWhereFilesAreWritten) {
   std::filesystem::create_directories(Local("rudida/bin"));
   std::filesystem::create_directories(Local("rudida/mods"));
   const std::vector<std::string> leftovers = {"a.jar.part.Xy12Zq", ".~brvAb3dEf"};
@@ -271,7 +279,7 @@ int ForeignOpenForWriting(const std::string& path) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST_F(UpdatePassTest, AFileOpenForWritingElsewhereFailsLikeAFailedTransfer) {
+TEST_P(UpdatePassTest, AFileOpenForWritingElsewhereFailsLikeAFailedTransfer) {
   std::filesystem::create_directories(Local("rudida/mods"));
   const std::string busy = WriteLocal("rudida/mods/busy.zip", "stale");
   ServeFile("/launcher/files/rudida/mods/busy.zip", "fresh");
@@ -288,18 +296,18 @@ TEST_F(UpdatePassTest, AFileOpenForWritingElsewhereFailsLikeAFailedTransfer) {
 }
 #endif
 
-TEST_F(UpdatePassTest, UnreachableManifestFailsBeforeAnyCheck) {
+TEST_P(UpdatePassTest, UnreachableManifestFailsBeforeAnyCheck) {
   ServeManifest("other", {});
   EXPECT_FALSE(Pass("rudida"));
   EXPECT_THAT(host_.Steps(), ElementsAre("failure"));
 }
 
-TEST_F(UpdatePassTest, DamagedEnvelopeIsAPacketError) {
+TEST_P(UpdatePassTest, DamagedEnvelopeIsAPacketError) {
   ServeFile("/launcher/manifests/rudida.md5", "{12--3}");
   EXPECT_THROW(Pass("rudida"), codec::PacketError);
 }
 
-TEST_F(UpdatePassTest, RefusedPathsAndLowerCaseDigests) {
+TEST_P(UpdatePassTest, RefusedPathsAndLowerCaseDigests) {
   std::filesystem::create_directories(Local("rudida/bin"));
   WriteLocal("rudida/bin/a.jar", "a");
   ServeFile("/launcher/files/rudida/bin/a.jar", "a");
@@ -330,7 +338,7 @@ TEST_F(UpdatePassTest, RefusedPathsAndLowerCaseDigests) {
 
 #ifndef _WIN32
 // Linux only: a failing write is played by a file size limit.
-TEST_F(UpdatePassTest, AMissingFolderOrAFailingWriteFailsTheFileAndKeepsTheOldOne) {
+TEST_P(UpdatePassTest, AMissingFolderOrAFailingWriteFailsTheFileAndKeepsTheOldOne) {
   std::filesystem::create_directories(Local("rudida/bin"));
   WriteLocal("rudida/bin/big.jar", "old content");
   const std::string big(2 * 1024 * 1024, 'b');
@@ -358,7 +366,7 @@ TEST_F(UpdatePassTest, AMissingFolderOrAFailingWriteFailsTheFileAndKeepsTheOldOn
 }
 #endif
 
-TEST_F(UpdatePassTest, AMissingFolderFailsTheFileAndIsNotMade) {
+TEST_P(UpdatePassTest, AMissingFolderFailsTheFileAndIsNotMade) {
   std::filesystem::create_directories(Local("rudida/bin"));
   ServeFile("/launcher/files/rudida/nofolder/x.jar", "x");
   ServeFile("/launcher/files/rudida/bin/y.jar", "y");
@@ -381,7 +389,7 @@ bool CanOpenForWriting(const std::string& path) {
 }
 #endif
 
-TEST_F(UpdatePassTest, MarkedFilesAreHeldWhetherCurrentFetchedOrFailed) {
+TEST_P(UpdatePassTest, MarkedFilesAreHeldWhetherCurrentFetchedOrFailed) {
   std::filesystem::create_directories(Local("rudida/bin"));
   WriteLocal("rudida/bin/minecraft.jar", "game");
   ServeFile("/launcher/files/rudida/bin/forge.jar", "forge");
@@ -409,7 +417,7 @@ TEST_F(UpdatePassTest, MarkedFilesAreHeldWhetherCurrentFetchedOrFailed) {
 
 #ifndef _WIN32
 // Linux only: a limit on open descriptors (Windows has none to run out of).
-TEST_F(UpdatePassTest, HeldFilesLeaveDescriptorsForTheTransfers) {
+TEST_P(UpdatePassTest, HeldFilesLeaveDescriptorsForTheTransfers) {
   // 600 marked files, each current, then one file to fetch, under a limit of
   // 320 open files: holding them all would leave no descriptor for the fetch.
   std::filesystem::create_directories(Local("rudida/bin"));
@@ -440,10 +448,14 @@ TEST_F(UpdatePassTest, HeldFilesLeaveDescriptorsForTheTransfers) {
   EXPECT_EQ(state.held.Count(), 600);
   EXPECT_GE(state.held.Slot(1), 0);
   EXPECT_EQ(state.held.Slot(600), -1);  // past what may be held: skipped like a failed open
+  // The program would keep them to its end; the next case of this test
+  // program needs the descriptors.
+  for (int slot = 1; slot <= 600; ++slot)
+    if (state.held.Slot(static_cast<std::uint16_t>(slot)) >= 0) close(state.held.Slot(static_cast<std::uint16_t>(slot)));
 }
 #endif
 
-TEST_F(UpdatePassTest, DoredaLabelsSummariseAssetsAndRecipes) {
+TEST_P(UpdatePassTest, DoredaLabelsSummariseAssetsAndRecipes) {
   for (const char* folder : {"doreda/resources/objects/AB", "doreda/config/AppliedEnergistics2/recipes", "doreda/mods"})
     std::filesystem::create_directories(Local(folder));
   ServeFile("/launcher/files/doreda/resources/objects/AB/AB12", "sound");
@@ -459,7 +471,7 @@ TEST_F(UpdatePassTest, DoredaLabelsSummariseAssetsAndRecipes) {
   EXPECT_EQ(ReadFileBytes(Local("doreda/mods/a#b.jar")), "mod");
 }
 
-TEST_F(UpdatePassTest, ClientAndRuntimeUpdatersRunTheirWholeSequence) {
+TEST_P(UpdatePassTest, ClientAndRuntimeUpdatersRunTheirWholeSequence) {
   ServeManifest("rudida", {{"rudida\\bin\\minecraft.jar", Md5("game")}});
   ServeFile("/launcher/files/rudida/bin/minecraft.jar", "game");
   std::filesystem::create_directories(home_.path() / ".brindlevale");
@@ -496,12 +508,134 @@ TEST_F(UpdatePassTest, ClientAndRuntimeUpdatersRunTheirWholeSequence) {
   EXPECT_EQ(server_.Requests().back().target, "/launcher/manifests/runtime_x86.md5");
 }
 
-TEST_F(UpdatePassTest, AClientFolderThatCannotBeMadeEndsTheLauncherAfterItsMessage) {
+TEST_P(UpdatePassTest, AClientFolderThatCannotBeMadeEndsTheLauncherAfterItsMessage) {
   WriteLocal("doduv", "a file where the client folder must be");
   EXPECT_THROW(ExecuteClientUpdate(context_, ClientKind::Doduv), test::Ended);
   ASSERT_EQ(messages_.messages.size(), 1u);
   EXPECT_EQ(messages_.messages[0], "Невозможно создать папку: \r" + Local("doduv/"));
 }
+
+TEST_P(UpdatePassTest, TransfersRunAtOnceOverTheConnectionsAndEachIsReported) {
+  // The first file trickles for about a second; the others come at once.
+  std::filesystem::create_directories(Local("rudida/mods"));
+  const std::string slow(2000, 's');
+  Serve("/launcher/files/rudida/mods/0.zip", FaultReply::Trickle(slow, 100, std::chrono::milliseconds(50)));
+  std::vector<std::pair<std::string, std::string>> pairs = {{"rudida\\mods\\0.zip", Md5(slow)}};
+  for (int i = 1; i <= 5; ++i) {
+    const std::string name = std::to_string(i) + ".zip";
+    ServeFile("/launcher/files/rudida/mods/" + name, "file " + name);
+    pairs.push_back({"rudida\\mods\\" + name, Md5("file " + name)});
+  }
+  ServeManifest("rudida", pairs);
+  EXPECT_TRUE(Pass("rudida"));
+  EXPECT_EQ(ReadFileBytes(Local("rudida/mods/0.zip")), slow);
+  for (int i = 1; i <= 5; ++i)
+    EXPECT_EQ(ReadFileBytes(Local("rudida/mods/" + std::to_string(i) + ".zip")), "file " + std::to_string(i) + ".zip");
+
+  const std::vector<std::string> reports = host_.PassReports();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.front(), "pass:6:" + std::to_string(GetParam()));
+  EXPECT_EQ(reports.back(), "pass-end");
+  std::vector<std::string> ends;
+  for (const std::string& report : reports)
+    if (report.starts_with("file-end:")) ends.push_back(report);
+  for (int i = 0; i <= 5; ++i) {
+    const std::string file = std::to_string(i);
+    const std::string label = file + ".zip";
+    const std::string total = std::to_string(i == 0 ? slow.size() : ("file " + label).size());
+    EXPECT_EQ(std::count(reports.begin(), reports.end(), "file-begin:" + file + ":" + total + ":0:" + label), 1)
+        << file;
+    EXPECT_EQ(std::count(ends.begin(), ends.end(), "file-end:" + file + ":ok"), 1) << file;
+  }
+  EXPECT_EQ(host_.passCounts.back().second, host_.passCounts.back().first == 0 ? 2000 : 10);
+  std::vector<std::string> targets;
+  for (const auto& request : server_.Requests()) targets.push_back(request.target);
+  if (GetParam() == 1) {
+    // One after another in the manifest's order, over the manifest's connection.
+    EXPECT_THAT(ends, ElementsAre("file-end:0:ok", "file-end:1:ok", "file-end:2:ok", "file-end:3:ok", "file-end:4:ok",
+                                  "file-end:5:ok"));
+    EXPECT_THAT(targets, ElementsAre("/launcher/manifests/rudida.md5", "/launcher/files/rudida/mods/0.zip",
+                                     "/launcher/files/rudida/mods/1.zip", "/launcher/files/rudida/mods/2.zip",
+                                     "/launcher/files/rudida/mods/3.zip", "/launcher/files/rudida/mods/4.zip",
+                                     "/launcher/files/rudida/mods/5.zip"));
+    EXPECT_EQ(server_.ConnectionCount(), 1u);
+  } else {
+    // The others went on beside the slow first file, each on a connection of its own.
+    EXPECT_EQ(ends.back(), "file-end:0:ok");
+    EXPECT_EQ(server_.ConnectionCount(), 6u);
+  }
+}
+
+// The check alone: which files the fetch gets, in which order, with what, and
+// which files are held after which fetch. No server takes part.
+TEST(UpdateCheck, ListsTheFilesToFetchInTheManifestsOrder) {
+  brv::test::TempDir home;
+  brv::test::ScopedHome homeFolder{home.path()};
+  const Deployment deployment = brv::test::DeploymentFor("http://127.0.0.1:9");
+  RecordingHost host;
+  NoMessages messages;
+  DownloadClient download;
+  UpdateState state;
+  UpdateContext context{deployment, host, messages, download, state};
+  std::filesystem::create_directories(home.path() / ".brindlevale/doduv/bin");
+  std::filesystem::create_directories(home.path() / ".brindlevale/doduv/mods");
+  home.Write(".brindlevale/doduv/bin/forge.jar", "forge");
+  home.Write(".brindlevale/doduv/mods/old.jar", "old");
+  home.Write(".brindlevale/doduv/mods/same.jar", "same");
+  const std::string lower = "acbd18db4cc2f85cedef654fccc4a4d8";  // md5 of "foo", lower case
+  home.Write(".brindlevale/doduv/mods/foo.jar", "foo");
+  const std::vector<std::string> lines = {
+      "doduv\\bin\\minecraft.jar", Md5("game"),   // missing, held after its fetch
+      "doduv\\mods\\same.jar", Md5("same"),        // current
+      "doduv\\..\\escape.jar", Md5("x"),           // refused: a failure step
+      "doduv\\bin\\forge.jar", Md5("forge"),       // current, held
+      "doduv\\mods\\old.jar", Md5("new"),          // different
+      "doduv\\mods\\a b#c.jar", Md5("abc"),        // missing, address escaped
+      "doduv\\mods\\foo.jar", lower,               // a lower-case digest never matches
+      "odd line"};
+  UpdaterConstants updater{"doduv", UrlVariant::HashEscaping, true, &deployment.clientCheckNotice,
+                           [](const std::string& p) { return ClientFetchText(ClientKind::Doduv, p); }};
+  const CheckResult check = CheckPairs(context, updater, lines);
+  EXPECT_FALSE(check.success);
+  EXPECT_EQ(host.Count("failure"), 1);
+  const std::string files = DecodeText(deployment.fileBaseUrl);
+  const std::string bin = home.path().string() + brv::test::Native("/.brindlevale/doduv/bin/");
+  const std::string mods = home.path().string() + brv::test::Native("/.brindlevale/doduv/mods/");
+  struct Expected {
+    std::string path, digest, url, folder, name, label;
+    bool absent;
+  } expected[] = {
+      {"doduv\\bin\\minecraft.jar", Md5("game"), files + "doduv/bin/minecraft.jar", bin, "minecraft.jar",
+       "minecraft.jar", true},
+      {"doduv\\mods\\old.jar", Md5("new"), files + "doduv/mods/old.jar", mods, "old.jar", "old.jar", false},
+      {"doduv\\mods\\a b#c.jar", Md5("abc"), files + "doduv/mods/a%20b%23c.jar", mods, "a b#c.jar", "a b#c.jar",
+       true},
+      {"doduv\\mods\\foo.jar", lower, files + "doduv/mods/foo.jar", mods, "foo.jar", "foo.jar", false},
+  };
+  ASSERT_EQ(check.files.size(), std::size(expected));
+  for (std::size_t i = 0; i < check.files.size(); ++i) {
+    const FileToFetch& f = check.files[i];
+    const Expected& e = expected[i];
+    EXPECT_EQ(f.manifestPath, e.path) << i;
+    EXPECT_EQ(f.digest, e.digest) << i;
+    EXPECT_EQ(f.url, e.url) << i;
+    EXPECT_EQ(f.folder, e.folder) << i;
+    EXPECT_EQ(f.name, e.name) << i;
+    EXPECT_EQ(f.label, e.label) << i;
+    EXPECT_EQ(f.absent, e.absent) << i;
+  }
+  // minecraft.jar waits for its fetch (the first file); forge.jar is held as it is.
+  ASSERT_EQ(check.holds.size(), 2u);
+  EXPECT_EQ(check.holds[0].name, "minecraft.jar");
+  EXPECT_EQ(check.holds[0].afterFetch, std::optional<std::size_t>(0));
+  EXPECT_EQ(check.holds[1].name, "forge.jar");
+  EXPECT_EQ(check.holds[1].folder, bin);
+  EXPECT_EQ(check.holds[1].afterFetch, std::nullopt);
+  EXPECT_EQ(state.held.Count(), 0) << "the check itself holds nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Connections, UpdatePassTest, ::testing::Values(1, 8),
+                         [](const ::testing::TestParamInfo<int>& param) { return std::to_string(param.param); });
 
 }  // namespace
 }  // namespace brv::update
