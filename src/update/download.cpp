@@ -149,7 +149,10 @@ class ListRun : public platform::ListReceiver {
 
   bool Body(std::size_t index, std::string_view bytes) override {
     Active& transfer = *active_[index];
-    if (!(transfer.partial ? transfer.partial->Write(bytes) : transfer.file->Write(bytes))) return false;
+    if (!(transfer.partial ? transfer.partial->Write(bytes) : transfer.file->Write(bytes))) {
+      transfer.writeFailed = true;
+      return false;
+    }
     if (!jobs_[index].expectedMd5.empty()) codec::Md5Update(transfer.digest, bytes.data(), bytes.size());
     transfer.kept += static_cast<std::int64_t>(bytes.size());
     transfer.received += static_cast<std::int64_t>(bytes.size());
@@ -176,8 +179,9 @@ class ListRun : public platform::ListReceiver {
     }
     const bool whole = result.ok();
     const bool ok = whole && Commit(index);
-    if (!ok && transfer->partial && (whole || transfer->kept == 0)) {
-      // A whole body of another digest, or nothing kept: nothing to continue.
+    if (!ok && transfer->partial && (whole || transfer->kept == 0 || transfer->writeFailed)) {
+      // A whole body of another digest, nothing kept, or a disk that took
+      // no more (not a transfer cut off): nothing to continue.
       transfer->partial.reset();
       transfer->folder->DeleteAsFile(jobs_[index].partialName);
     }
@@ -196,6 +200,7 @@ class ListRun : public platform::ListReceiver {
     std::int64_t received = 0;   // of this body
     bool startOver = false;
     bool restarted = false;
+    bool writeFailed = false;
   };
 
   // Empties the partial and the digest, for a body from the first byte.
