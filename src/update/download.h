@@ -24,7 +24,14 @@ class TransferObserver {
   virtual void Work(std::int64_t count) = 0;
 };
 
-// One file of a list that the client fetches (FetchFiles).
+// One file of a list that the client fetches (FetchFiles). A body of a
+// megabyte or more streams into a partial file named after the file's
+// expected digest and name (PartialNameOf); a transfer cut off leaves it,
+// and the next list that fetches the same file with the same digest asks
+// for the rest with a Range request: a 206 from the partial's end is
+// appended and the whole file's digest checked; any other answer starts the
+// body again (a 416, once, with a request for the whole file). A folder's
+// partials that no file of the list continues go with the temporaries.
 struct ListedFile {
   std::string url;
   // The path of the file's folder in the data folder (opened beneath it, no
@@ -43,8 +50,11 @@ struct ListedFile {
 class ListObserver {
  public:
   virtual ~ListObserver() = default;
-  // The body of file starts: total is its announced length (0 when unknown).
-  virtual void Begin(std::size_t file, std::int64_t total) = 0;
+  // The body of file starts: total is its announced length (0 when unknown);
+  // resumed the bytes of the file that a partial body of an earlier transfer
+  // holds and this body continues (0: the body is the whole file). A body
+  // that starts over begins again with resumed 0.
+  virtual void Begin(std::size_t file, std::int64_t total, std::int64_t resumed) = 0;
   // count: the bytes of this body received so far.
   virtual void Progress(std::size_t file, std::int64_t count) = 0;
   // The transfer of file is over: ok when the whole file was put in place.
@@ -56,6 +66,10 @@ struct DownloadOptions {
   // The longest time without a byte moving before the transfer fails.
   std::chrono::milliseconds readTimeout{15000};
 };
+
+// The partial name of a listed file; empty when its digest is no digest
+// text (such a body is never kept across passes).
+std::string PartialNameOf(const ListedFile& file);
 
 class DownloadClient {
  public:

@@ -129,10 +129,10 @@ class PassReports : public ListObserver {
               const std::function<void()>& fail)
       : context_(context), files_(files), holds_(holds), fail_(fail) {}
 
-  void Begin(std::size_t file, std::int64_t total) override {
+  void Begin(std::size_t file, std::int64_t total, std::int64_t resumed) override {
     context_.state.downloadFileName = files_[file].label;
     context_.host.TransferBegin(total);
-    context_.host.PassTransferBegin(file, total, 0, files_[file].label);
+    context_.host.PassTransferBegin(file, total, resumed, files_[file].label);
   }
   void Progress(std::size_t file, std::int64_t count) override {
     context_.host.TransferProgress(count, files_[file].label);

@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <utility>
 
 #include "codec/cp1251.h"
 #include "codec/crypt.h"
@@ -565,6 +567,171 @@ TEST_P(UpdatePassTest, TransfersRunAtOnceOverTheConnectionsAndEachIsReported) {
     EXPECT_EQ(server_.ConnectionCount(), 6u);
   }
 }
+
+// The answer of a server that serves ranges: a request for "bytes=N-" gets
+// the rest with a 206 (416 when N is past the end), any other the whole body.
+FaultReply RangeReply(const std::string& body, const brv::test::RecordedRequest& request) {
+  const std::string range = request.Header("Range");
+  if (!range.starts_with("bytes=") || !range.ends_with("-")) return FaultReply::Body(body);
+  const std::size_t from = std::stoul(range.substr(6, range.size() - 7));
+  if (from >= body.size()) return FaultReply::Status(416);
+  FaultReply reply = FaultReply::Body(body.substr(from), 206);
+  reply.headers.push_back({"Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(body.size() - 1) +
+                                                "/" + std::to_string(body.size())});
+  return reply;
+}
+
+// A body of 2 MiB, long enough to stream into a partial file.
+std::string BigBody(char seed) {
+  std::string body(2 * 1024 * 1024, seed);
+  for (std::size_t i = 0; i < body.size(); i += 4096) body[i] = static_cast<char>('a' + (i / 4096) % 26);
+  return body;
+}
+
+std::string PartialOf(const std::string& name, const std::string& digest) {
+  ListedFile file;
+  file.name = name;
+  file.expectedMd5 = digest;
+  return PartialNameOf(file);
+}
+
+TEST_P(UpdatePassTest, APartialBodyIsContinuedWithARangeRequestOrStartedAgain) {
+  std::filesystem::create_directories(Local("rudida/mods"));
+  const std::string big = BigBody('x');
+  const std::string half = big.substr(0, big.size() / 2);
+  struct Case {
+    std::string name;
+    std::string partial;         // what the partial of this digest holds
+    std::string otherPartial;    // a partial of another digest of the same file
+    std::function<FaultReply(const brv::test::RecordedRequest&)> answer;
+    std::vector<std::string> ranges;  // the Range of each request for the file
+    bool ok;
+  };
+  const std::string rest = "bytes=" + std::to_string(half.size()) + "-";
+  std::map<std::string, int> asked;
+  const std::vector<Case> cases = {
+      {"206.zip", half, "", [&](const auto& r) { return RangeReply(big, r); }, {rest}, true},
+      {"200.zip", half, "", [&](const auto&) { return FaultReply::Body(big); }, {rest}, true},
+      {"416.zip", big + "more", "", [&](const auto& r) { return RangeReply(big, r); },
+       {"bytes=" + std::to_string(big.size() + 4) + "-", ""}, true},
+      {"other.zip", "", half, [&](const auto& r) { return RangeReply(big, r); }, {""}, true},
+      // The partial holds other bytes than the file's: the whole digest fails.
+      {"damaged.zip", std::string(half.size(), 'y'), "", [&](const auto& r) { return RangeReply(big, r); }, {rest},
+       false},
+  };
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const Case& c : cases) {
+    WriteLocal("rudida/mods/" + c.name, "old");
+    if (!c.partial.empty()) WriteLocal("rudida/mods/" + PartialOf(c.name, Md5(big)), c.partial);
+    if (!c.otherPartial.empty()) WriteLocal("rudida/mods/" + PartialOf(c.name, Md5("earlier")), c.otherPartial);
+    pairs.push_back({"rudida\\mods\\" + c.name, Md5(big)});
+  }
+  server_.SetHandler([&](const brv::test::RecordedRequest& request) {
+    for (const Case& c : cases)
+      if (request.target == "/launcher/files/rudida/mods/" + c.name) return c.answer(request);
+    std::lock_guard lock(mutex_);
+    const auto it = replies_.find(request.target);
+    return it == replies_.end() ? FaultReply::Status(404, "missing") : it->second;
+  });
+  ServeManifest("rudida", pairs);
+  EXPECT_FALSE(Pass("rudida"));
+  EXPECT_EQ(host_.Count("failure"), 1);
+  for (const Case& c : cases) {
+    std::vector<std::string> ranges;
+    for (const auto& request : server_.Requests())
+      if (request.target == "/launcher/files/rudida/mods/" + c.name) ranges.push_back(request.Header("Range"));
+    EXPECT_EQ(ranges, c.ranges) << c.name;
+    EXPECT_EQ(ReadFileBytes(Local("rudida/mods/" + c.name)), c.ok ? big : "old") << c.name;
+    EXPECT_FALSE(std::filesystem::exists(Local("rudida/mods/" + PartialOf(c.name, Md5(big))))) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(Local("rudida/mods/" + PartialOf(c.name, Md5("earlier"))))) << c.name;
+  }
+  // The resumed file's report counts the partial's bytes.
+  EXPECT_THAT(host_.PassReports(),
+              ::testing::Contains("file-begin:0:" + std::to_string(big.size() - half.size()) + ":" +
+                                  std::to_string(half.size()) + ":206.zip"));
+}
+
+TEST_P(UpdatePassTest, ACutTransferLeavesItsPartialForTheNextPass) {
+  std::filesystem::create_directories(Local("rudida/mods"));
+  const std::string big = BigBody('c');
+  const std::size_t cut = 1536 * 1024;
+  bool first = true;
+  server_.SetHandler([&](const brv::test::RecordedRequest& request) {
+    if (request.target != "/launcher/files/rudida/mods/big.zip") {
+      std::lock_guard lock(mutex_);
+      const auto it = replies_.find(request.target);
+      return it == replies_.end() ? FaultReply::Status(404, "missing") : it->second;
+    }
+    if (std::exchange(first, false)) return FaultReply::CloseMidBody(big, cut);
+    return RangeReply(big, request);
+  });
+  ServeFile("/launcher/files/rudida/mods/small.zip", "small");
+  ServeManifest("rudida", {{"rudida\\mods\\big.zip", Md5(big)}, {"rudida\\mods\\small.zip", Md5("small")}});
+  EXPECT_FALSE(Pass("rudida"));
+  EXPECT_EQ(ReadFileBytes(Local("rudida/mods/small.zip")), "small");  // the other transfer finished
+  EXPECT_FALSE(std::filesystem::exists(Local("rudida/mods/big.zip")));
+  const std::string partial = Local("rudida/mods/" + PartialOf("big.zip", Md5(big)));
+  ASSERT_TRUE(std::filesystem::exists(partial));
+  const std::uintmax_t kept = std::filesystem::file_size(partial);
+  EXPECT_GT(kept, 0u);
+  EXPECT_LE(kept, cut);
+
+  DownloadClient next{DownloadOptions{std::chrono::milliseconds(2000), std::chrono::milliseconds(600)}};
+  UpdateContext again{deployment_, host_, messages_, next, state_};
+  UpdaterConstants updater{"rudida", UrlVariant::Plain, true, &deployment_.clientCheckNotice,
+                           [](const std::string& p) { return FileNamePart(p); }};
+  EXPECT_TRUE(RunUpdatePass(again, updater));
+  EXPECT_EQ(ReadFileBytes(Local("rudida/mods/big.zip")), big);
+  EXPECT_FALSE(std::filesystem::exists(partial));
+  EXPECT_EQ(server_.Requests().back().Header("Range"), "bytes=" + std::to_string(kept) + "-");
+}
+
+#ifndef _WIN32
+// Linux only: the launcher killed during a pass is a forked child.
+TEST_P(UpdatePassTest, APassAfterAKilledOneContinuesThePartialBody) {
+  std::filesystem::create_directories(Local("rudida/mods"));
+  const std::string big = BigBody('k');
+  server_.SetHandler([&](const brv::test::RecordedRequest& request) {
+    if (request.target == "/launcher/files/rudida/mods/big.zip") {
+      // The first request trickles for seconds; the child is killed meanwhile.
+      if (request.Header("Range").empty()) return FaultReply::Trickle(big, 64 * 1024, std::chrono::milliseconds(100));
+      return RangeReply(big, request);
+    }
+    std::lock_guard lock(mutex_);
+    const auto it = replies_.find(request.target);
+    return it == replies_.end() ? FaultReply::Status(404, "missing") : it->second;
+  });
+  ServeManifest("rudida", {{"rudida\\mods\\big.zip", Md5(big)}});
+  const std::string partial = Local("rudida/mods/" + PartialOf("big.zip", Md5(big)));
+  const pid_t child = fork();
+  if (child == 0) {
+    DownloadClient own;
+    UpdateContext context{deployment_, host_, messages_, own, state_};
+    UpdaterConstants updater{"rudida", UrlVariant::Plain, true, &deployment_.clientCheckNotice,
+                             [](const std::string& p) { return FileNamePart(p); }};
+    RunUpdatePass(context, updater);
+    _exit(0);
+  }
+  ASSERT_GT(child, 0);
+  // Until the partial holds some of the body: at most 20 s.
+  std::error_code error;
+  for (int i = 0; i < 400 && !(std::filesystem::exists(partial, error) && std::filesystem::file_size(partial, error) >= 128 * 1024); ++i)
+    usleep(50 * 1000);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(std::filesystem::exists(partial));
+  const std::uintmax_t kept = std::filesystem::file_size(partial);
+  ASSERT_GT(kept, 0u);
+  ASSERT_LT(kept, big.size());
+  EXPECT_FALSE(std::filesystem::exists(Local("rudida/mods/big.zip")));
+
+  EXPECT_TRUE(Pass("rudida"));
+  EXPECT_EQ(ReadFileBytes(Local("rudida/mods/big.zip")), big);
+  EXPECT_FALSE(std::filesystem::exists(partial));
+  EXPECT_EQ(server_.Requests().back().Header("Range"), "bytes=" + std::to_string(kept) + "-");
+}
+#endif
 
 // The check alone: which files the fetch gets, in which order, with what, and
 // which files are held after which fetch. No server takes part.

@@ -284,7 +284,70 @@ bool NewFile::CommitIfAbsent(const std::string& name, std::uint32_t, bool flush)
   return impl_->RenameTo(name, /*replace=*/false);
 }
 
-void DeleteTemporaryFiles(const FolderHandle& folder) noexcept {
+struct PartialFile::Impl {
+  std::wstring folder;
+  std::wstring path;
+  windows::UniqueHandle file;
+  std::int64_t initialSize = 0;
+};
+
+PartialFile::PartialFile(const FolderHandle& folder, const std::string& partialName)
+    : impl_(std::make_unique<Impl>()) {
+  CheckName(partialName);
+  impl_->folder = folder.impl().path;
+  impl_->path = impl_->folder + windows::Wide(partialName);
+  // A link standing there is opened as itself and refused; DELETE access for
+  // the rename by handle; no one else may write it.
+  impl_->file.reset(CreateFileW(impl_->path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!impl_->file.valid()) FailWith(GetLastError(), "open " + partialName);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(impl_->file.get(), &info)) FailWith(GetLastError(), "open " + partialName);
+  if (IsLink(info.dwFileAttributes) || IsFolderAttribute(info.dwFileAttributes)) {
+    impl_->file.reset();
+    Fail(ELOOP, "open " + partialName);
+  }
+  impl_->initialSize = (static_cast<std::int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  LARGE_INTEGER end{};
+  if (!SetFilePointerEx(impl_->file.get(), end, nullptr, FILE_END)) FailWith(GetLastError(), "open " + partialName);
+}
+
+PartialFile::~PartialFile() = default;
+
+std::int64_t PartialFile::initialSize() const { return impl_->initialSize; }
+
+bool PartialFile::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD wrote = 0;
+    const DWORD piece = static_cast<DWORD>(bytes.size() > (1u << 30) ? (1u << 30) : bytes.size());
+    if (!WriteFile(impl_->file.get(), bytes.data(), piece, &wrote, nullptr) || wrote == 0) return false;
+    bytes.remove_prefix(wrote);
+  }
+  return true;
+}
+
+bool PartialFile::Truncate() {
+  LARGE_INTEGER start{};
+  return SetFilePointerEx(impl_->file.get(), start, nullptr, FILE_BEGIN) && SetEndOfFile(impl_->file.get());
+}
+
+void PartialFile::Commit(const std::string& name, std::uint32_t, bool flush) {
+  if (flush && !FlushFileBuffers(impl_->file.get())) FailWith(GetLastError(), "flush a partial file");
+  CheckName(name);
+  const std::wstring target = impl_->folder + windows::Wide(name);
+  const std::size_t bytes = sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t);
+  std::vector<unsigned char> storage(bytes, 0);
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(storage.data());
+  rename->ReplaceIfExists = TRUE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+  std::copy(target.begin(), target.end(), rename->FileName);
+  if (!SetFileInformationByHandle(impl_->file.get(), FileRenameInfo, rename, static_cast<DWORD>(bytes)))
+    FailWith(GetLastError(), "replace " + name);
+  impl_->file.reset();
+}
+
+void DeleteTemporaryFiles(const FolderHandle& folder, const std::set<std::string>& keep) noexcept {
   try {
     const std::wstring query = folder.impl().path + L"*";
     WIN32_FIND_DATAW data{};
@@ -292,7 +355,8 @@ void DeleteTemporaryFiles(const FolderHandle& folder) noexcept {
     if (search == INVALID_HANDLE_VALUE) return;
     do {
       const std::string name = windows::Narrow(data.cFileName);
-      if (IsTemporaryName(name) && !IsFolderAttribute(data.dwFileAttributes) && !IsLink(data.dwFileAttributes))
+      if (IsTemporaryName(name) && keep.count(name) == 0 && !IsFolderAttribute(data.dwFileAttributes) &&
+          !IsLink(data.dwFileAttributes))
         DeleteFileW((folder.impl().path + data.cFileName).c_str());
     } while (FindNextFileW(search, &data));
     FindClose(search);
