@@ -14,9 +14,12 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <thread>
 #include <utility>
 
 #include "codec/cp1251.h"
@@ -48,6 +51,33 @@ class NoMessages : public Host {
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
   std::vector<std::string> messages;
 };
+
+// One pass of the client "rudida" with deployment, as its updater runs it; 0
+// when it succeeded.
+int RunRudidaPass(const Deployment& deployment) {
+  RecordingHost host;
+  NoMessages messages;
+  DownloadClient download;
+  UpdateState state;
+  UpdateContext context{deployment, host, messages, download, state};
+  UpdaterConstants updater{"rudida", UrlVariant::Plain, true, &deployment.clientCheckNotice,
+                           [](const std::string& p) { return FileNamePart(p); }};
+  return RunUpdatePass(context, updater) ? 0 : 1;
+}
+
+#ifdef _WIN32
+// The killed launcher of APassAfterAKilledOneContinuesThePartialBody: that
+// case runs this program again for this alone, in the same prefix, and kills
+// it during its pass. Run on its own, it has nothing to do.
+TEST(KilledPassChild, RunsThePassItIsGiven) {
+  const char* base = std::getenv("BRV_KILLED_PASS_BASE");
+  const char* connections = std::getenv("BRV_KILLED_PASS_CONNECTIONS");
+  if (base == nullptr || connections == nullptr) GTEST_SKIP() << "only as the child of a killed pass";
+  Deployment deployment = brv::test::DeploymentFor(base);
+  deployment.updateConnections = std::stoi(connections);
+  RunRudidaPass(deployment);
+}
+#endif
 
 // A mirror on a fault server: manifests and files by URL path; anything else 404.
 // Every case runs with one connection (one file after another) and with 8.
@@ -686,8 +716,64 @@ TEST_P(UpdatePassTest, ACutTransferLeavesItsPartialForTheNextPass) {
   EXPECT_EQ(server_.Requests().back().Header("Range"), "bytes=" + std::to_string(kept) + "-");
 }
 
+// The launcher killed during a pass: a pass of the client "rudida" with
+// deployment (whose server is at base) in another process (Linux: a forked child; Windows: this test
+// program again, running KilledPassChild.RunsThePassItIsGiven), ended by the
+// system at Kill as a killed launcher is.
+class KilledPass {
+ public:
 #ifndef _WIN32
-// Linux only: the launcher killed during a pass is a forked child.
+  KilledPass(const Deployment& deployment, const std::string&) {
+    child_ = fork();
+    if (child_ == 0) {
+      _exit(RunRudidaPass(deployment));
+    }
+  }
+  bool Started() const { return child_ > 0; }
+  void Kill() {
+    kill(child_, SIGKILL);
+    int status = 0;
+    waitpid(child_, &status, 0);
+  }
+
+ private:
+  pid_t child_ = -1;
+#else
+  KilledPass(const Deployment& deployment, const std::string& base)
+      : base_("BRV_KILLED_PASS_BASE", base),
+        connections_("BRV_KILLED_PASS_CONNECTIONS", std::to_string(deployment.updateConnections)) {
+    // The data folder is the same: the redirected application-data folder
+    // lies in the prefix's registry, which the child shares.
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=KilledPassChild.RunsThePassItIsGiven";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child_)) {
+      CloseHandle(child_.hThread);
+      started_ = true;
+    }
+  }
+  ~KilledPass() {
+    if (started_) Kill();
+  }
+  bool Started() const { return started_; }
+  void Kill() {
+    if (!started_) return;
+    TerminateProcess(child_.hProcess, 9);
+    WaitForSingleObject(child_.hProcess, 20000);
+    CloseHandle(child_.hProcess);
+    started_ = false;
+  }
+
+ private:
+  brv::test::ScopedEnv base_;
+  brv::test::ScopedEnv connections_;
+  PROCESS_INFORMATION child_{};
+  bool started_ = false;
+#endif
+};
+
 TEST_P(UpdatePassTest, APassAfterAKilledOneContinuesThePartialBody) {
   std::filesystem::create_directories(Local("rudida/mods"));
   const std::string big = BigBody('k');
@@ -703,23 +789,13 @@ TEST_P(UpdatePassTest, APassAfterAKilledOneContinuesThePartialBody) {
   });
   ServeManifest("rudida", {{"rudida\\mods\\big.zip", Md5(big)}});
   const std::string partial = Local("rudida/mods/" + PartialOf("big.zip", Md5(big)));
-  const pid_t child = fork();
-  if (child == 0) {
-    DownloadClient own;
-    UpdateContext context{deployment_, host_, messages_, own, state_};
-    UpdaterConstants updater{"rudida", UrlVariant::Plain, true, &deployment_.clientCheckNotice,
-                             [](const std::string& p) { return FileNamePart(p); }};
-    RunUpdatePass(context, updater);
-    _exit(0);
-  }
-  ASSERT_GT(child, 0);
+  KilledPass child(deployment_, server_.base());
+  ASSERT_TRUE(child.Started());
   // Until the partial holds some of the body: at most 20 s.
   std::error_code error;
   for (int i = 0; i < 400 && !(std::filesystem::exists(partial, error) && std::filesystem::file_size(partial, error) >= 128 * 1024); ++i)
-    usleep(50 * 1000);
-  kill(child, SIGKILL);
-  int status = 0;
-  waitpid(child, &status, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  child.Kill();
   ASSERT_TRUE(std::filesystem::exists(partial));
   const std::uintmax_t kept = std::filesystem::file_size(partial);
   ASSERT_GT(kept, 0u);
@@ -731,7 +807,6 @@ TEST_P(UpdatePassTest, APassAfterAKilledOneContinuesThePartialBody) {
   EXPECT_FALSE(std::filesystem::exists(partial));
   EXPECT_EQ(server_.Requests().back().Header("Range"), "bytes=" + std::to_string(kept) + "-");
 }
-#endif
 
 // The check alone: which files the fetch gets, in which order, with what, and
 // which files are held after which fetch. No server takes part.

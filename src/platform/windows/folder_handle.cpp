@@ -208,6 +208,32 @@ FolderHandle OpenFolderBeneath(const std::string& root, const std::string& path)
   return FolderHandle::Open(root).OpenFolder(std::string_view(path).substr(root.size()));
 }
 
+namespace {
+
+// Renames the open file (opened with DELETE access) to name in folder by its
+// handle, which replaces the entry at name (a link too) and never follows
+// it; false when replace is not set and something stands there. Throws
+// std::system_error on any other failure.
+bool RenameOpenFile(HANDLE file, const std::wstring& folder, const std::string& name, bool replace) {
+  CheckName(name);
+  const std::wstring target = folder + windows::Wide(name);
+  const std::size_t bytes = sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t);
+  std::vector<unsigned char> storage(bytes, 0);
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(storage.data());
+  rename->ReplaceIfExists = replace ? TRUE : FALSE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+  std::copy(target.begin(), target.end(), rename->FileName);
+  if (!SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(bytes))) {
+    const DWORD error = GetLastError();
+    if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) return false;
+    FailWith(error, "replace " + name);
+  }
+  return true;
+}
+
+}  // namespace
+
 // The new file carries a temporary name of the launcher's own from the start
 // and is renamed by its handle when complete, which replaces the entry at the
 // name (a link too) and never follows it.
@@ -223,20 +249,7 @@ struct NewFile::Impl {
   // Renames the open file to name; false when replace is not set and
   // something stands there.
   bool RenameTo(const std::string& name, bool replace) {
-    CheckName(name);
-    const std::wstring target = folder + windows::Wide(name);
-    const std::size_t bytes = sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t);
-    std::vector<unsigned char> storage(bytes, 0);
-    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(storage.data());
-    rename->ReplaceIfExists = replace ? TRUE : FALSE;
-    rename->RootDirectory = nullptr;
-    rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
-    std::copy(target.begin(), target.end(), rename->FileName);
-    if (!SetFileInformationByHandle(file.get(), FileRenameInfo, rename, static_cast<DWORD>(bytes))) {
-      const DWORD error = GetLastError();
-      if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) return false;
-      FailWith(error, "replace " + name);
-    }
+    if (!RenameOpenFile(file.get(), folder, name, replace)) return false;
     temporaryPath.clear();
     file.reset();
     return true;
@@ -301,13 +314,14 @@ PartialFile::PartialFile(const FolderHandle& folder, const std::string& partialN
   impl_->file.reset(CreateFileW(impl_->path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!impl_->file.valid()) FailWith(GetLastError(), "open " + partialName);
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(impl_->file.get(), &info)) FailWith(GetLastError(), "open " + partialName);
-  if (IsLink(info.dwFileAttributes) || IsFolderAttribute(info.dwFileAttributes)) {
+  // The two quick questions (file_facts.h), not GetFileInformationByHandle,
+  // which under Wine asks another process for the volume's serial number.
+  const windows::FileFacts facts = FactsOf(impl_->file.get(), partialName);
+  if (IsLink(facts.attributes) || IsFolderAttribute(facts.attributes)) {
     impl_->file.reset();
     Fail(ELOOP, "open " + partialName);
   }
-  impl_->initialSize = (static_cast<std::int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  impl_->initialSize = facts.size;
   LARGE_INTEGER end{};
   if (!SetFilePointerEx(impl_->file.get(), end, nullptr, FILE_END)) FailWith(GetLastError(), "open " + partialName);
 }
@@ -333,17 +347,7 @@ bool PartialFile::Truncate() {
 
 void PartialFile::Commit(const std::string& name, std::uint32_t, bool flush) {
   if (flush && !FlushFileBuffers(impl_->file.get())) FailWith(GetLastError(), "flush a partial file");
-  CheckName(name);
-  const std::wstring target = impl_->folder + windows::Wide(name);
-  const std::size_t bytes = sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t);
-  std::vector<unsigned char> storage(bytes, 0);
-  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(storage.data());
-  rename->ReplaceIfExists = TRUE;
-  rename->RootDirectory = nullptr;
-  rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
-  std::copy(target.begin(), target.end(), rename->FileName);
-  if (!SetFileInformationByHandle(impl_->file.get(), FileRenameInfo, rename, static_cast<DWORD>(bytes)))
-    FailWith(GetLastError(), "replace " + name);
+  RenameOpenFile(impl_->file.get(), impl_->folder, name, /*replace=*/true);
   impl_->file.reset();
 }
 
