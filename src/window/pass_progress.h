@@ -58,11 +58,6 @@ class PassProgress {
   // (UTF-8). Takes a sample of the bytes received for the speed.
   std::string Line(Clock::time_point now);
 
-  // The parts of the line, for the window's tests and the line itself.
-  std::size_t FilesFetched() const { return fetched_; }
-  std::size_t Files() const { return files_.size(); }
-  std::int64_t BytesDone() const { return bytesDone_; }
-
  private:
   struct File {
     bool begun = false;

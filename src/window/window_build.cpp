@@ -210,11 +210,6 @@ void TfrmBrindlevaleLauncher::BuildInfoPanel() {
   wait.frameIntervalMs = kAnimationFrameMs;
   jbaWaitDownload = &toolkit_.AddAnimation(jpInfo, wait);
 
-  ProgressBarDesign bar{Design("jgpbLoad", {37, 165, 288, 24}, true, SkinCursor::Drag, true)};
-  bar.bar = kProgressColour;
-  bar.track = kProgressTrackColour;
-  jgpbLoad = &toolkit_.AddProgressBar(jpInfo, bar);
-
   // The whole update pass under the file's name and the busy indicator, on
   // one line across the panel: the panel's typeface in the small size, since
   // the line is wider than the panel in the labels' size.
@@ -224,6 +219,11 @@ void TfrmBrindlevaleLauncher::BuildInfoPanel() {
   pass.alignment = TextAlignment::Centre;
   pass.font = SkinFont::Small;
   jlDownloadProgress = &toolkit_.AddLabel(jpInfo, pass);
+
+  ProgressBarDesign bar{Design("jgpbLoad", {37, 165, 288, 24}, true, SkinCursor::Drag, true)};
+  bar.bar = kProgressColour;
+  bar.track = kProgressTrackColour;
+  jgpbLoad = &toolkit_.AddProgressBar(jpInfo, bar);
 }
 
 void TfrmBrindlevaleLauncher::BuildOptionsPanel() {

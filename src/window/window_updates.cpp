@@ -184,8 +184,7 @@ bool TfrmBrindlevaleLauncher::ShowPass(const ProgressRelay::PassView& pass) {
   bool changed = false;
   if (pass.pass != shownPass_) {
     // A new pass: its line joins the loading screen (not another screen the
-    // updater has moved on to), and over several connections the bar
-    // measures the pass from empty.
+    // updater has moved on to).
     shownPass_ = pass.pass;
     shownTransfersBegun_ = 0;
     if (jgpbLoad->Visible()) jlDownloadProgress->Show();
@@ -193,6 +192,8 @@ bool TfrmBrindlevaleLauncher::ShowPass(const ProgressRelay::PassView& pass) {
   }
   const bool reported = pass.reports != shownPassReports_;
   shownPassReports_ = pass.reports;
+  // Over several connections the bar measures the pass, from empty at its
+  // beginning to full at its end.
   if (pass.whole && reported) {
     jgpbLoad->SetMaximum(PassProgress::kBarMaximum);
     jgpbLoad->SetPosition(pass.bar);

@@ -176,6 +176,11 @@ TEST_F(ProgressTest, TheWholePassLineIsDrawnBelowTheLabelOnOneLineAcrossThePanel
   const QString example = QStringLiteral("Файлы: 120 из 400 · 35,2 из 146,6 МБ · 4,1 МБ/с · осталось 0:27");
   EXPECT_LE(line->fontMetrics().horizontalAdvance(example), line->width());
 
+  // The pass ends, so that its line stays as the test sets it.
+  host.PassEnd();
+  auto* bar = Find<ProgressBar>("jgpbLoad");
+  ASSERT_TRUE(WaitUntil([&] { return bar->Position() == bar->Maximum(); }, std::chrono::seconds(5)));
+
   // Drawn on the window as the user sees it: the text (with its shadow),
   // against the same window without it, centred in the line's box, on one
   // line inside it.
