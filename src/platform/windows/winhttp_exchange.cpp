@@ -197,7 +197,7 @@ HttpResult Exchange(WinHttpChannel& channel, const HttpRequest& request,
     return result;
   }
   std::int64_t received = 0;
-  thread_local std::string buffer(128 * 1024, '\0');
+  std::string& buffer = channel.buffer();
   for (;;) {
     DWORD got = 0;
     if (!WinHttpReadData(handle.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got)) {

@@ -28,7 +28,11 @@ class WinHttpChannel {
   // Drops the kept connection and its session.
   void Reset();
 
+  // Where the body's pieces are read into, kept for the channel's requests.
+  std::string& buffer() { return buffer_; }
+
  private:
+  std::string buffer_ = std::string(128 * 1024, '\0');
   InternetHandle session_;
   SessionProxy sessionProxy_;
   InternetHandle connection_;
