@@ -1,8 +1,10 @@
 #include "update/run_update.h"
 
 #include <cerrno>
+#include <functional>
 #include <system_error>
 
+#include "codec/cp1251.h"
 #include "codec/md5.h"
 #include "platform/folder_handle.h"
 #include "storage/paths.h"
@@ -14,13 +16,13 @@ namespace {
 // file being fetched.
 class HostObserver : public TransferObserver {
  public:
-  HostObserver(UpdateHost& host, const std::string& fileName) : host_(host), fileName_(fileName) {}
+  HostObserver(UpdateHost& host, const DownloadFileName& fileName) : host_(host), fileName_(fileName) {}
   void WorkBegin(std::int64_t total) override { host_.TransferBegin(total); }
-  void Work(std::int64_t count) override { host_.TransferProgress(count, fileName_); }
+  void Work(std::int64_t count) override { host_.TransferProgress(count, fileName_.Get()); }
 
  private:
   UpdateHost& host_;
-  const std::string& fileName_;
+  const DownloadFileName& fileName_;
 };
 
 // The folder of the data folder that the pass works in, opened once for the
@@ -76,12 +78,27 @@ bool Download(UpdateContext& context, const std::string& url, const platform::Fo
 
 }  // namespace
 
+UpdaterConstants ClientUpdater(const deployment::Deployment& deployment, const clients::GameClient& client) {
+  return {client.name, client.urlVariant, true, &deployment.clientCheckNotice, client.fetchLabels};
+}
+
+UpdaterConstants RuntimeUpdater(const deployment::Deployment& deployment, bool is64Bit) {
+  return {is64Bit ? "runtime_x64" : "runtime_x86", clients::UrlVariant::Runtime, is64Bit,
+          &deployment.runtimeCheckNotice, {}};
+}
+
+std::string FetchText(const std::vector<clients::FetchLabel>& labels, const std::string& manifestPath) {
+  for (const clients::FetchLabel& label : labels)
+    if (manifestPath.find(codec::Utf8ToCp1251(label.part)) != std::string::npos) return codec::Utf8ToCp1251(label.text);
+  return FileNamePart(manifestPath);
+}
+
 std::string FileNamePart(const std::string& manifestPath) {
   const std::size_t slash = manifestPath.rfind('\\');
   return slash == std::string::npos ? manifestPath : manifestPath.substr(slash + 1);
 }
 
-std::vector<std::string> HeldFileMarkers(const Deployment& deployment) {
+std::vector<std::string> HeldFileMarkers(const deployment::Deployment& deployment) {
   std::vector<std::string> markers;
   for (const std::string& marker : deployment.heldFileMarkers) markers.push_back(codec::DecodeText(marker));
   return markers;
@@ -130,7 +147,7 @@ class PassReports : public ListObserver {
       : context_(context), files_(files), holds_(holds), fail_(fail) {}
 
   void Begin(std::size_t file, std::int64_t total, std::int64_t resumed) override {
-    context_.state.downloadFileName = files_[file].label;
+    context_.state.downloadFileName.Set(files_[file].label);
     context_.host.TransferBegin(total);
     context_.host.PassTransferBegin(file, total, resumed, files_[file].label);
   }
@@ -152,7 +169,7 @@ class PassReports : public ListObserver {
 };
 
 void RunFailureStep(UpdateContext& context) {
-  context.state.downloadFileName.clear();
+  context.state.downloadFileName.Clear();
   context.host.FailureStep();
 }
 
@@ -191,7 +208,7 @@ CheckResult CheckPairs(UpdateContext& context, const UpdaterConstants& updater, 
     if (state != LocalState::Current) {
       hold.afterFetch = result.files.size();
       result.files.push_back({path, digest, FileUrl(context.deployment, path, updater.variant, updater.is64Bit),
-                              folderPath, std::move(name), updater.fetchText(path), state == LocalState::Missing});
+                              folderPath, std::move(name), FetchText(updater.fetchLabels, path), state == LocalState::Missing});
     }
     if (IsHeldPath(markers, path)) result.holds.push_back(std::move(hold));
   }
@@ -215,8 +232,9 @@ bool RunUpdatePass(UpdateContext& context, const UpdaterConstants& updater) {
       return false;
     }
   }
-  context.state.downloadFileName = codec::DecodeText(*updater.checkNotice);
-  context.host.CheckPhaseStep(context.state.downloadFileName);
+  const std::string notice = codec::DecodeText(*updater.checkNotice);
+  context.state.downloadFileName.Set(notice);
+  context.host.CheckPhaseStep(notice);
   const std::vector<std::string> lines = LoadManifest(context.deployment, updater.manifestName);
 
   // Decide, then fetch: the check walks the whole manifest first.

@@ -33,9 +33,12 @@
 #include "tests/support/test_deployment.h"
 #include "tests/update/recording_host.h"
 #include "update/update_threads.h"
+#include "tests/support/client_row.h"
 
 namespace brv::update {
 namespace {
+
+using brv::test::ClientRow;
 
 using ::testing::ElementsAre;
 using brv::test::FaultReply;
@@ -54,14 +57,14 @@ class NoMessages : public Host {
 
 // One pass of the client "rudida" with deployment, as its updater runs it; 0
 // when it succeeded.
-int RunRudidaPass(const Deployment& deployment) {
+int RunRudidaPass(const deployment::Deployment& deployment) {
   RecordingHost host;
   NoMessages messages;
   DownloadClient download;
   UpdateState state;
   UpdateContext context{deployment, host, messages, download, state};
-  UpdaterConstants updater{"rudida", UrlVariant::Plain, true, &deployment.clientCheckNotice,
-                           [](const std::string& p) { return FileNamePart(p); }};
+  UpdaterConstants updater{"rudida", clients::UrlVariant::Plain, true, &deployment.clientCheckNotice,
+                           {}};
   return RunUpdatePass(context, updater) ? 0 : 1;
 }
 
@@ -73,7 +76,7 @@ TEST(KilledPassChild, RunsThePassItIsGiven) {
   const char* base = std::getenv("BRV_KILLED_PASS_BASE");
   const char* connections = std::getenv("BRV_KILLED_PASS_CONNECTIONS");
   if (base == nullptr || connections == nullptr) GTEST_SKIP() << "only as the child of a killed pass";
-  Deployment deployment = brv::test::DeploymentFor(base);
+  deployment::Deployment deployment = brv::test::DeploymentFor(base);
   deployment.updateConnections = std::stoi(connections);
   RunRudidaPass(deployment);
 }
@@ -117,19 +120,17 @@ class UpdatePassTest : public ::testing::TestWithParam<int> {
     return home_.Write(".brindlevale/" + relative, bytes);
   }
 
-  bool Pass(const std::string& name, ClientKind kind = ClientKind::Rudida) {
-    UpdaterConstants updater;
+  // The pass of client's updater over the manifest name.
+  bool Pass(const std::string& name, const clients::GameClient& client = ClientRow("rudida")) {
+    UpdaterConstants updater = ClientUpdater(deployment_, client);
     updater.manifestName = name;
-    updater.variant = kind == ClientKind::Doduv || kind == ClientKind::Doreda ? UrlVariant::HashEscaping : UrlVariant::Plain;
-    updater.checkNotice = &deployment_.clientCheckNotice;
-    updater.fetchText = [kind](const std::string& p) { return ClientFetchText(kind, p); };
     return RunUpdatePass(context_, updater);
   }
 
   brv::test::TempDir home_;
   brv::test::ScopedHome homeFolder_{home_.path()};
   FaultServer server_;
-  Deployment deployment_ = brv::test::DeploymentFor(server_.base());
+  deployment::Deployment deployment_ = brv::test::DeploymentFor(server_.base());
   RecordingHost host_;
   NoMessages messages_;
   DownloadClient download_{DownloadOptions{std::chrono::milliseconds(2000), std::chrono::milliseconds(600)}};
@@ -215,7 +216,7 @@ TEST_P(UpdatePassTest, AFailedFileDoesNotStopThePassButFailsTheUpdate) {
     EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();  // no temporary left
   }
   EXPECT_EQ(entries, 2u);
-  EXPECT_EQ(state_.downloadFileName, "");
+  EXPECT_EQ(state_.downloadFileName.Get(), "");
 }
 
 TEST_P(UpdatePassTest, ABodyThatIsNotTheManifestsFileIsAFailedTransfer) {
@@ -470,8 +471,7 @@ TEST_P(UpdatePassTest, HeldFilesLeaveDescriptorsForTheTransfers) {
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
   UpdateState state;  // holds as many as the limit in force allows
   UpdateContext context{deployment_, host_, messages_, download_, state};
-  UpdaterConstants updater{"rudida", UrlVariant::Plain, true, &deployment_.clientCheckNotice,
-                           [](const std::string& p) { return FileNamePart(p); }};
+  UpdaterConstants updater{"rudida", clients::UrlVariant::Plain, true, &deployment_.clientCheckNotice, {}};
   const bool ok = RunUpdatePass(context, updater);
   setrlimit(RLIMIT_NOFILE, &old);
 
@@ -496,7 +496,7 @@ TEST_P(UpdatePassTest, DoredaLabelsSummariseAssetsAndRecipes) {
   ServeManifest("doreda", {{"doreda\\resources\\objects\\AB\\AB12", Md5("sound")},
                            {"doreda\\config\\AppliedEnergistics2\\recipes\\x.recipe", Md5("r")},
                            {"doreda\\mods\\a#b.jar", Md5("mod")}});
-  EXPECT_TRUE(Pass("doreda", ClientKind::Doreda));
+  EXPECT_TRUE(Pass("doreda", ClientRow("doreda")));
   EXPECT_THAT(host_.names, ::testing::Contains(codec::Utf8ToCp1251("Загрузка ресурсов и звуков..")));
   EXPECT_THAT(host_.names, ::testing::Contains(codec::Utf8ToCp1251("Обновление кэша рецептов AE2..")));
   EXPECT_THAT(host_.names, ::testing::Contains("a#b.jar"));
@@ -507,7 +507,7 @@ TEST_P(UpdatePassTest, ClientAndRuntimeUpdatersRunTheirWholeSequence) {
   ServeManifest("rudida", {{"rudida\\bin\\minecraft.jar", Md5("game")}});
   ServeFile("/launcher/files/rudida/bin/minecraft.jar", "game");
   std::filesystem::create_directories(home_.path() / ".brindlevale");
-  ExecuteClientUpdate(context_, ClientKind::Rudida);
+  ExecuteClientUpdate(context_, ClientRow("rudida"));
   const std::string notice = codec::DecodeText(deployment_.clientCheckNotice);
   EXPECT_THAT(host_.Steps(), ElementsAre("loading", "begin:" + std::to_string(ReadFileBytes(Local("cache/rudida.md5")).size()),
                                          "check:" + notice, "begin:4", "launch:rudida"));
@@ -542,7 +542,7 @@ TEST_P(UpdatePassTest, ClientAndRuntimeUpdatersRunTheirWholeSequence) {
 
 TEST_P(UpdatePassTest, AClientFolderThatCannotBeMadeEndsTheLauncherAfterItsMessage) {
   WriteLocal("doduv", "a file where the client folder must be");
-  EXPECT_THROW(ExecuteClientUpdate(context_, ClientKind::Doduv), test::Ended);
+  EXPECT_THROW(ExecuteClientUpdate(context_, ClientRow("doduv")), test::Ended);
   ASSERT_EQ(messages_.messages.size(), 1u);
   EXPECT_EQ(messages_.messages[0], "Невозможно создать папку: \r" + Local("doduv/"));
 }
@@ -708,8 +708,8 @@ TEST_P(UpdatePassTest, ACutTransferLeavesItsPartialForTheNextPass) {
 
   DownloadClient next{DownloadOptions{std::chrono::milliseconds(2000), std::chrono::milliseconds(600)}};
   UpdateContext again{deployment_, host_, messages_, next, state_};
-  UpdaterConstants updater{"rudida", UrlVariant::Plain, true, &deployment_.clientCheckNotice,
-                           [](const std::string& p) { return FileNamePart(p); }};
+  UpdaterConstants updater{"rudida", clients::UrlVariant::Plain, true, &deployment_.clientCheckNotice,
+                           {}};
   EXPECT_TRUE(RunUpdatePass(again, updater));
   EXPECT_EQ(ReadFileBytes(Local("rudida/mods/big.zip")), big);
   EXPECT_FALSE(std::filesystem::exists(partial));
@@ -723,7 +723,7 @@ TEST_P(UpdatePassTest, ACutTransferLeavesItsPartialForTheNextPass) {
 class KilledPass {
  public:
 #ifndef _WIN32
-  KilledPass(const Deployment& deployment, const std::string&) {
+  KilledPass(const deployment::Deployment& deployment, const std::string&) {
     child_ = fork();
     if (child_ == 0) {
       _exit(RunRudidaPass(deployment));
@@ -739,7 +739,7 @@ class KilledPass {
  private:
   pid_t child_ = -1;
 #else
-  KilledPass(const Deployment& deployment, const std::string& base)
+  KilledPass(const deployment::Deployment& deployment, const std::string& base)
       : base_("BRV_KILLED_PASS_BASE", base),
         connections_("BRV_KILLED_PASS_CONNECTIONS", std::to_string(deployment.updateConnections)) {
     // The data folder is the same: the redirected application-data folder
@@ -813,7 +813,7 @@ TEST_P(UpdatePassTest, APassAfterAKilledOneContinuesThePartialBody) {
 TEST(UpdateCheck, ListsTheFilesToFetchInTheManifestsOrder) {
   brv::test::TempDir home;
   brv::test::ScopedHome homeFolder{home.path()};
-  const Deployment deployment = brv::test::DeploymentFor("http://127.0.0.1:9");
+  const deployment::Deployment deployment = brv::test::DeploymentFor("http://127.0.0.1:9");
   RecordingHost host;
   NoMessages messages;
   DownloadClient download;
@@ -835,8 +835,7 @@ TEST(UpdateCheck, ListsTheFilesToFetchInTheManifestsOrder) {
       "doduv\\mods\\a b#c.jar", Md5("abc"),        // missing, address escaped
       "doduv\\mods\\foo.jar", lower,               // a lower-case digest never matches
       "odd line"};
-  UpdaterConstants updater{"doduv", UrlVariant::HashEscaping, true, &deployment.clientCheckNotice,
-                           [](const std::string& p) { return ClientFetchText(ClientKind::Doduv, p); }};
+  const UpdaterConstants updater = ClientUpdater(deployment, ClientRow("doduv"));
   const CheckResult check = CheckPairs(context, updater, lines);
   EXPECT_FALSE(check.success);
   EXPECT_EQ(host.Count("failure"), 1);
