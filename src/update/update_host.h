@@ -2,6 +2,7 @@
 // What an updater asks of the window. Every step runs on the window's thread
 // while the updater waits for it (a blocking hand-over), so the window changes
 // only there; the transfer reports are handed over without waiting.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
