@@ -2,11 +2,12 @@
 # Fuzzes one libFuzzer target for a bounded time with the sanitizers that it
 # was built with, and prints its executions and coverage.
 # Usage: run_target.sh PROGRAM SECONDS WORK [INPUTS...]
-#   WORK: the run's folder: WORK/corpus is the corpus the run grows (kept
-#   from an earlier run when BRV_FUZZ_KEEP_CORPUS=1, else made empty),
+#   WORK: the run's folder: WORK/corpus is the corpus the run grows,
 #   WORK/artifacts/ receives an input that found a fault, WORK/log the
-#   fuzzer's output. INPUTS: folders of inputs to start from (the seeds and
-#   the regression cases), read but never written.
+#   fuzzer's output. With BRV_FUZZ_KEEP_CORPUS=1 the corpus and the inputs
+#   of earlier faults stay; else both start empty. INPUTS: folders of inputs
+#   to start from (the seeds and the regression cases), read but never
+#   written.
 # Exits non-zero when the fuzzer stopped on a crash, a leak, a sanitizer
 # report, a broken property, a time-out or too much memory; the input is then
 # printed as a hex dump (its first 4 KiB).
@@ -14,9 +15,9 @@ set -uo pipefail
 program=$1 seconds=$2 work=$3
 shift 3
 name=$(basename "$program")
-[ "${BRV_FUZZ_KEEP_CORPUS:-0}" = 1 ] || rm -rf "$work/corpus"
-rm -rf "$work/artifacts"
+[ "${BRV_FUZZ_KEEP_CORPUS:-0}" = 1 ] || rm -rf "$work/corpus" "$work/artifacts"
 mkdir -p "$work/corpus" "$work/artifacts"
+touch "$work/started"
 
 # A single input may take at most 10 s and 2 GiB; leaks are reported.
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
@@ -30,8 +31,7 @@ echo "$name: ${executions:-?} executions, ${coverage:-no coverage line}, $(ls "$
 if [ "$status" -ne 0 ]; then
   echo "$name: the fuzzer stopped with status $status; its output ends:"
   tail -n 60 "$work/log"
-  for input in "$work/artifacts"/*; do
-    [ -f "$input" ] || continue
+  find "$work/artifacts" -type f -newer "$work/started" | while read -r input; do
     echo "The input ($input, $(stat -c %s "$input") bytes):"
     head -c 4096 "$input" | od -A x -t x1z -v
   done

@@ -14,6 +14,9 @@ BRV_PACKAGES=(
   xdg-utils
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # the fuzz targets and the sanitized tables: clang, libFuzzer and the
+  # sanitizers' runtimes, and the symbolizer that names their stack frames
+  clang-14 libclang-rt-14-dev llvm-14
   xvfb xauth xdotool x11-utils nginx-light openjdk-17-jdk-headless curl time openssl
   desktop-file-utils sqlite3 netpbm x11-apps openbox
   # the service against real site databases with PHP-made password hashes
