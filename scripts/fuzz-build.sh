@@ -1,17 +1,19 @@
-# The clang build folder of the fuzz targets (build-fuzz), sourced by
-# scripts/test and scripts/fuzz so that both configure it alike and neither
-# makes the other rebuild it. It also builds the core's and the service's
-# test tables under the same sanitizers (the CTest label "sanitized").
-BRV_FUZZ_BUILD=build-fuzz
+# The clang build folders of the fuzz targets, sourced by scripts/test and
+# scripts/fuzz so that both are configured alike.
+#   build-fuzz (scripts/test): not optimised, which halves its compiling;
+#     it also builds the core's and the service's test tables under the
+#     same sanitizers (the CTest label "sanitized").
+#   build-fuzz-long (scripts/fuzz): the fuzz targets alone at -O1, where
+#     they run two to five times as many inputs a second.
 
-# Configures build-fuzz: clang 14, AddressSanitizer and
+# Configures the build folder FOLDER: clang 14, AddressSanitizer and
 # UndefinedBehaviorSanitizer, libFuzzer's coverage in everything, no Qt
-# window, not optimised (the test tables compile in half the time they take
-# at -O1). Arguments go to cmake.
+# window. Further arguments go to cmake.
 brv_configure_fuzz_build() {
-  local generator=()
+  local folder=$1 generator=()
+  shift
   command -v ninja >/dev/null && generator=(-G Ninja)
-  CC=clang-14 CXX=clang++-14 cmake -S . -B "$BRV_FUZZ_BUILD" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
+  CC=clang-14 CXX=clang++-14 cmake -S . -B "$folder" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
     -DBRINDLEVALE_SANITIZE=ON -DBRINDLEVALE_FUZZ=ON -DBRINDLEVALE_WINDOW=OFF "$@"
 }
 
