@@ -14,11 +14,11 @@ BRV_PACKAGES=(
   xdg-utils
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  # the fuzz targets and the sanitized tables: clang, libFuzzer and the
-  # sanitizers' runtimes, and the symbolizer that names their stack frames
-  clang-14 libclang-rt-14-dev llvm-14
   xvfb xauth xdotool x11-utils nginx-light openjdk-17-jdk-headless curl time openssl
   desktop-file-utils sqlite3 netpbm x11-apps openbox
+  # the fuzz targets and the test tables under the sanitizers: clang,
+  # libFuzzer, the sanitizers' runtimes and the symbolizer of their reports
+  clang-14 libclang-rt-14-dev llvm-14
   # the service against real site databases with PHP-made password hashes
   mariadb-server postgresql php-cli
   # the Windows build (mingw-w64, posix threads, static) and its tests under Wine
