@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   IniFile file = IniFile::Parse(bytes);
   BRV_FUZZ_CHECK(file.Bytes() == bytes);
   const auto before = file.ReadString(section, key);
-  BRV_FUZZ_CHECK(file.ReadInteger(section, key, -7) == brv::platform::ParseProfileInteger(before.value_or("")).value_or(-7));
+  const auto number = brv::platform::ParseProfileInteger(before.value_or(""));
+  BRV_FUZZ_CHECK(file.ReadInteger(section, key, -7) == number.value_or(-7));
 
   file.WriteString(section, key, value);
   BRV_FUZZ_CHECK(file.ReadString(section, key) == AsStored(value));

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const auto folder = brv::platform::OpenFolderBeneath(root, root + std::string(brv::fuzz::AsText(data, size)));
     const auto identity = folder.identity();
-    BRV_FUZZ_CHECK(tree.foldersInside.count({static_cast<dev_t>(identity.volume), static_cast<ino_t>(identity.index)}) == 1);
+    const brv::fuzz::FileIdentity opened{static_cast<dev_t>(identity.volume), static_cast<ino_t>(identity.index)};
+    BRV_FUZZ_CHECK(tree.foldersInside.count(opened) == 1);
   } catch (const std::system_error&) {
   }
   BRV_FUZZ_CHECK(brv::fuzz::LowestFreeDescriptor() == freeBefore);

@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool fromLauncher = input.Byte() % 2 == 0;
   const std::string_view text = input.Rest();
   if (fromLauncher) {
-    const std::string wire = brv::codec::SubstituteText(brv::codec::EncodePacket(text), brv::BuiltinDeployment().outgoing);
+    const std::string wire =
+        brv::codec::SubstituteText(brv::codec::EncodePacket(text), brv::BuiltinDeployment().outgoing);
     const std::string plain = UnpackFromLauncher(wire, kSubstitutions);
     BRV_FUZZ_CHECK(plain == text);
     CheckSplit(plain);

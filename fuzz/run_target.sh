@@ -27,7 +27,8 @@ status=$?
 
 executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log" | tail -1)
 coverage=$(grep -E '^#[0-9]+' "$work/log" | grep -o 'cov: [0-9]* ft: [0-9]*' | tail -1)
-echo "$name: ${executions:-?} executions, ${coverage:-no coverage line}, $(ls "$work/corpus" | wc -l) inputs in the corpus"
+inputs=$(ls "$work/corpus" | wc -l)
+echo "$name: ${executions:-?} executions, ${coverage:-no coverage line}, $inputs inputs in the corpus"
 if [ "$status" -ne 0 ]; then
   echo "$name: the fuzzer stopped with status $status; its output ends:"
   tail -n 60 "$work/log"
