@@ -38,6 +38,7 @@ class QtWindow : public QWidget, public window::Toolkit, public window::WindowSy
   bool Hidden() const override { return isHidden(); }
   void Minimise() override { showMinimized(); }
   void ComeForward() override;
+  void TakeKeyboardFocus() override { setFocus(Qt::OtherFocusReason); }
   void RepaintNow() override { repaint(); }
   void ProcessPendingEvents() override;
   void StartSystemMove() override;

@@ -2,7 +2,7 @@
 // Where the machine-identity layers read the system's own knowledge of its
 // disks, file systems and network interfaces on Linux. The defaults are the
 // live system; tests point them at fake trees. The Windows layer asks the
-// system itself (WMI, volume information, the adapter list) and passes them
+// system itself (WMI, volume information, NetBIOS) and passes them
 // over.
 #include <string>
 

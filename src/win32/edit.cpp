@@ -119,7 +119,11 @@ LRESULT CALLBACK Edit::Subclass(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_KEYDOWN:
       if (wParam == VK_TAB) {
         const bool back = GetKeyState(VK_SHIFT) < 0;
-        if (HWND next = GetNextDlgTabItem(GetParent(window), window, back)) SetFocus(next);
+        // As in a dialog: the field reached by Tab has its whole text marked.
+        if (HWND next = GetNextDlgTabItem(GetParent(window), window, back)) {
+          SetFocus(next);
+          SendMessageW(next, EM_SETSEL, 0, -1);
+        }
         return 0;
       }
       if (wParam == VK_RETURN) return 0;

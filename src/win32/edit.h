@@ -2,8 +2,8 @@
 // A one-line edit of the skin (window::Edit): a native EDIT control without a
 // frame on a box of its background colour, its text line centred in the box.
 // A length limit in characters, an optional mask character, no context menu;
-// Enter does nothing, Tab goes to the next edit. A left click inside it is
-// reported as well as every change.
+// Enter does nothing, Tab and Shift+Tab go to the next and the previous edit
+// of the panel. A left click inside it is reported as well as every change.
 #include <functional>
 #include <string>
 
@@ -21,6 +21,8 @@ class Edit : public Windowless<window::Edit>, public ChildControl {
   void Move(int left, int top) override;
   void SetText(const std::string& utf8) override;
   std::string Text() const override;
+  // The main window gives the focus back to it when it is active again.
+  void Focus() override { SetFocus(edit_); }
   HWND Handle() const { return edit_; }
 
   void Paint(HDC dc) const override;

@@ -112,20 +112,38 @@ class OwnerDrawnList::Popup {
     return DefWindowProcW(window_, message, wParam, lParam);
   }
 
-  // Up and down move the highlight, Enter chooses it, Escape closes the list.
+  // The keys move the highlight as a system's list does, so that Enter
+  // chooses the entry highlighted: the arrows one entry (stopping at either
+  // end; with none highlighted, at the first), Home and Page Up to the first,
+  // End and Page Down to the last (every entry is shown: the list is one
+  // page). Enter chooses, Escape closes the list; other keys do nothing.
   void Key(WPARAM key) {
-    const int count = list_.Count();
+    const int last = list_.Count() - 1;
     if (key == VK_ESCAPE) {
       Close();
-    } else if (key == VK_RETURN && hot_ >= 0) {
+      return;
+    }
+    if (last < 0) return;
+    if (key == VK_RETURN) {
+      if (hot_ < 0) return;
       const int chosen = hot_;
       Close();
       list_.Choose(chosen);
-    } else if ((key == VK_UP || key == VK_DOWN) && count > 0) {
-      const int step = key == VK_UP ? -1 : 1;
-      hot_ = hot_ < 0 ? 0 : std::clamp(hot_ + step, 0, count - 1);
-      InvalidateRect(window_, nullptr, FALSE);
+      return;
     }
+    int highlight = hot_;
+    switch (key) {
+      case VK_UP: highlight = std::max(hot_ - 1, 0); break;
+      case VK_DOWN: highlight = hot_ < 0 ? 0 : std::min(hot_ + 1, last); break;
+      case VK_HOME:
+      case VK_PRIOR: highlight = 0; break;
+      case VK_END:
+      case VK_NEXT: highlight = last; break;
+      default: return;
+    }
+    if (highlight == hot_) return;
+    hot_ = highlight;
+    InvalidateRect(window_, nullptr, FALSE);
   }
 
   void Paint() {

@@ -5,7 +5,8 @@
 // over the main window under the closed part, one entry height each, the entry under the pointer
 // highlighted. A click on an entry chooses it; a press anywhere else, or the
 // window losing the mouse, closes the list without a choice. While it is
-// dropped down the keys are its own: up and down, Enter chooses, Escape closes.
+// dropped down the keys are its own: the arrows, Home, End, Page Up and Page
+// Down move the highlight, Enter chooses it, Escape closes the list.
 #include <functional>
 #include <string>
 #include <vector>

@@ -10,7 +10,11 @@ Panel::Panel(HWND parent, const window::ControlDesign& design, HCURSOR cursor) :
   SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-void Panel::SetVisible(bool shown) { ShowWindow(Handle(), shown ? SW_SHOWNA : SW_HIDE); }
+void Panel::SetVisible(bool shown) {
+  // The keys never go to an edit that cannot be seen: the window takes them.
+  if (!shown && IsChild(Handle(), GetFocus())) SetFocus(GetAncestor(Handle(), GA_ROOT));
+  ShowWindow(Handle(), shown ? SW_SHOWNA : SW_HIDE);
+}
 
 bool Panel::Visible() const { return (GetWindowLongPtrW(Handle(), GWL_STYLE) & WS_VISIBLE) != 0; }
 

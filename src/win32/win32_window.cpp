@@ -151,6 +151,19 @@ std::string Win32Window::PicturesFolder() const {
   return folder;
 }
 
+void Win32Window::KeepFocus() {
+  const HWND focus = GetFocus();
+  focusWhileInactive_ = focus && IsChild(Handle(), focus) ? focus : nullptr;
+}
+
+bool Win32Window::GiveFocusBack() {
+  const HWND focus = focusWhileInactive_;
+  focusWhileInactive_ = nullptr;
+  if (!focus || !IsWindow(focus) || !IsChild(Handle(), focus)) return false;
+  SetFocus(focus);
+  return true;
+}
+
 LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_TIMER: timers_->Elapsed(wParam); return 0;
@@ -159,7 +172,12 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (onClose_) onClose_();
       return 0;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) OwnerDrawnList::CloseDroppedList();
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        OwnerDrawnList::CloseDroppedList();
+        KeepFocus();
+      } else if (!HIWORD(wParam) && GiveFocusBack()) {
+        return 0;
+      }
       break;
     case WM_DPICHANGED:
       return 0;  // the window keeps its pixels on every screen

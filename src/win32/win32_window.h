@@ -40,6 +40,7 @@ class Win32Window : public Surface, public window::Toolkit, public window::Windo
   bool Hidden() const override;
   void Minimise() override;
   void ComeForward() override;
+  void TakeKeyboardFocus() override { SetFocus(Handle()); }
   void RepaintNow() override;
   void ProcessPendingEvents() override;
   void StartSystemMove() override;
@@ -74,6 +75,11 @@ class Win32Window : public Surface, public window::Toolkit, public window::Windo
   // Keeps what was made for the life of the window.
   template <class Made>
   Made& Keep(std::unique_ptr<Made> made);
+  // The window going inactive and active again: the control that had the
+  // keyboard focus gets it back (the system's own handling would give it to
+  // the window).
+  void KeepFocus();
+  bool GiveFocusBack();
 
   HCURSOR cursors_[3] = {};  // the skin's cursors 336, 337 and 338
   std::unique_ptr<TimerHost> timers_;
@@ -82,6 +88,7 @@ class Win32Window : public Surface, public window::Toolkit, public window::Windo
   std::function<void()> onClose_;
   bool shownBefore_ = false;
   int movesStarted_ = 0;
+  HWND focusWhileInactive_ = nullptr;
 };
 
 }  // namespace brv::win32

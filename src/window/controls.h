@@ -115,11 +115,15 @@ class OwnerDrawnList : public Control {
 
 // A one-line text field of the skin's edit look. The length limit counts
 // characters (not bytes); a masked edit shows each character as the mask.
-// Enter does nothing; there is no context menu.
+// Enter does nothing; there is no context menu. Tab and Shift+Tab move the
+// keyboard focus to the next and the previous edit of the same panel.
 class Edit : public Control {
  public:
   virtual void SetText(const std::string& utf8) = 0;
   virtual std::string Text() const = 0;
+  // Gives the edit the keyboard focus: what the user types goes into it,
+  // also after the window has been inactive and is active again.
+  virtual void Focus() = 0;
 };
 
 // A smooth bar: the position's share of the maximum, drawn in the bar colour

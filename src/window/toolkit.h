@@ -154,6 +154,9 @@ class WindowSystem {
   // Restores a minimised window, shows it, raises it to the top and makes it
   // the active window (a second start of the launcher).
   virtual void ComeForward() = 0;
+  // The window itself takes the keyboard focus: what is typed goes into no
+  // control.
+  virtual void TakeKeyboardFocus() = 0;
   // Paints the whole window at once (not at the next turn of the event loop).
   virtual void RepaintNow() = 0;
   // Handles the window's pending events and returns: for a caller that goes

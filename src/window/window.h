@@ -96,7 +96,8 @@ class TfrmBrindlevaleLauncher : public Host,
   void StartClientUpdater();
 
   // The end of the start-up sequence when the launcher is current: the login
-  // panel at 247,84, the four icons and the waiting indicator.
+  // panel at 247,84 with the keyboard in one of its fields, the four icons
+  // and the waiting indicator.
   void ShowLoginPanel();
 
   // Progress of a transfer of the download client (on the window's thread).
@@ -191,6 +192,8 @@ class TfrmBrindlevaleLauncher : public Host,
   void jiBadLoginNoClick();
   void jiCloseTopClick();
   void jiMinimizeClick();
+  // The keyboard focus for a login panel just shown.
+  void FocusLoginField();
   bool SaveSettings();
   void OpenLink(const std::string& encipheredLink);
   void PlayClickSound();

@@ -60,16 +60,22 @@ void TfrmBrindlevaleLauncher::jeUserChange() {
   if (!settingsLoading_ && !SaveSettings()) EndNow();
 }
 
+// As a login form does: the account name first, the password when the name
+// is there already (read from the settings, or typed before a bad login).
+void TfrmBrindlevaleLauncher::FocusLoginField() { (jeUser->Text().empty() ? jeUser : jePassword)->Focus(); }
+
 void TfrmBrindlevaleLauncher::jiBadLoginYesClick() {
   OpenLink(deployment_.badLoginLink);
   jpInfo->Hide();
   jpLogin->Show();
+  FocusLoginField();
   PlayClickSound();
 }
 
 void TfrmBrindlevaleLauncher::jiBadLoginNoClick() {
   jpInfo->Hide();
   jpLogin->Show();
+  FocusLoginField();
   PlayClickSound();
 }
 

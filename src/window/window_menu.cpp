@@ -52,6 +52,8 @@ void TfrmBrindlevaleLauncher::jiOptionsIconMouseDown() {
   TakeTableHeapSizes();
   // It covers the login panel or the menu; nothing is saved before jiApply.
   jpStartOptions->Show();
+  // Nothing typed goes into the login fields it covers.
+  system_.TakeKeyboardFocus();
 }
 
 void TfrmBrindlevaleLauncher::cbMemoryChange(int) {
@@ -68,6 +70,7 @@ void TfrmBrindlevaleLauncher::jiApplyClick() {
   maximumMemoryMb_ = storage::CapMemoryMb(maximumMemoryMb_, platform::Is64BitWindows());
   SaveSettings();  // a failed save has shown its message; the choice stays
   jpStartOptions->Hide();
+  if (jpLogin->Visible()) FocusLoginField();
 }
 
 }  // namespace brv::window

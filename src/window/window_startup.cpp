@@ -62,6 +62,7 @@ void TfrmBrindlevaleLauncher::UpdateArchitectWarning(bool is64Bit) {
 void TfrmBrindlevaleLauncher::ShowLoginPanel() {
   jpLogin->Move(247, 84);
   jpLogin->Show();
+  FocusLoginField();
   for (ImageButton* icon : {jiSiteIcon, jiVKIcon, jiScreenshotsIcon, jiOptionsIcon}) icon->Show();
   // Beneath the panels: seen only while no panel covers the middle.
   jbaWait->Show();

@@ -263,6 +263,17 @@ void LauncherOnXvfb::ClickOnScreen(QPoint at) const {
   X({"xdotool", "mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1", "mousemove", "0", "0"});
 }
 
+void LauncherOnXvfb::StartWindowManager(std::unique_ptr<BackgroundProcess>& windowManager) const {
+  windowManager = std::make_unique<BackgroundProcess>(
+      std::vector<std::string>{"openbox", "--sm-disable"}, logs.path().string(),
+      std::map<std::string, std::string>{{"DISPLAY", display}, {"HOME", home.path().string()}});
+  // A window manager announces itself on the root window once it manages.
+  ASSERT_TRUE(WaitUntil(
+      [&] { return X({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") != std::string::npos; },
+      10s))
+      << windowManager->Errors();
+}
+
 void LauncherOnXvfb::ClickAt(QPoint inWindow) const { ClickOnScreen(windowAt + inWindow); }
 
 void LauncherOnXvfb::FillEdit(const QRect& edit, const std::string& text) const {
@@ -376,6 +387,17 @@ void LauncherOnXvfb::PlayTheLoginRound(const std::string& coverId, const std::fu
   EXPECT_EQ(LauncherWindows().size(), 1u);
   endCover();
   ASSERT_TRUE(WaitForLoginPanel()) << "the window shows whole";
+
+  // The keyboard is in the account name: typing needs no click. Tab goes to
+  // the password, Shift+Tab back to the name, which it marks whole, so that
+  // what is typed then replaces it.
+  const QPoint background = windowAt + kLoginPersonSymbol.topLeft() - QPoint(20, 0);
+  X({"xdotool", "mousemove", std::to_string(background.x()), std::to_string(background.y())});
+  X({"xdotool", "type", "--delay", "20", "nam"});
+  EXPECT_TRUE(WaitForSetting("login=nam", 5s)) << "typed into the name";
+  X({"xdotool", "key", "--delay", "20", "Tab", "x", "shift+Tab", "e"});
+  EXPECT_TRUE(WaitForSetting("login=e\r\n", 5s)) << Settings();
+  X({"xdotool", "mousemove", "0", "0"});
 
   FillEdit(kJeUser, kPlayer);
   FillEdit(kJePassword, "wrong-password");

@@ -106,6 +106,9 @@ class LauncherOnXvfb : public ::testing::Test {
   QRect Geometry(const std::string& id) const;
 
   ProcessResult X(const std::vector<std::string>& argv) const;
+  // Starts a window manager (openbox) on the display into windowManager and
+  // waits until it manages; it ends when windowManager goes.
+  void StartWindowManager(std::unique_ptr<BackgroundProcess>& windowManager) const;
   void ClickAt(QPoint inWindow) const;
   void ClickOnScreen(QPoint at) const;
   // Clicks into the edit, selects all and types text over it.

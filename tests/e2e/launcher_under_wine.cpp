@@ -186,6 +186,19 @@ std::string LauncherUnderWine::ClientRootForWindows() const {
   return "C:\\users\\" + WineSession::Get().user() + "\\AppData\\Roaming/.brindlevale";
 }
 
+std::string LauncherUnderWine::NetbiosAdapterAddress() const {
+  ProcessOptions options;
+  options.env = LauncherEnvironment();
+  options.timeout = 30s;
+  const ProcessResult answered = RunProcess({Wine(), FromEnvironment("BRV_NETBIOS_ANSWER")}, options);
+  EXPECT_EQ(answered.exitCode, 0) << answered.out << answered.err;
+  // The first line: "NUMBER ADDRESS".
+  std::istringstream first(answered.out.substr(0, answered.out.find('\n')));
+  std::string number, address;
+  first >> number >> address;
+  return address;
+}
+
 void LauncherUnderWine::MakeWindowsRuntime(const fs::path& data) const {
   for (const char* architecture : {"x64", "x86"}) {
     const fs::path bin = data / "files/runtime" / architecture / "bin";

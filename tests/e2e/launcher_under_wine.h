@@ -12,7 +12,8 @@
 // The programs come from the Windows build, named by the environment:
 // BRV_WINDOWS_LAUNCHER (brindlevale.exe), BRV_JAVA_STAND_IN (the runtime's
 // java.exe), BRV_WINE_PREFIX (the prefix to make, in the build folder) and
-// BRV_WINE (wine64, /usr/lib/wine/wine64 when unset). BRV_E2E_FAILURE_SHOTS,
+// BRV_WINE (wine64, /usr/lib/wine/wine64 when unset), BRV_NETBIOS_ANSWER
+// (netbios-answer.exe). BRV_E2E_FAILURE_SHOTS,
 // when set, names a folder for a picture of the screen of each failed case.
 #include <filesystem>
 #include <map>
@@ -47,6 +48,10 @@ class LauncherUnderWine : public LauncherOnXvfb {
   // Makes the demo data a Windows runtime's: the runtime's java is the
   // stand-in java.exe, and the manifests are published anew.
   void MakeWindowsRuntime(const std::filesystem::path& data) const;
+
+  // What NetBIOS answers in the prefix for the first adapter number it lists
+  // (tests/windows/netbios_answer.cpp): 12 hex digits, empty when it lists none.
+  std::string NetbiosAdapterAddress() const;
 
   // The program that the launcher runs as, for the service's version answer.
   static std::string WindowsLauncher();

@@ -20,14 +20,7 @@ class LauncherUnderOpenbox : public LauncherOnXvfb {
   void SetUp() override {
     LauncherOnXvfb::SetUp();
     if (HasFatalFailure()) return;
-    windowManager = std::make_unique<BackgroundProcess>(
-        std::vector<std::string>{"openbox", "--sm-disable"}, logs.path().string(),
-        std::map<std::string, std::string>{{"DISPLAY", display}, {"HOME", home.path().string()}});
-    // A window manager announces itself on the root window once it manages.
-    ASSERT_TRUE(WaitUntil(
-        [&] { return X({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") != std::string::npos; },
-        10s))
-        << windowManager->Errors();
+    ASSERT_NO_FATAL_FAILURE(StartWindowManager(windowManager));
   }
 
   // Drags the window from a point of its background by (dx, dy), the button

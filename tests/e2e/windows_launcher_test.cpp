@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -142,26 +143,47 @@ INSTANTIATE_TEST_SUITE_P(Answers, OutdatedWindowsLauncher,
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // The whole chain of a game start: the service over the demo data, whose
-// runtime's java is the Windows stand-in.
+// runtime's java is the Windows stand-in. The display has a window manager
+// (openbox), as a player's desktop has: without one, Wine's X11 driver makes
+// every hiding of a window wait two seconds for it to answer, which no player
+// sees and which the hand-off's time would carry.
 class WindowsGameStart : public LauncherUnderWine {
  protected:
+  void SetUp() override {
+    LauncherUnderWine::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(StartWindowManager(windowManager));
+  }
+  void TearDown() override {
+    LauncherUnderWine::TearDown();
+    windowManager.reset();
+  }
+
   fs::path Data() const { return serviceData.path() / "data"; }
 
-  // Drops the list down by its closed part face and chooses entry (0 the
-  // first). The Windows list drops down inside the main window, its entries
-  // (22 pixels each, within a one-pixel frame) right under the closed part:
-  // true when that area changed once the face was clicked.
-  bool ChooseBelow(const QRect& face, int entry) const {
-    constexpr int kEntryHeight = 22;
-    const QRect entries(face.left(), face.bottom() + 1, face.width() - 40, 3 * kEntryHeight);
-    const std::optional<QImage> before = WindowImage(entries);
+  static constexpr int kEntryHeight = 22;
+  // Where a list's first three entries drop down: the Windows list drops down
+  // inside the main window, its entries (22 pixels each, within a one-pixel
+  // frame) right under the closed part.
+  static QRect EntriesBelow(const QRect& face) {
+    return QRect(face.left(), face.bottom() + 1, face.width() - 40, 3 * kEntryHeight);
+  }
+  // Drops the list down by its closed part's face: true when the entries'
+  // area changed once the face was clicked.
+  bool DropDownBelow(const QRect& face) const {
+    const std::optional<QImage> before = WindowImage(EntriesBelow(face));
     ClickAt(face.center());
-    const bool dropped = before && WaitUntil(
-        [&] {
-          const auto now = WindowImage(entries);
-          return now && MeanDifference(*now, *before) > 20;
-        },
-        5s);
+    return before && WaitUntil(
+                         [&] {
+                           const auto now = WindowImage(EntriesBelow(face));
+                           return now && MeanDifference(*now, *before) > 20;
+                         },
+                         5s);
+  }
+  // Drops the list down and chooses entry (0 the first) with the mouse.
+  bool ChooseBelow(const QRect& face, int entry) const {
+    const bool dropped = DropDownBelow(face);
+    const QRect entries = EntriesBelow(face);
     ClickAt(QPoint(entries.left() + 60, entries.top() + 1 + entry * kEntryHeight + kEntryHeight / 2));
     return dropped;
   }
@@ -171,6 +193,8 @@ class WindowsGameStart : public LauncherUnderWine {
     ASSERT_NO_FATAL_FAILURE(MakeWindowsRuntime(Data()));
     Serve(Data());
   }
+
+  std::unique_ptr<BackgroundProcess> windowManager;
 };
 
 TEST_F(WindowsGameStart, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLauncherHandsOverAndEnds) {
@@ -181,7 +205,17 @@ TEST_F(WindowsGameStart, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunc
   LogIn(kPlayer, kPassword);
   ASSERT_TRUE(WaitForMenu());
 
-  // The options panel: the first memory entry, "512 Мегабайт", offered on every machine.
+  // The options panel. With the keys, from the settings' "768 Мегабайт":
+  // Home, Down, Down and Enter choose the entry they highlight, "1 Гигабайт".
+  ClickAt(kJiOptionsIcon.center());
+  ASSERT_TRUE(WaitForPicture(InPanel(kPanelAt, {10, 10, 340, 30}), SkinPicture("iStartOptions"), {10, 10}));
+  ASSERT_TRUE(DropDownBelow(kPMemoryPlaceHolder)) << "the dropped-down memory list";
+  X({"xdotool", "key", "--delay", "50", "Home", "Down", "Down", "Return"});
+  ClickAt(kJiApply.center());
+  EXPECT_TRUE(WaitForSetting("memalloc=2", 5s)) << Settings();
+  ASSERT_TRUE(WaitForMenu()) << "the options panel closes";
+
+  // With the mouse: the first entry, "512 Мегабайт", offered on every machine.
   ClickAt(kJiOptionsIcon.center());
   ASSERT_TRUE(WaitForPicture(InPanel(kPanelAt, {10, 10, 340, 30}), SkinPicture("iStartOptions"), {10, 10}));
   ASSERT_TRUE(ChooseBelow(kPMemoryPlaceHolder, 0)) << "the dropped-down memory list";
@@ -214,12 +248,26 @@ TEST_F(WindowsGameStart, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunc
   ASSERT_EQ(received.size(), expected.size()) << report.size();
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(received[i], expected[i]) << "argument " << i;
   EXPECT_EQ(Value(report, "handoff"), "found");
+  // The hand-off five seconds after the game's start, within 0.3 s: from the
+  // moment the system made the game's process to the hand-off file's last
+  // write, as the stand-in read both (100-nanosecond steps).
+  const double handOffMs =
+      static_cast<double>(std::stoll(Value(report, "handoff.written")) - std::stoll(Value(report, "started"))) / 1e4;
+  EXPECT_GE(handOffMs, 5000 - 300);
+  EXPECT_LE(handOffMs, 5000 + 300);
   EXPECT_EQ(Value(report, "handoff.name"), DeploymentValue("handoff.file"));
   EXPECT_EQ(HandedOverSession(FromHex(Value(report, "handoff.hex"))), session);
   service::AccountStore store(service::DataFolder(Data()).Database(), false);
   const auto issued = store.FindSession(session);
   ASSERT_TRUE(issued.has_value());
   EXPECT_EQ(issued->account, kPlayer);
+  // The login carried the adapter text that NetBIOS answers in the prefix:
+  // the network's LAN adapter, not the adapters before it, which are down
+  // (tests/windows/own_network.sh).
+  const char* lanAdapter = std::getenv("BRV_LAN_ADAPTER");
+  ASSERT_NE(lanAdapter, nullptr) << "run in tests/windows/own_network.sh";
+  EXPECT_EQ(issued->machine.adapterAddress, NetbiosAdapterAddress());
+  EXPECT_EQ(issued->machine.adapterAddress, lanAdapter);
 
   // The runtime and the client came from the service; the foreign file is
   // gone; the fresh option files came from the mirror, options.txt pointed at

@@ -1,4 +1,5 @@
 // The login panel against a web service on loopback.
+#include <QApplication>
 #include <QLineEdit>
 #include <filesystem>
 #include <QTest>
@@ -150,6 +151,56 @@ TEST_F(LoginTest, ARejectedLoginAsksAndEitherAnswerGoesBackToTheLoginPanel) {
     EXPECT_EQ(links, opened);
   }
   EXPECT_EQ(ends, 0);
+}
+
+// The login panel appears with the keyboard in the account name, or in the
+// password when the settings filled the name in; what the player types goes
+// there, and Tab and Shift+Tab move between the two fields alone.
+TEST_F(LoginTest, TheKeyboardIsInTheNameOrInThePasswordWhenTheNameIsKnownAndTabMovesBetweenThem) {
+  struct Case {
+    const char* storedName;
+    const char* focused;
+    const char* other;
+  };
+  for (const Case& c : {Case{"", "jeUser", "jePassword"}, Case{"stored", "jePassword", "jeUser"}}) {
+    SCOPED_TRACE(c.focused);
+    home.Write(".brindlevale/brindlevale.cfg", std::string("[brindlevale]\nlogin=") + c.storedName + "\n");
+    StartUp();
+    widget().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&widget()));
+    auto* focused = Find<QLineEdit>(c.focused);
+    auto* other = Find<QLineEdit>(c.other);
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+    const QString before = focused->text();
+    QTest::keyClick(widget().windowHandle(), 'a');
+    QTest::keyClick(widget().windowHandle(), 'b');
+    EXPECT_EQ(focused->text(), before + QStringLiteral("ab"));
+    QTest::keyClick(widget().windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), other);
+    QTest::keyClick(widget().windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), focused) << "the two fields alone";
+    // Shift+Tab, as the keyboard gives it.
+    QTest::keyClick(widget().windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), other);
+    QTest::keyClick(widget().windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+  }
+}
+
+// While the options panel covers the login panel, what the player types goes
+// into neither field; once it closes, the keys are in the name again.
+TEST_F(LoginTest, NothingTypedGoesIntoTheFieldsTheOptionsPanelCovers) {
+  StartUp();
+  widget().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&widget()));
+  QTest::mouseClick(Widget("jiOptionsIcon"), Qt::LeftButton);
+  ASSERT_TRUE(Shown("jpStartOptions"));
+  QTest::keyClick(widget().windowHandle(), 'a');
+  EXPECT_EQ(Find<QLineEdit>("jeUser")->text(), QString());
+  EXPECT_EQ(Find<QLineEdit>("jePassword")->text(), QString());
+  QTest::mouseClick(Widget("jiApply"), Qt::LeftButton);
+  QTest::keyClick(widget().windowHandle(), 'b');
+  EXPECT_EQ(Find<QLineEdit>("jeUser")->text(), QStringLiteral("b"));
 }
 
 TEST_F(LoginTest, TheServiceAnswersDecideTheScreen) {

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "codec/crypt.h"
 #include "launcher/image_button.h"
@@ -14,6 +15,7 @@
 #include "launcher/skin.h"
 #include "storage/paths.h"
 #include "tests/launcher/window_fixture.h"
+#include "tests/support/list_key_cases.h"
 
 namespace brv::test {
 namespace {
@@ -259,6 +261,71 @@ TEST_F(MenuTest, TheOptionsIconOverAnOpenPanelOnlyPlaysTheSoundAndShowsItsPresse
   EXPECT_EQ(sounds, kClick);
   EXPECT_EQ(List("cbMemory")->currentIndex(), 4) << "the list is not filled again";
   EXPECT_EQ(Face("pMemoryPlaceHolder"), QStringLiteral(" Память: 3 Гигабайта"));
+}
+
+// A step of a list key case (list_key_cases.h) on a dropped-down list.
+void PlayListStep(QAbstractItemView* view, const std::string& step) {
+  if (const std::size_t blank = step.find(' '); blank != std::string::npos) {
+    const QPoint at = view->visualRect(view->model()->index(std::stoi(step.substr(blank + 1)), 0)).center();
+    // From outside the entries: Qt drops a move to where the pointer already is.
+    QTest::mouseMove(view->viewport(), QPoint(-5, -5));
+    QTest::mouseMove(view->viewport(), at);
+    if (step.rfind("click", 0) == 0) QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    return;
+  }
+  if (step == "A") {
+    QTest::keyClick(view, 'a');  // a letter, with its text
+    return;
+  }
+  static const std::map<std::string, Qt::Key> kKeys = {
+      {"Up", Qt::Key_Up},       {"Down", Qt::Key_Down},     {"Home", Qt::Key_Home},         {"End", Qt::Key_End},
+      {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown}, {"Enter", Qt::Key_Return}, {"Escape", Qt::Key_Escape},
+      {"Left", Qt::Key_Left},   {"Right", Qt::Key_Right},   {"Tab", Qt::Key_Tab},           {"Space", Qt::Key_Space}};
+  ASSERT_EQ(kKeys.count(step), 1u) << step;
+  QTest::keyClick(view, kKeys.at(step));
+}
+
+// Whatever keys and pointer moves led there, the entry the dropped-down list
+// highlights is the one it chooses: the memory list (applied and saved) and
+// the client list (saved at once), from a choice made before.
+TEST_F(MenuTest, ADroppedListChoosesTheEntryItHighlightsAfterAnyKeysAndPointerMoves) {
+  Set64Bit(true);
+  StartUp();
+  ShowMenu();
+  for (const ListKeyCase& c : kListKeyCases) {
+    for (const bool memory : {true, false}) {
+      const char* name = memory ? "cbMemory" : "cbServerGroup";
+      const char* face = memory ? "pMemoryPlaceHolder" : "pServerGroupPlaceHolder";
+      const int before = memory ? 1 : 0;
+      const int expected = memory ? c.chosenOfSix : c.chosenOfThree;
+      SCOPED_TRACE(::testing::Message() << name << ": " << ::testing::PrintToString(c.steps));
+      if (memory) OpenOptions();
+      if (List(name)->currentIndex() != before) {
+        Open(face, name);
+        Pick(name, before);
+      }
+      Open(face, name);
+      QAbstractItemView* view = List(name)->view();
+      for (const std::string& step : c.steps) {
+        if (step == "Enter" && expected >= 0) {
+          EXPECT_EQ(view->currentIndex().row(), expected) << "highlighted before Enter";
+          EXPECT_EQ(view->selectionModel()->selectedRows().size(), 1);
+          EXPECT_TRUE(view->selectionModel()->isRowSelected(expected, {}));
+        }
+        PlayListStep(view, step);
+      }
+      EXPECT_TRUE(WaitUntil([&] { return !view->isVisible(); }, 2s)) << "the list closed";
+      const int chosen = expected >= 0 ? expected : before;
+      EXPECT_EQ(List(name)->currentIndex(), chosen);
+      EXPECT_EQ(Face(face), (memory ? QStringLiteral(" Память: ") : QStringLiteral(" ")) + List(name)->itemText(chosen));
+      if (memory) {
+        QTest::mouseClick(Widget("jiApply"), Qt::LeftButton);
+        EXPECT_EQ(SettingValue("memalloc"), std::to_string(chosen));
+      } else {
+        EXPECT_EQ(SettingValue("group"), std::to_string(chosen));
+      }
+    }
+  }
 }
 
 // The pixels of an entry as the list draws it.

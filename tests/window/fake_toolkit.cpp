@@ -116,7 +116,9 @@ window::OwnerDrawnList& FakeToolkit::AddList(window::Panel* parent, const window
   return Keep<FakeList>(parent, design);
 }
 window::Edit& FakeToolkit::AddEdit(window::Panel* parent, const window::EditDesign& design) {
-  return Keep<FakeEdit>(parent, design);
+  FakeEdit& edit = Keep<FakeEdit>(parent, design);
+  edit.focusedEdit = &focusedEdit;
+  return edit;
 }
 window::ProgressBar& FakeToolkit::AddProgressBar(window::Panel* parent, const window::ProgressBarDesign& design) {
   return Keep<FakeProgressBar>(parent, design);

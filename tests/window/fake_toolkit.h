@@ -156,9 +156,11 @@ class FakeEdit : public FakeControl<window::Edit> {
     if (onChange) onChange();
   }
   std::string Text() const override { return text_; }
+  void Focus() override { *focusedEdit = name; }
   void Click() {
     if (onClick) onClick();
   }
+  std::string* focusedEdit = nullptr;  // the toolkit's
   int maxLength;
   std::string mask;
   std::function<void()> onChange;
@@ -238,6 +240,7 @@ class FakeToolkit : public window::Toolkit, public window::WindowSystem {
   std::vector<std::pair<std::string, std::string>> messages;  // title, text
   window::Rect screen{0, 0, 1280, 1024};
   std::string picturesFolder;
+  std::string focusedEdit;  // the name of the edit that has the keyboard focus; empty: the window
   int OperationCount(const std::string& operation) const;
 
   // The controls by name, in making order.
@@ -272,6 +275,7 @@ class FakeToolkit : public window::Toolkit, public window::WindowSystem {
   bool Hidden() const override { return hidden_; }
   void Minimise() override;
   void ComeForward() override;
+  void TakeKeyboardFocus() override { focusedEdit.clear(); }
   void RepaintNow() override { operations.push_back("repaint"); }
   void ProcessPendingEvents() override { operations.push_back("events"); }
   void StartSystemMove() override { operations.push_back("move"); }

@@ -57,6 +57,47 @@ TEST_F(HandlersTest, ARejectedLoginAsksAndEitherAnswerBringsTheLoginPanelBack) {
   EXPECT_EQ(ends, 0);
 }
 
+// A login panel appears with the keyboard in the account name, or in the
+// password when a name is there: read from the settings at the start-up, or
+// typed before a login that the service rejected; the same when the options
+// panel that covered it closes.
+TEST_F(HandlersTest, TheLoginPanelAppearsWithTheKeyboardInTheNameOrInThePasswordWhenANameIsThere) {
+  struct Case {
+    const char* storedName;
+    const char* focusedAtStartUp;
+  };
+  for (const Case& c : {Case{"", "jeUser"}, Case{"stored", "jePassword"}}) {
+    SCOPED_TRACE(c.storedName);
+    home.Write(".brindlevale/brindlevale.cfg", std::string("[brindlevale]\nlogin=") + c.storedName + "\n");
+    StartUp();
+    EXPECT_EQ(kit().focusedEdit, c.focusedAtStartUp);
+  }
+
+  struct Answer {
+    const char* typedName;
+    const char* answer;
+    const char* focused;
+  };
+  loginReply = [] { return FaultReply::Body("Bad login"); };
+  for (const Answer& a : {Answer{"", "jiBadLoginNo", "jeUser"}, Answer{"typed", "jiBadLoginYes", "jePassword"},
+                          Answer{"typed", "jiBadLoginNo", "jePassword"}, Answer{"", "jiBadLoginYes", "jeUser"}}) {
+    SCOPED_TRACE(::testing::Message() << a.answer << " after \"" << a.typedName << "\"");
+    Get<FakeEdit>("jeUser").SetText(a.typedName);
+    kit().focusedEdit.clear();
+    Get<FakeImageButton>("jiConnect").Click();
+    ASSERT_TRUE(WaitUntil([&] { return Shown("jiBadLoginYes"); }));
+    Get<FakeImageButton>(a.answer).Click();
+    EXPECT_EQ(kit().focusedEdit, a.focused);
+  }
+
+  // The options panel covers the fields: the window keeps the keys until
+  // the panel closes.
+  OpenOptions();
+  EXPECT_EQ(kit().focusedEdit, "");
+  Get<FakeImageButton>("jiApply").Click();
+  EXPECT_EQ(kit().focusedEdit, "jeUser");
+}
+
 TEST_F(HandlersTest, AnAcceptedLoginShowsTheMenuAndStartsTheIdentityCheck) {
   StartUp();
   const std::string reply = PackReply("S3SS10N|Player", window().Identity().adapterAddress);

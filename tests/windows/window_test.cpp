@@ -12,11 +12,14 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/windows/wide_text.h"
+#include "tests/support/list_key_cases.h"
 #include "tests/windows/window_support.h"
 #include "win32/edit.h"
 #include "win32/file_dialog.h"
@@ -229,6 +232,69 @@ TEST_F(Win32WindowTest, EditsKeepTheirLimitMaskAndIgnoreEnter) {
   EXPECT_EQ(SendMessageW(name.Handle(), EM_GETPASSWORDCHAR, 0, 0), 0);
 }
 
+// Holds Shift down for this thread's keys while it lives.
+class ShiftHeld {
+ public:
+  ShiftHeld() { SetShift(0x80); }
+  ~ShiftHeld() { SetShift(0); }
+
+ private:
+  static void SetShift(BYTE state) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = state;
+    SetKeyboardState(keys);
+  }
+};
+
+// The keyboard focus of the edits: given to one, moved by Tab and Shift+Tab
+// between the panel's two (marking the text of the one it reaches), given back when the window is active again after
+// another one was, and never left in a hidden panel.
+TEST_F(Win32WindowTest, EditsTakeTheFocusTabBetweenThemAndGetItBackWhenTheWindowIsActiveAgain) {
+  toolkit.SetClientSize(854, 480);
+  toolkit.Show();
+  window::Panel& panel = toolkit.AddPanel(Design("jpLogin", {247, 84, 363, 359}));
+  auto& name = static_cast<Edit&>(toolkit.AddEdit(&panel, window::EditDesign{Design("jeUser", {101, 48, 200, 29})}));
+  auto& secret =
+      static_cast<Edit&>(toolkit.AddEdit(&panel, window::EditDesign{Design("jePassword", {101, 113, 200, 29})}));
+  const auto tab = [] { SendMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 1); };
+
+  name.Focus();
+  EXPECT_EQ(GetFocus(), name.Handle());
+  tab();
+  EXPECT_EQ(GetFocus(), secret.Handle());
+  name.SetText("abc");
+  tab();
+  EXPECT_EQ(GetFocus(), name.Handle()) << "the first again after the last";
+  DWORD from = 1, to = 0;
+  SendMessageW(name.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  EXPECT_EQ(from, 0u);
+  EXPECT_EQ(to, 3u) << "the whole text marked, as Tab does in a dialog";
+  {
+    ShiftHeld shift;
+    tab();
+    EXPECT_EQ(GetFocus(), secret.Handle());
+    tab();
+    EXPECT_EQ(GetFocus(), name.Handle());
+  }
+  tab();
+  ASSERT_EQ(GetFocus(), secret.Handle());
+
+  HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr);
+  SetActiveWindow(other);
+  EXPECT_EQ(GetActiveWindow(), other);
+  EXPECT_NE(GetFocus(), secret.Handle());
+  SetActiveWindow(toolkit.Handle());
+  EXPECT_EQ(GetFocus(), secret.Handle()) << "back where it was";
+  DestroyWindow(other);
+
+  toolkit.TakeKeyboardFocus();
+  EXPECT_EQ(GetFocus(), toolkit.Handle());
+  name.Focus();
+  panel.Hide();
+  EXPECT_EQ(GetFocus(), toolkit.Handle()) << "the keys go to no hidden edit";
+}
+
 TEST_F(Win32WindowTest, DroppedListChoosesTheClickedEntryAndCloses) {
   toolkit.SetClientSize(854, 480);
   toolkit.PlaceAt({20, 20});
@@ -283,6 +349,73 @@ TEST_F(Win32WindowTest, DroppedListChoosesTheClickedEntryAndCloses) {
   SendMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
   EXPECT_FALSE(list.DroppedDown());
   EXPECT_EQ(chosen, (std::vector<int>{1, 2}));
+}
+
+// A step of a list key case (list_key_cases.h) on the dropped-down entries.
+void PlayListStep(HWND popup, const std::string& step) {
+  constexpr int kEntryHeight = 22;
+  if (const std::size_t blank = step.find(' '); blank != std::string::npos) {
+    const int y = std::stoi(step.substr(blank + 1)) * kEntryHeight + kEntryHeight / 2;
+    SendMouse(popup, WM_MOUSEMOVE, 60, y);
+    if (step.rfind("click", 0) == 0) {
+      SendMouse(popup, WM_LBUTTONDOWN, 60, y);
+      SendMouse(popup, WM_LBUTTONUP, 60, y);
+    }
+    return;
+  }
+  static const std::map<std::string, WPARAM> kKeys = {
+      {"Up", VK_UP},     {"Down", VK_DOWN},   {"Home", VK_HOME}, {"End", VK_END},     {"PageUp", VK_PRIOR},
+      {"PageDown", VK_NEXT}, {"Enter", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Left", VK_LEFT}, {"Right", VK_RIGHT},
+      {"Tab", VK_TAB},   {"Space", VK_SPACE}, {"A", 'A'}};
+  ASSERT_EQ(kKeys.count(step), 1u) << step;
+  SendMessageW(popup, WM_KEYDOWN, kKeys.at(step), 1);
+  if (step == "A") SendMessageW(popup, WM_CHAR, L'a', 1);
+}
+
+// Whatever keys and pointer moves led there, the entry the dropped-down list
+// highlights is the one it chooses.
+TEST_F(Win32WindowTest, DroppedListChoosesTheEntryItHighlightsAfterAnyKeysAndPointerMoves) {
+  toolkit.SetClientSize(854, 480);
+  toolkit.PlaceAt({20, 20});
+  toolkit.Show();
+  constexpr COLORREF kHighlight = RGB(84, 147, 188);
+  std::vector<int> chosen;
+  window::ListDesign design{Design("cbMemory", {56, 228, 213, 28})};
+  design.drawEntry = [](window::EntryCanvas& canvas, const window::Rect& box, const std::string&,
+                        window::EntryState state) {
+    canvas.Fill(box, state.selected ? window::Colour{84, 147, 188} : window::Colour{10, 200, 30});
+  };
+  design.onChange = [&](int index) { chosen.push_back(index); };
+  for (const int entries : {6, 3}) {
+    auto& list = static_cast<OwnerDrawnList&>(toolkit.AddList(nullptr, design));
+    for (int i = 0; i < entries; ++i) list.AddEntry("entry " + std::to_string(i));
+    const int before = entries == 6 ? 1 : 0;
+    for (const test::ListKeyCase& c : test::kListKeyCases) {
+      const int expected = entries == 6 ? c.chosenOfSix : c.chosenOfThree;
+      SCOPED_TRACE(::testing::Message() << entries << " entries: " << ::testing::PrintToString(c.steps));
+      chosen.clear();
+      list.Select(before);
+      list.DropDown({56, 256});
+      ASSERT_TRUE(list.DroppedDown());
+      HWND popup = nullptr;  // the shown one: each list has its own
+      while ((popup = FindWindowExW(toolkit.Handle(), popup, L"BrindlevaleDropDown", nullptr)) && !IsWindowVisible(popup)) {
+      }
+      ASSERT_NE(popup, nullptr);
+      for (const std::string& step : c.steps) {
+        if (step == "Enter" && expected >= 0) {
+          UpdateWindow(popup);
+          HDC drawn = GetDC(popup);
+          for (int i = 0; i < entries; ++i)
+            EXPECT_EQ(GetPixel(drawn, 150, i * 22 + 11) == kHighlight, i == expected) << "entry " << i << " before Enter";
+          ReleaseDC(popup, drawn);
+        }
+        PlayListStep(popup, step);
+      }
+      EXPECT_FALSE(list.DroppedDown());
+      EXPECT_EQ(chosen, expected >= 0 ? std::vector<int>{expected} : std::vector<int>{});
+      EXPECT_EQ(list.SelectedIndex(), expected >= 0 ? expected : before);
+    }
+  }
 }
 
 TEST_F(Win32WindowTest, SecondStartBringsAMinimisedLauncherForwardAndLeavesAHiddenOneHidden) {

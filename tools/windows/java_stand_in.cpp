@@ -9,8 +9,11 @@
 //
 // The report's UTF-8 lines, in this order:
 //   program=ARGV0, arg=ARGUMENT (once each), commandline=WHOLE LINE,
-//   account=NAME, handoff.name=FILE, handoff.hex=CONTENT IN HEX DIGITS,
-//   handoff=found|missing, status=complete
+//   account=NAME, started=WHEN THE SYSTEM MADE THIS PROCESS,
+//   handoff.name=FILE, handoff.hex=CONTENT IN HEX DIGITS,
+//   handoff.written=WHEN THE FILE WAS LAST WRITTEN, handoff=found|missing,
+//   status=complete
+// The two times are the system's file times: 100-nanosecond steps, decimal.
 #include <windows.h>
 
 #include <string>
@@ -39,10 +42,14 @@ std::wstring ParentOf(const std::wstring& path) {
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
+ULONGLONG FileTimeValue(const FILETIME& time) {
+  return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
 ULONGLONG Now() {
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
-  return (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  return FileTimeValue(now);
 }
 
 std::string Hex(const std::string& bytes) {
@@ -75,9 +82,17 @@ std::wstring AccountOf(const std::vector<std::wstring>& arguments) {
   return L"?";
 }
 
+// When the system made this process (the launcher's start of the game).
+ULONGLONG ProcessMadeAt() {
+  FILETIME made, ended, kernel, user;
+  if (!GetProcessTimes(GetCurrentProcess(), &made, &ended, &kernel, &user)) return 0;
+  return FileTimeValue(made);
+}
+
 struct Run {
   std::vector<std::wstring> arguments;  // argv[0] first
   std::wstring dataFolder, account;
+  ULONGLONG madeAt = 0, handOffWrittenAt = 0;
   ULONGLONG startedAt = 0;
   DWORD startedTick = 0;
   HWND label = nullptr;
@@ -91,10 +106,10 @@ bool FindHandOff(std::wstring& name) {
   WIN32_FILE_ATTRIBUTE_DATA found;
   if (!GetFileAttributesExW((run.dataFolder + L"\\cache\\" + BRV_HANDOFF_FILE).c_str(), GetFileExInfoStandard, &found))
     return false;
-  const ULONGLONG written =
-      (static_cast<ULONGLONG>(found.ftLastWriteTime.dwHighDateTime) << 32) | found.ftLastWriteTime.dwLowDateTime;
+  const ULONGLONG written = FileTimeValue(found.ftLastWriteTime);
   if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || written + kStaleSlack100ns < run.startedAt) return false;
   name = BRV_HANDOFF_FILE;
+  run.handOffWrittenAt = written;
   return true;
 }
 
@@ -103,9 +118,11 @@ bool WriteReport(const std::wstring& name) {
   for (std::size_t i = 1; i < run.arguments.size(); ++i) text += "arg=" + Utf8(run.arguments[i]) + "\n";
   text += "commandline=" + Utf8(GetCommandLineW()) + "\n";
   text += "account=" + Utf8(run.account) + "\n";
+  text += "started=" + std::to_string(run.madeAt) + "\n";
   if (!name.empty()) {
     text += "handoff.name=" + Utf8(name) + "\n";
     text += "handoff.hex=" + Hex(ReadWhole(run.dataFolder + L"\\cache\\" + name)) + "\n";
+    text += "handoff.written=" + std::to_string(run.handOffWrittenAt) + "\n";
   }
   text += std::string("handoff=") + (name.empty() ? "missing" : "found") + "\nstatus=complete\n";
   const std::wstring target = run.dataFolder + L"\\java-report.txt", partial = target + L".partial";
@@ -147,6 +164,7 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  run.madeAt = ProcessMadeAt();
   run.startedAt = Now();
   run.startedTick = GetTickCount();
   run.arguments.assign(argv, argv + argc);
