@@ -21,6 +21,8 @@ BRV_PACKAGES=(
   clang-14 libclang-rt-14-dev llvm-14
   # the service against real site databases with PHP-made password hashes
   mariadb-server postgresql php-cli
+  # the answer of a site's own login check (JSON)
+  nlohmann-json3-dev
   # the Windows build (mingw-w64, posix threads, static) and its tests under Wine
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 libgnutls30
   # the Windows launcher's end-to-end tests run in a network of their own (ip, unshare)

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sodium.h>
+
 #include "codec/cp1251.h"
+#include "server/password.h"
 
 namespace brv::service {
 
@@ -172,7 +175,32 @@ std::optional<AccountRecord> AccountStore::Find(const std::string& name) {
   std::lock_guard lock(mutex_);
   Statement find(db_, "SELECT password_hash, banned, balance FROM accounts WHERE name = ?");
   if (!find.Text(1, Stored(name)).Step()) return std::nullopt;
-  return AccountRecord{name, find.ColumnBytes(0), find.ColumnInt(1) != 0, find.ColumnInt(2)};
+  AccountRecord account;
+  account.name = name;
+  account.passwordHash = find.ColumnBytes(0);
+  account.banned = find.ColumnInt(1) != 0;
+  account.balance = find.ColumnInt(2);
+  return account;
+}
+
+void AccountStore::Remember(const AccountRecord& account) {
+  std::lock_guard lock(mutex_);
+  Statement(db_,
+            "INSERT INTO accounts (name, password_hash, banned, balance) VALUES (?, '', ?, ?)"
+            " ON CONFLICT (name) DO UPDATE SET banned = excluded.banned, balance = excluded.balance")
+      .Text(1, Stored(account.name))
+      .Int(2, account.banned ? 1 : 0)
+      .Int(3, account.balance)
+      .Step();
+}
+
+AccountRecord AccountStore::Decoy() {
+  StartSodium();
+  unsigned char secret[32];
+  randombytes_buf(secret, sizeof secret);
+  AccountRecord decoy;
+  decoy.passwordHash = HashPassword(std::string_view(reinterpret_cast<const char*>(secret), sizeof secret));
+  return decoy;
 }
 
 void AccountStore::AddSession(const SessionRecord& session) {

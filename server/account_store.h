@@ -33,10 +33,16 @@ class AccountStore : public Accounts {
   // for an unknown account or a balance that would fall below zero.
   std::int64_t Credit(const std::string& name, std::int64_t amount);
   std::optional<AccountRecord> Find(const std::string& name) override;
+  // Keeps an account that a site's own check vouched for (site_script.h):
+  // its ban and balance, replacing what was kept before; a new one gets no
+  // password hash that any password matches.
+  void Remember(const AccountRecord& account);
 
   void AddSession(const SessionRecord& session) override;
   std::optional<SessionRecord> FindSession(const std::string& id) override;
   bool LoggedInSince(const std::string& name, const std::string& clientAddress, std::int64_t since) override;
+  // An Argon2id hash of a random secret, as the service's own accounts have.
+  AccountRecord Decoy() override;
 
  private:
   class Statement;

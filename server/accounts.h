@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "server/password_schemes.h"
 #include "server/protocol.h"
 
 namespace brv::service {
@@ -27,9 +28,11 @@ enum class PasswordText {
 struct AccountRecord {
   std::string name;  // Windows-1251, as the source spells it
   std::string passwordHash;
+  std::string passwordSalt;  // where the scheme keeps it apart from the hash
   bool banned = false;
   std::int64_t balance = 0;
   PasswordText passwordText = PasswordText::Cp1251;
+  const PasswordScheme* passwordScheme = nullptr;  // nullptr: the one the hash's prefix names
 };
 
 struct SessionRecord {
@@ -57,6 +60,10 @@ class Accounts {
   // True when the account named as Find returned it logged in from
   // clientAddress at or after the time since.
   virtual bool LoggedInSince(const std::string& name, const std::string& clientAddress, std::int64_t since) = 0;
+  // An account that no known password matches, of the source's usual scheme
+  // and cost: what a login for an unknown name is checked against until an
+  // account of the source was found (DecoyCheck).
+  virtual AccountRecord Decoy() = 0;
 };
 
 }  // namespace brv::service

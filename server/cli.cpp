@@ -48,7 +48,9 @@ constexpr const char* kUsage =
     "      with a certificate (PEM, with its chain) and its key: https only;\n"
     "      requests from a trusted proxy are judged by their X-Real-IP header;\n"
     "      with a site database's settings, the accounts are the site's and the\n"
-    "      sessions are kept in that database (see docs/operators.md)\n";
+    "      sessions are kept in that database; with settings naming the site's\n"
+    "      own check (account_url), the site vouches for each login and the\n"
+    "      sessions are kept in DIR (see docs/operators.md)\n";
 
 class UsageError : public std::runtime_error {
  public:

@@ -1,14 +1,16 @@
 #pragma once
 // How long a client may take over each part of an exchange, and how many
-// connections the service serves at once. A connection holds one worker while
-// it is open; these limits bound how long a slow or idle client keeps it.
+// connections the service serves and holds at once. A connection holds a
+// worker only while its bytes are being read or its reply written; these
+// limits bound how long a slow client keeps it, and how long an idle one
+// stays open.
 #include <chrono>
 #include <cstddef>
 
 namespace brv::service {
 
 struct ConnectionLimits {
-  // The request line and headers: from the connection's start (TLS handshake
+  // The request line and headers: from the connection's accept (TLS handshake
   // included) for its first request, from the first byte for a later one.
   std::chrono::milliseconds head{10'000};
   // The body, from the end of the head.
@@ -21,8 +23,12 @@ struct ConnectionLimits {
   std::size_t headBytes = 16 * 1024;
   // Requests served on one connection before it is closed.
   std::size_t requestsPerConnection = 1000;
-  // Connections served at once; further ones are accepted and wait for a worker.
+  // Connections served at once; further ones wait, without a worker, until
+  // one is free.
   std::size_t workers = 256;
+  // Connections held open at once, waiting or served; a further one is closed
+  // as soon as it is accepted.
+  std::size_t open = 16384;
 };
 
 }  // namespace brv::service

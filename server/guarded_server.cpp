@@ -4,12 +4,15 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "server/timed_stream.h"
@@ -56,10 +59,97 @@ void DrainRefusedBody(int socket) {
 
 }  // namespace
 
+// One accepted connection: its transport, its stream and how many requests
+// it has served, kept between the waits.
+class GuardedServer::Connection final : public DispatchedConnection {
+ public:
+  Connection(GuardedServer& server, int socket)
+      : server_(server),
+        socket_(socket),
+        accepted_(Clock::now()),
+        transport_(server.transport_(socket)),
+        stream_(socket, *transport_, server.limits_, [&server] { return server.Stopping(); }) {}
+
+  ~Connection() override {
+    if (!stream_.Broken() || stream_.OnlyBodyRefused()) transport_->Finish();
+    if (stream_.OnlyBodyRefused()) DrainRefusedBody(socket_);
+    shutdown(socket_, SHUT_RDWR);
+    close(socket_);
+  }
+
+  int Socket() const override { return socket_; }
+  Clock::time_point FirstDeadline() const { return accepted_ + server_.limits_.head; }
+
+  std::optional<Clock::time_point> Serve() override {
+    const ConnectionLimits& limits = server_.limits_;
+    if (!handshaken_) {
+      if (!stream_.Handshake(FirstDeadline())) return std::nullopt;
+      handshaken_ = true;
+      // A TLS client sends its request after the handshake, in its own time.
+      if (!stream_.RequestArrived()) return FirstDeadline();
+    }
+    for (;;) {
+      stream_.StartHead(served_ == 0 ? FirstDeadline() : Clock::now() + limits.head);
+      const bool last = served_ + 1 == limits.requestsPerConnection;
+      bool closed = false;
+      const bool answered = server_.process_request(stream_, last, closed, [&](httplib::Request& request) {
+        stream_.StartBody(!DeclaresTooLargeBody(request, server_.payload_max_length_));
+      });
+      ++served_;
+      if (!answered || closed || last || stream_.Broken()) return std::nullopt;
+      if (!stream_.RequestArrived()) {
+        stream_.Idle();
+        return Clock::now() + limits.idle;
+      }
+    }
+  }
+
+ private:
+  GuardedServer& server_;
+  int socket_;
+  Clock::time_point accepted_;
+  std::unique_ptr<ConnectionTransport> transport_;
+  TimedStream stream_;
+  bool handshaken_ = false;
+  std::size_t served_ = 0;
+};
+
+// httplib's queue for the accepted connections while the server listens:
+// each is handed to the dispatcher at once, on the accepting thread.
+class GuardedServer::Listening final : public httplib::TaskQueue {
+ public:
+  explicit Listening(GuardedServer& server)
+      : server_(server), dispatcher_(server.limits_.workers, MostOpenConnections(server.limits_)) {
+    server_.dispatcher_ = &dispatcher_;
+  }
+  void enqueue(std::function<void()> handOver) override { handOver(); }
+  void shutdown() override {
+    server_.dispatcher_ = nullptr;
+    dispatcher_.Stop();
+  }
+
+ private:
+  GuardedServer& server_;
+  ConnectionDispatcher dispatcher_;
+};
+
+std::size_t MostOpenConnections(const ConnectionLimits& limits) {
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) != 0) return limits.open;
+  if (files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+    getrlimit(RLIMIT_NOFILE, &files);
+  }
+  // Each worker may hold a file it serves and a database connection.
+  const rlim_t reserve = 2 * limits.workers + 64;
+  const rlim_t left = files.rlim_cur > reserve ? files.rlim_cur - reserve : 1;
+  return static_cast<std::size_t>(std::min<rlim_t>(left, limits.open));
+}
+
 GuardedServer::GuardedServer(ConnectionLimits limits, TransportMaker transport)
     : limits_(limits), transport_(std::move(transport)) {
-  const std::size_t workers = limits_.workers;
-  new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+  new_task_queue = [this] { return new Listening(*this); };
   // The library's default also sets SO_REUSEPORT, with which a second service
   // binds a port that one already listens on and the system then shares the
   // clients between them. Without it, a taken port is an error at start.
@@ -75,32 +165,11 @@ void GuardedServer::WidenListenQueue(int length) {
 }
 
 bool GuardedServer::process_and_close_socket(socket_t sock) {
-  using Clock = TimedStream::Clock;
-  const auto accepted = Clock::now();
   PrepareSocket(sock);
-  bool served = false;
-  {
-    const std::unique_ptr<ConnectionTransport> transport = transport_(sock);
-    TimedStream stream(sock, *transport, limits_, [this] { return Stopping(); });
-    if (stream.Handshake(accepted + limits_.head)) {
-      for (std::size_t count = 0; count < limits_.requestsPerConnection; ++count) {
-        const bool first = count == 0;
-        if (!stream.WaitForRequest(first ? accepted + limits_.head : Clock::now() + limits_.idle)) break;
-        stream.StartHead(first ? accepted + limits_.head : Clock::now() + limits_.head);
-        const bool last = count + 1 == limits_.requestsPerConnection;
-        bool closed = false;
-        served = process_request(stream, last, closed, [&](httplib::Request& request) {
-          stream.StartBody(!DeclaresTooLargeBody(request, payload_max_length_));
-        });
-        if (!served || closed || stream.Broken()) break;
-      }
-    }
-    if (!stream.Broken() || stream.OnlyBodyRefused()) transport->Finish();
-    if (stream.OnlyBodyRefused()) DrainRefusedBody(sock);
-  }
-  shutdown(sock, SHUT_RDWR);
-  close(sock);
-  return served;
+  auto connection = std::make_unique<Connection>(*this, sock);
+  const auto deadline = connection->FirstDeadline();
+  if (ConnectionDispatcher* dispatcher = dispatcher_) dispatcher->Add(std::move(connection), deadline);
+  return true;
 }
 
 }  // namespace brv::service

@@ -2,13 +2,17 @@
 // httplib's server with the service's own connection handling: every
 // connection is read and written through a TimedStream (the time limits of
 // ConnectionLimits, over http or TLS), replies leave without Nagle's delay
-// (TCP_NODELAY), and a pool of ConnectionLimits::workers threads serves the
-// connections, so that slow or idle clients leave workers for the others.
+// (TCP_NODELAY), and a ConnectionDispatcher hands a connection to one of
+// ConnectionLimits::workers threads only when its bytes have come, so that
+// idle clients hold no worker and slow ones leave workers for the others. A
+// connection's first head deadline counts from its accept.
 #include <httplib.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
+#include "server/connection_dispatcher.h"
 #include "server/connection_limits.h"
 #include "server/connection_transport.h"
 
@@ -25,11 +29,23 @@ class GuardedServer final : public httplib::Server {
   void WidenListenQueue(int length);
 
  private:
+  class Connection;
+  class Listening;
+
+  // Called by httplib on its accepting thread for each new connection: hands
+  // it to the dispatcher, which serves and closes it.
   bool process_and_close_socket(socket_t sock) override;
   bool Stopping() const { return svr_sock_ == INVALID_SOCKET; }
 
   ConnectionLimits limits_;
   TransportMaker transport_;
+  std::atomic<ConnectionDispatcher*> dispatcher_{nullptr};  // while listening
 };
+
+// The most connections the service holds open at once: limits.open, but no
+// more than the process's open-file limit leaves after a reserve for its
+// workers' files and database connections. Raises the soft open-file limit
+// to the hard one first.
+std::size_t MostOpenConnections(const ConnectionLimits& limits);
 
 }  // namespace brv::service

@@ -67,36 +67,24 @@ void WriteWhole(const std::filesystem::path& target, const std::string& bytes) {
   }
 }
 
-// A hash that no password matches, checked for unknown names so that a wrong
-// name takes as long as a wrong password and does not reveal which names exist.
-const std::string& UnknownAccountHash() {
-  static const std::string hash = [] {
-    StartSodium();
-    unsigned char secret[32];
-    randombytes_buf(secret, sizeof secret);
-    return HashPassword(std::string_view(reinterpret_cast<const char*>(secret), sizeof secret));
-  }();
-  return hash;
-}
-
-// The password as the account's hash was made from it.
-std::string PasswordBytes(const AccountRecord& account, const std::string& password) {
-  return account.passwordText == PasswordText::Utf8 ? codec::Cp1251ToUtf8(password) : password;
+// A name as the login limits count it when only the site's own check knows
+// its account: in lower case (ASCII and Russian letters), so that changing
+// the letter case of a name gains a guesser nothing.
+std::string CountedName(std::string name) {
+  for (char& c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDF)) c = static_cast<char>(byte + 0x20);
+    if (byte == 0xA8) c = static_cast<char>(0xB8);  // Ё
+  }
+  return name;
 }
 
 }  // namespace
 
 std::string Scripts::Login(const FormFields& form, const std::string& clientAddress) {
   const LoginPacket packet = SplitLoginPacket(UnpackFromLauncher(RequireField(form, "rawdata"), settings_.substitutions));
-  const auto account = accounts_.Find(packet.name);
-  const std::string& limitedName = account ? account->name : packet.name;
-  if (!logins_.Admit(clientAddress, limitedName)) return "Bad";
-  const bool passwordMatches = PasswordMatches(account ? account->passwordHash : UnknownAccountHash(),
-                                               account ? PasswordBytes(*account, packet.password) : packet.password);
-  if (!account || !passwordMatches) {
-    logins_.Failed(limitedName);
-    return "Bad";
-  }
+  const auto account = siteScript_ ? CheckOnSite(packet, clientAddress) : CheckStoredPassword(packet, clientAddress);
+  if (!account) return "Bad";
   if (account->banned) return "BANNED";
   // The launcher decodes the reply with its adapter address; with none it
   // could read no reply, so none is made.
@@ -140,6 +128,29 @@ std::string Scripts::Version(const FormFields& form) {
   const auto digest = launcher_.Current();
   if (!digest) throw RequestError(kUnavailable, "no launcher is published");
   return PackForLauncher(*digest, settings_.versionWord, settings_.substitutions);
+}
+
+void Scripts::Admit(const std::string& clientAddress, const std::string& countedName) {
+  if (!logins_.Admit(clientAddress, countedName)) throw RequestError(kUnavailable, "too many login attempts");
+}
+
+std::optional<AccountRecord> Scripts::CheckStoredPassword(const LoginPacket& packet, const std::string& clientAddress) {
+  const auto account = accounts_.Find(packet.name);
+  const std::string& countedName = account ? account->name : packet.name;
+  Admit(clientAddress, countedName);
+  if (account) decoy_.Remember(*account);
+  const bool matches = account ? AccountPasswordMatches(*account, packet.password) : (decoy_.Run(packet.password), false);
+  if (matches) return account;
+  logins_.Failed(countedName);
+  return std::nullopt;
+}
+
+std::optional<AccountRecord> Scripts::CheckOnSite(const LoginPacket& packet, const std::string& clientAddress) {
+  const std::string countedName = CountedName(packet.name);
+  Admit(clientAddress, countedName);
+  auto account = siteScript_->LogIn(packet.name, packet.password);
+  if (!account) logins_.Failed(countedName);
+  return account;
 }
 
 AccountRecord Scripts::RequireRecentLogin(const std::string& name, const std::string& clientAddress) {

@@ -10,12 +10,14 @@
 #include <functional>
 #include <string>
 
+#include "server/account_password.h"
 #include "server/accounts.h"
 #include "server/data_folder.h"
 #include "server/form.h"
 #include "server/launcher_digest.h"
 #include "server/login_limits.h"
 #include "server/service_settings.h"
+#include "server/site_script.h"
 
 namespace brv::service {
 
@@ -26,15 +28,20 @@ inline constexpr std::int64_t kActionWindowSeconds = 3600;
 
 class Scripts {
  public:
+  // siteScript: set when a site's own check vouches for logins (its accounts
+  // are then kept in accounts); empty: passwords are checked against the
+  // hashes that accounts gives.
   Scripts(const ServiceSettings& settings, Accounts& accounts, DataFolder data, LauncherDigest& launcher, Clock clock,
-          LoginLimits loginLimits = {})
+          LoginLimits loginLimits = {}, SiteScript* siteScript = nullptr)
       : settings_(settings), accounts_(accounts), data_(std::move(data)), launcher_(launcher), clock_(std::move(clock)),
-        logins_(loginLimits, clock_) {}
+        logins_(loginLimits, clock_), siteScript_(siteScript), decoy_([&accounts] { return accounts.Decoy(); }) {}
 
   // rawdata: the packed login packet. "Bad" for an unknown name or a wrong
-  // password, and for an attempt over the login limits (nothing is hashed then), "BANNED" for a banned account, otherwise "SessionId|AccountName"
-  // keyed with the adapter address (field 7) through the service's alphabet;
-  // the new session is remembered with the machine fields and the address.
+  // password, "BANNED" for a banned account with the right one, otherwise
+  // "SessionId|AccountName" keyed with the adapter address (field 7) through
+  // the service's alphabet; the new session is remembered with the machine
+  // fields and the address. An attempt over the login limits is refused with
+  // 503 (RequestError) and nothing is checked.
   std::string Login(const FormFields& form, const std::string& clientAddress);
   // name: the plain account name. The balance in decimal.
   std::string Balance(const FormFields& form, const std::string& clientAddress);
@@ -50,6 +57,12 @@ class Scripts {
   // The account of name, as its source spells it. Throws RequestError (403)
   // unless it may act from clientAddress now.
   AccountRecord RequireRecentLogin(const std::string& name, const std::string& clientAddress);
+  // The account when the packet's name and password are right, through the
+  // stored hash or the site's own check; throws RequestError (503) over a
+  // login limit.
+  std::optional<AccountRecord> CheckStoredPassword(const LoginPacket& packet, const std::string& clientAddress);
+  std::optional<AccountRecord> CheckOnSite(const LoginPacket& packet, const std::string& clientAddress);
+  void Admit(const std::string& clientAddress, const std::string& countedName);
 
   const ServiceSettings& settings_;
   Accounts& accounts_;
@@ -57,6 +70,8 @@ class Scripts {
   LauncherDigest& launcher_;
   Clock clock_;
   LoginLimiter logins_;
+  SiteScript* siteScript_;
+  DecoyCheck decoy_;
 };
 
 }  // namespace brv::service

@@ -49,9 +49,20 @@ std::unique_ptr<GuardedServer> MakeServer(const ServiceOptions& options) {
                                          [context](int socket) { return TlsTransport(socket, context.get()); });
 }
 
-std::unique_ptr<Accounts> OpenAccounts(const ServiceOptions& options, const DataFolder& data) {
-  if (options.siteDatabase) return std::make_unique<SiteAccounts>(*options.siteDatabase);
-  return std::make_unique<AccountStore>(data.Database(), false);
+// Where logins are checked and accounts and sessions kept: the service's own
+// database, a site's database, or a site's own check with the service's own
+// database keeping what it vouched for.
+struct AccountSources {
+  std::unique_ptr<Accounts> accounts;
+  std::unique_ptr<SiteScript> siteScript;  // set only for the site's own check
+};
+
+AccountSources OpenAccounts(const ServiceOptions& options, const DataFolder& data) {
+  if (!options.siteDatabase) return {std::make_unique<AccountStore>(data.Database(), false), nullptr};
+  if (options.siteDatabase->accountUrl.empty()) return {std::make_unique<SiteAccounts>(*options.siteDatabase), nullptr};
+  auto store = std::make_unique<AccountStore>(data.Database(), false);
+  auto script = std::make_unique<SiteScript>(options.siteDatabase->accountUrl, *store);
+  return {std::move(store), std::move(script)};
 }
 
 void Refuse(httplib::Response& response, int status, const std::string& reason) {
@@ -68,10 +79,10 @@ struct Service::Impl {
       : options(std::move(given)),
         settings(SettingsFrom(this->options.deployment)),
         data(this->options.data),
-        accounts(OpenAccounts(this->options, data)),
+        sources(OpenAccounts(this->options, data)),
         launcher(this->options.launcherProgram.empty() ? data.LauncherProgram() : this->options.launcherProgram),
-        scripts(settings, *accounts, data, launcher, this->options.clock ? this->options.clock : Clock(SystemSeconds),
-                this->options.logins),
+        scripts(settings, *sources.accounts, data, launcher, this->options.clock ? this->options.clock : Clock(SystemSeconds),
+                this->options.logins, sources.siteScript.get()),
         proxies(this->options.trustedProxies),
         server(MakeServer(this->options)) {
     Route();
@@ -211,7 +222,7 @@ struct Service::Impl {
   ServiceOptions options;
   ServiceSettings settings;
   DataFolder data;
-  std::unique_ptr<Accounts> accounts;
+  AccountSources sources;
   LauncherDigest launcher;
   Scripts scripts;
   TrustedProxies proxies;

@@ -130,7 +130,8 @@ std::string SiteAccounts::AccountQuery(const SqlConnection& connection) const {
   if (!settings_.accountQuery.empty()) return settings_.accountQuery;
   const auto column = [&](const std::string& name) { return name.empty() ? std::string("NULL") : connection.Quoted(name); };
   return "SELECT " + column(settings_.nameColumn) + ", " + column(settings_.hashColumn) + ", " +
-         column(settings_.bannedColumn) + ", " + column(settings_.balanceColumn) + " FROM " +
+         column(settings_.bannedColumn) + ", " + column(settings_.balanceColumn) + ", " +
+         column(settings_.saltColumn) + " FROM " +
          connection.Quoted(settings_.accountTable) + " WHERE " + column(settings_.nameColumn) + " = " +
          connection.Placeholder(1);
 }
@@ -147,6 +148,11 @@ std::optional<AccountRecord> SiteAccounts::Find(const std::string& name) {
   account.banned = IsBanFlag(row[2]);
   account.balance = WholeNumber(row[3]);
   account.passwordText = PasswordText::Utf8;
+  account.passwordScheme = PasswordSchemeNamed(settings_.passwordScheme);
+  const SaltPlace salt = account.passwordScheme ? account.passwordScheme->salt : SaltPlace::InHash;
+  if (salt == SaltPlace::Column && row.size() < 5)
+    throw StoreError("site database: the account query gives no fifth column, the salt");
+  if (salt != SaltPlace::InHash && row.size() >= 5) account.passwordSalt = row[4].value_or("");
   return account;
 }
 
@@ -197,6 +203,18 @@ bool SiteAccounts::LoggedInSince(const std::string& name, const std::string& cli
                         " AND client_address = " + p(2) + " AND created >= " + p(3) + " LIMIT 1",
                     {SqlValue::Bytes(Utf8(name)), SqlValue::Text(clientAddress), SqlValue::Int(since)})
               .empty();
+}
+
+AccountRecord SiteAccounts::Decoy() {
+  const PasswordScheme* named = PasswordSchemeNamed(settings_.passwordScheme);
+  const PasswordScheme& scheme = named ? *named : *PasswordSchemeNamed("bcrypt");
+  AccountRecord decoy;
+  decoy.name = scheme.decoy.name;
+  decoy.passwordHash = scheme.decoy.hash;
+  decoy.passwordSalt = scheme.decoy.salt;
+  decoy.passwordText = PasswordText::Utf8;
+  decoy.passwordScheme = named;
+  return decoy;
 }
 
 }  // namespace brv::service

@@ -34,6 +34,8 @@ class SiteAccounts : public Accounts {
   void AddSession(const SessionRecord& session) override;
   std::optional<SessionRecord> FindSession(const std::string& id) override;
   bool LoggedInSince(const std::string& name, const std::string& clientAddress, std::int64_t since) override;
+  // The decoy of the settings' scheme (bcrypt's under "auto").
+  AccountRecord Decoy() override;
 
  private:
   class Lease;

@@ -52,9 +52,14 @@ bool TimedStream::Handshake(Clock::time_point deadline) {
   }
 }
 
-bool TimedStream::WaitForRequest(Clock::time_point deadline) {
+bool TimedStream::RequestArrived() const {
   if (begin_ < end_ || transport_.HasPending()) return true;
-  return WaitFor(Wait::Readable, deadline);
+  pollfd entry{socket_, POLLIN, 0};
+  return poll(&entry, 1, 0) > 0;
+}
+
+void TimedStream::Idle() {
+  if (begin_ == end_) buffer_.reset();
 }
 
 void TimedStream::StartHead(Clock::time_point deadline) {
@@ -71,8 +76,9 @@ void TimedStream::StartBody(bool wanted) {
 
 bool TimedStream::Fill() {
   begin_ = end_ = 0;
+  if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
   for (;;) {
-    const auto step = transport_.Receive(buffer_, sizeof buffer_);
+    const auto step = transport_.Receive(buffer_.get(), kBufferSize);
     if (step.bytes > 0) {
       end_ = static_cast<std::size_t>(step.bytes);
       return true;
@@ -99,7 +105,7 @@ ssize_t TimedStream::read(char* ptr, size_t size) {
   }
   if (begin_ == end_ && !Fill()) return broken_ ? -1 : 0;
   const std::size_t count = std::min(size, end_ - begin_);
-  std::memcpy(ptr, buffer_ + begin_, count);
+  std::memcpy(ptr, buffer_.get() + begin_, count);
   begin_ += count;
   if (part_ == Part::Head) headBytes_ += count;
   return static_cast<ssize_t>(count);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "server/connection_limits.h"
@@ -26,8 +27,11 @@ class TimedStream final : public httplib::Stream {
 
   // The TLS handshake (nothing for http), within the first head's deadline.
   bool Handshake(Clock::time_point deadline);
-  // Waits until the next request begins to arrive, at most until deadline.
-  bool WaitForRequest(Clock::time_point deadline);
+  // True when bytes of a request are here: buffered, or waiting on the socket.
+  bool RequestArrived() const;
+  // Between requests: gives the empty buffer back, so that a waiting
+  // connection costs little memory.
+  void Idle();
   // The head of a request is read from now on, until deadline.
   void StartHead(Clock::time_point deadline);
   // The head has been read; the body is read from now on. A body that is
@@ -65,7 +69,8 @@ class TimedStream final : public httplib::Stream {
   std::size_t headBytes_ = 0;
   bool broken_ = false;
   bool bodyRefused_ = false;
-  char buffer_[16 * 1024];
+  static constexpr std::size_t kBufferSize = 16 * 1024;
+  std::unique_ptr<char[]> buffer_;  // made when first needed
   std::size_t begin_ = 0, end_ = 0;
 };
 

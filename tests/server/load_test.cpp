@@ -5,6 +5,7 @@
 // memory where ctest can put it there (TMPDIR=/dev/shm), so that the disk's
 // speed at syncing uploads (bench/ measures it) does not set the test's length.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -50,6 +51,10 @@ constexpr double kKeptConnectionMedianMs = 30;
 constexpr double kBusyReplyMs = 5000;
 constexpr double kLoginReplyMs = 25000;
 constexpr long kMemoryCapKiB = 256 * 1024;
+// Idle connections (accepted, never sending a byte) that the service holds
+// while a normal request must still be answered within the bound.
+constexpr int kManyIdle = 5000;
+constexpr double kDelayWithManyIdleMs = 1000;
 // The service's own limits (ConnectionLimits), which the slow and idle
 // clients run into.
 constexpr auto kHeadLimit = 10s;
@@ -274,6 +279,39 @@ TEST_F(ServiceUnderLoad, AKeptConnectionAnswersAtOnce) {
            "fastest < " + Ms(kKeptConnectionFastestMs) + ", p50 < " + Ms(kKeptConnectionMedianMs));
   EXPECT_LT(spread.min, kKeptConnectionFastestMs);
   EXPECT_LT(spread.p50, kKeptConnectionMedianMs);
+}
+
+// The test's own open-file limit raised to its hard limit, as the service
+// raises its own; false when even that cannot hold `needed` files.
+bool RaiseOpenFiles(rlim_t needed) {
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) != 0) return false;
+  files.rlim_cur = files.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &files);
+  return getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur >= needed;
+}
+
+// 5,000 connections that never send a byte hold no worker: requests on new
+// connections meanwhile are answered at once.
+TEST_F(ServiceUnderLoad, ManyIdleConnectionsDelayNoNormalRequest) {
+  if (!RaiseOpenFiles(kManyIdle + 512)) GTEST_SKIP() << "the hard open-file limit is below " << kManyIdle + 512;
+  std::vector<std::unique_ptr<RawConnection>> idle;
+  for (int i = 0; i < kManyIdle; ++i) idle.push_back(std::make_unique<RawConnection>(port));
+  std::vector<double> times;
+  int answered = 0;
+  for (int i = 0; i < 20; ++i) {
+    const auto [reply, ms] = Timed(i % 2 ? fileRequest : versionRequest);
+    times.push_back(ms);
+    answered += reply.status == 200;
+  }
+  const Spread spread = SpreadOf(times);
+  const auto [peak, now] = ResidentKiB(service->pid());
+  PrintRow("5000 idle connections: 20 normal requests", "p50 " + Ms(spread.p50) + ", max " + Ms(spread.max),
+           "max < " + Ms(kDelayWithManyIdleMs));
+  PrintRow("  service memory", "peak " + std::to_string(peak / 1024) + " MiB", "peak < " + std::to_string(kMemoryCapKiB / 1024) + " MiB");
+  EXPECT_EQ(answered, 20);
+  EXPECT_LT(spread.max, kDelayWithManyIdleMs);
+  EXPECT_LT(peak, kMemoryCapKiB);
 }
 
 // 64 logins at once, each from its own address for a name of its own, so that

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <regex>
@@ -137,11 +138,21 @@ TEST_F(ServiceProgram, ServesOnTheGivenAddressUntilTerminated) {
 
 TEST_F(ServiceProgram, ServesASiteDatabaseAndAnswersItsOutageWithServerErrors) {
   // The settings file is the operator's; the database's socket folder does not exist.
-  dir.Write("db-password", "secret\n");
+  const std::string password = dir.Write("db-password", "secret\n");
   const std::string settings =
       dir.Write("site-database.conf", "engine = postgresql\nsocket = " + (dir / "no-such-folder") +
                                           "\ndatabase = site\nuser = brindlevale\npassword_file = db-password\n"
                                           "account_table = users\nname_column = name\nhash_column = hash\n");
+  // Files that others may read open the database to them: refused until they are the service's alone.
+  chmod(password.c_str(), 0644);
+  chmod(settings.c_str(), 0644);
+  const auto open = Run({"serve", "--data", data, "--deployment", BRV_DEPLOYMENT_FILE, "--site-database", settings});
+  EXPECT_EQ(open.exitCode, 2);
+  EXPECT_THAT(open.err, HasSubstr("may be read by others (mode 0644): make it the service's alone, chmod 600 " + settings));
+  chmod(settings.c_str(), 0600);
+  EXPECT_THAT(Run({"serve", "--data", data, "--deployment", BRV_DEPLOYMENT_FILE, "--site-database", settings}).err,
+              HasSubstr("chmod 600 " + password));
+  chmod(password.c_str(), 0600);
   test::BackgroundProcess service({BRV_SERVICE, "serve", "--data", data, "--deployment", BRV_DEPLOYMENT_FILE, "--listen",
                                    "127.0.0.1:0", "--site-database", settings},
                                   dir.path().string());

@@ -4,15 +4,21 @@
 // and outages answered with server errors.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <atomic>
-#include <map>
+#include <chrono>
 #include <cstdio>
+#include <map>
 #include <thread>
 
 #include "codec/cp1251.h"
+#include "server/phpass.h"
 #include "server/service.h"
 #include "server/site_accounts.h"
 #include "tests/server/database_servers.h"
+#include "tests/server/doc_commands.h"
 #include "tests/server/launcher_side.h"
 #include "tests/server/php_hash.h"
 #include "tests/server/png_maker.h"
@@ -28,7 +34,7 @@ using test::DatabaseServer;
 // a clock the test moves.
 class SiteService {
  public:
-  explicit SiteService(const SiteDatabaseSettings& site) : data_(dir_.path() / "data") {
+  explicit SiteService(const SiteDatabaseSettings& site, LoginLimits logins = {}) : data_(dir_.path() / "data") {
     data_.Create();
     ServiceOptions options;
     options.deployment = test::DefaultDeployment();
@@ -37,6 +43,7 @@ class SiteService {
     options.listenPort = 0;
     options.clock = [this] { return now.load(); };
     options.siteDatabase = site;
+    options.logins = logins;
     // The service's reasons for its server errors, for a failing test's output.
     options.log = [](const std::string& line) {
       if (line.rfind("internal error", 0) == 0) std::fprintf(stderr, "service: %s\n", line.c_str());
@@ -260,6 +267,154 @@ TEST_P(SiteDatabase, AnOutageGivesServerErrorsUntilTheDatabaseIsBack) {
   EXPECT_EQ(after.status, 200);
   EXPECT_EQ(launcher.ReadLoginReply(after.body).second, "argon");
   EXPECT_EQ(launcher.Balance("argon").body, "7");
+}
+
+// Every scheme of a site, with the hashes PHP made, through the site's own
+// columns: the hash, the salt apart where the scheme keeps it, the name.
+TEST_P(SiteDatabase, EverySchemeLogsInThroughTheSitesColumns) {
+  const bool postgres = server->Connection().engine == SiteEngine::PostgreSql;
+  server->Admin(std::string("CREATE TABLE members (member_name VARCHAR(64) NOT NULL, passwd ") +
+                (postgres ? "TEXT" : "VARCHAR(1024)") + " NOT NULL, password_salt VARCHAR(64) NULL)");
+  server->Admin(postgres ? "GRANT SELECT ON members TO service" : "GRANT SELECT ON site.members TO 'service'@'localhost'");
+  const std::string password = "secret \xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C";  // "secret пароль"
+  for (const test::PhpSiteHash& made : test::PhpSiteHashes(password, "a1B2c3D4e5F6g7H8", "Sveta_I", 8)) {
+    if (made.forLongPassword) continue;
+    SCOPED_TRACE(made.scheme + ": " + made.hash);
+    server->Admin("DELETE FROM members");
+    server->Admin("INSERT INTO members VALUES ('Sveta_I', '" + made.hash + "', " +
+                  (made.salt.empty() ? std::string("NULL") : "'" + made.salt + "'") + ")");
+    SiteDatabaseSettings settings = TableSettings();
+    settings.accountTable = "members";
+    settings.nameColumn = "member_name";
+    settings.hashColumn = "passwd";
+    settings.bannedColumn = settings.balanceColumn = "";
+    settings.passwordScheme = made.scheme;
+    const PasswordScheme* scheme = PasswordSchemeNamed(made.scheme);
+    if (scheme->salt != SaltPlace::InHash) settings.saltColumn = "password_salt";
+    SiteService service(settings);
+    test::LauncherSide launcher(service.base());
+    const test::HttpReply right = launcher.Login("Sveta_I", Cp1251("secret пароль"));
+    ASSERT_EQ(right.status, 200) << right.body;
+    EXPECT_EQ(launcher.ReadLoginReply(right.body).second, "Sveta_I");
+    EXPECT_EQ(launcher.Login("Sveta_I", Cp1251("secret парол")).body, "Bad");
+    if (scheme->salt == SaltPlace::InHash) continue;
+    // The same through a query, whose fifth column is the salt; a scheme
+    // whose salt may be missing needs none where there is none.
+    const bool fifth = scheme->salt == SaltPlace::Column || !made.salt.empty();
+    settings.accountTable = settings.nameColumn = settings.hashColumn = settings.saltColumn = "";
+    settings.accountQuery = std::string("SELECT member_name, passwd, NULL, NULL") + (fifth ? ", password_salt" : "") +
+                            " FROM members WHERE member_name = " + (postgres ? "$1" : "?");
+    SiteService byQuery(settings);
+    test::LauncherSide toQuery(byQuery.base());
+    EXPECT_EQ(toQuery.ReadLoginReply(toQuery.Login("Sveta_I", Cp1251("secret пароль")).body).second, "Sveta_I");
+  }
+  server->Admin("DROP TABLE members");
+}
+
+// The time of a login for an unknown name and one with a wrong password:
+// each the median of several, from addresses of their own so that no limit
+// spares a check. Equal within half the longer, plus 5 ms for the
+// scheduling of a loaded machine; before, an unknown name cost an Argon2id
+// hash (about 60 ms) whatever the site's scheme (3 ms for phpass).
+TEST_P(SiteDatabase, AnUnknownNameCostsWhatAWrongPasswordCosts) {
+  using Millis = std::chrono::duration<double, std::milli>;
+  const std::string password = "member pass";
+  const struct {
+    const char* scheme;
+    std::string php;  // makes the member's hash of $argv[1]
+  } schemes[] = {
+      {"phpass", ""},  // made below, at 2^15 rounds
+      {"bcrypt", "echo password_hash($argv[1], PASSWORD_BCRYPT, ['cost' => 8]);"},
+      {"sha512crypt", "echo crypt($argv[1], '$6$rounds=40000$abcdefgh$');"},
+  };
+  constexpr int kRuns = 7;
+  for (const auto& s : schemes) {
+    SCOPED_TRACE(s.scheme);
+    const std::string hash =
+        s.php.empty() ? *PhpassHash("$P$Dabcdefgh" + std::string(22, '.'), password) : test::PhpLines(s.php, {password}).at(0);
+    server->Admin("UPDATE users SET pass = '" + hash + "' WHERE username = 'old_member'");
+    SiteDatabaseSettings settings = TableSettings();
+    settings.passwordScheme = s.scheme;
+    SiteService service(settings, {.windowSeconds = 600, .attemptsPerAddress = 1000, .failuresPerAccount = 1000});
+    test::LauncherSide launcher(service.base());
+    const auto timed = [&](const std::string& name) {
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(launcher.Login(name, "wrong").body, "Bad");
+      return Millis(std::chrono::steady_clock::now() - start).count();
+    };
+    timed("old_member");  // the first account found: from now on the decoy is its hash
+    std::vector<double> unknown, wrong;
+    for (int run = 0; run < kRuns; ++run) {
+      unknown.push_back(timed("nobody" + std::to_string(run)));
+      wrong.push_back(timed("old_member"));
+    }
+    const auto median = [](std::vector<double> ms) {
+      std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
+      return ms[ms.size() / 2];
+    };
+    const double a = median(unknown), b = median(wrong);
+    std::printf("| %s: unknown name %.1f ms, wrong password %.1f ms |\n", s.scheme, a, b);
+    EXPECT_LE(std::abs(a - b), std::max(a, b) / 2 + 5) << "unknown " << a << " ms, wrong " << b << " ms";
+  }
+}
+
+// The guide's own examples, as written, against the real servers: its
+// settings file (with the comments after values) and its rights; only the
+// socket, the database password and the site's database name are this test's.
+TEST_P(SiteDatabase, TheGuidesSettingsAndRightsServeAsWritten) {
+  const std::string guide = BRV_SOURCE_DIR "/docs/operators.md";
+  test::TempDir dir;
+  const auto writePrivate = [&](const std::string& name, const std::string& text) {
+    const std::string path = dir.Write(name, text);
+    chmod(path.c_str(), 0600);
+    return path;
+  };
+  const SiteDatabaseSettings connection = server->Connection();
+  std::string settingsText;
+  if (connection.engine == SiteEngine::MariaDb) {
+    server->Admin(test::Substituted(test::DocBlock(guide, "site-grants-mariadb"), {{"'...'", "'guide-password'"}}));
+    server->Admin("CREATE TABLE guide_users (username VARCHAR(64) NOT NULL, password VARCHAR(255) NOT NULL,"
+                  " is_banned TINYINT NOT NULL DEFAULT 0, coins INT NOT NULL DEFAULT 0)");
+    server->Admin("GRANT SELECT ON site.guide_users TO 'brindlevale'@'localhost'");
+    server->Admin("INSERT INTO guide_users VALUES ('player', '" + Hashes().player + "', 0, 150)");
+    writePrivate("db-password", "guide-password\n");
+    settingsText = test::Substituted(test::DocBlock(guide, "site-database-settings"),
+                                     {{"/run/mysqld/mysqld.sock", connection.socket}, {"account_table = users", "account_table = guide_users"}});
+  } else {
+    server->Admin(test::Substituted(test::DocBlock(guide, "site-grants-postgresql"), {{"'...'", "'guide-password'"}}));
+    server->Admin("CREATE TABLE bans (user_id INT NOT NULL);"
+                  " CREATE SCHEMA forum; CREATE TABLE forum.users (id INT, name TEXT, pass TEXT, coins INT)");
+    server->Admin("INSERT INTO users (id, username, pass, coins) VALUES (99, 'Joined', '" + Hashes().player + "', 5)");
+    server->Admin("INSERT INTO bans VALUES (99)");
+    server->Admin(test::DocBlock(guide, "site-grants-joined"));
+    settingsText = test::Substituted(test::DocBlock(guide, "site-database-query"),
+                                     {{"/run/postgresql", connection.socket}, {"database = forum", "database = site"},
+                                      {"u.name", "u.username"}});
+  }
+  const SiteDatabaseSettings settings = LoadSiteDatabaseSettings(writePrivate("site-database.conf", settingsText));
+  SiteService service(settings);
+  test::LauncherSide launcher(service.base());
+  if (connection.engine == SiteEngine::MariaDb) {
+    EXPECT_EQ(launcher.ReadLoginReply(launcher.Login("player", Cp1251("secret пароль")).body).second, "player");
+    EXPECT_EQ(launcher.Balance("player").body, "150");
+    server->Admin("DROP TABLE guide_users");
+    return;
+  }
+  // The query's join finds the ban; names compare without case.
+  EXPECT_EQ(launcher.Login("joined", Cp1251("secret пароль")).body, "BANNED");
+  // A table in another schema, with the rights the guide gives for it.
+  server->Admin("INSERT INTO forum.users VALUES (1, 'Elsewhere', '" + Hashes().player + "', 3)");
+  SiteDatabaseSettings elsewhere = settings;
+  elsewhere.accountQuery.clear();
+  elsewhere.accountTable = "forum.users";
+  elsewhere.nameColumn = "name";
+  elsewhere.hashColumn = "pass";
+  elsewhere.balanceColumn = "coins";
+  SiteService other(elsewhere);
+  test::LauncherSide toOther(other.base());
+  EXPECT_EQ(toOther.ReadLoginReply(toOther.Login("Elsewhere", Cp1251("secret пароль")).body).second, "Elsewhere");
+  EXPECT_EQ(toOther.Balance("Elsewhere").body, "3");
+  server->Admin("DROP TABLE bans; DROP SCHEMA forum CASCADE");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SiteDatabase, ::testing::Values(&kPostgreSql, &kMariaDb),

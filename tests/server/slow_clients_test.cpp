@@ -120,5 +120,66 @@ TEST(SlowTlsClients, TheHandshakeCountsAgainstTheHeadLimit) {
   EXPECT_EQ(test::HttpGet("https://127.0.0.1:" + std::to_string(service.port()) + "/nothing", trusting).status, 404);
 }
 
+// One worker and limits of a few seconds: connections that wait for their
+// bytes hold no worker, and their deadline counts from their accept.
+class OneWorker : public ::testing::Test {
+ protected:
+  static constexpr auto kWait = 3s;
+  OneWorker()
+      : service({}, {}, [](ServiceOptions& options) {
+          options.connections.workers = 1;
+          options.connections.head = kWait;
+          options.connections.idle = kWait;
+        }) {
+    std::filesystem::create_directories(service.data().Mirror() / "rudida");
+    std::ofstream(service.data().Mirror() / "rudida" / "options.txt") << "lang:ru_RU\n";
+  }
+
+  test::RunningService service;
+  const std::string file = test::GetRequest("/mirror/rudida/options.txt");
+};
+
+TEST_F(OneWorker, ASilentAndAKeptConnectionLeaveTheWorkerFree) {
+  RawConnection silent(service.port());
+  RawConnection kept(service.port());
+  ASSERT_EQ(kept.Exchange(file).status, 200);
+  const auto start = std::chrono::steady_clock::now();
+  RawConnection fresh(service.port());
+  EXPECT_EQ(fresh.Exchange(file).status, 200);
+  // Well below the limit that the waiting ones would hold the worker for.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kWait / 2);
+}
+
+TEST_F(OneWorker, AWaitingConnectionsDeadlineCountsFromItsAccept) {
+  // A head that comes slowly holds the only worker until its own deadline.
+  RawConnection slow(service.port());
+  ASSERT_TRUE(slow.Send("GET /mirror/rudida/options.txt HTTP/1.1\r\n"));
+  std::this_thread::sleep_for(200ms);
+  const auto accepted = std::chrono::steady_clock::now();
+  RawConnection silent(service.port());
+  EXPECT_TRUE(silent.ClosedByServer(std::chrono::duration_cast<std::chrono::milliseconds>(kWait + kWait / 2)));
+  // Not first one limit after the worker came free, but one after its accept.
+  EXPECT_LT(std::chrono::steady_clock::now() - accepted, kWait + kWait / 2);
+}
+
+// The connections held at once are bounded: one more is closed as soon as it
+// is accepted, and a place that frees is taken again.
+TEST(ConnectionBound, AConnectionBeyondTheMostOpenIsClosedAtOnce) {
+  test::RunningService service({}, {}, [](ServiceOptions& options) { options.connections.open = 2; });
+  auto first = std::make_unique<RawConnection>(service.port());
+  RawConnection second(service.port());
+  std::this_thread::sleep_for(100ms);  // both accepted
+  RawConnection third(service.port());
+  EXPECT_TRUE(third.ClosedByServer(1000ms));
+  first.reset();
+  int status = 0;
+  for (int attempt = 0; attempt < 50 && status == 0; ++attempt) {
+    std::this_thread::sleep_for(50ms);
+    RawConnection again(service.port());
+    status = again.Exchange(test::GetRequest("/no-such-file")).status;
+  }
+  EXPECT_EQ(status, 404);
+}
+
 }  // namespace
 }  // namespace brv::service
