@@ -1,6 +1,7 @@
-// The site database settings over any text: settings or SettingsError, and
-// settings given name a database and, where a password file is named, carry
-// its first line. The target offers one password file, "db-password" in a
+// The site database settings over any text: settings or SettingsError.
+// Settings given either name the site's check over HTTP and nothing else,
+// or a database and, where a password file is named, carry its first line.
+// The target offers one password file, "db-password" (mode 0600) in a
 // folder of its own, and leaves out a text that names any other, so that no
 // run reads a device or a file of the machine.
 #include <algorithm>
@@ -27,8 +28,11 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-// The value of the line's password_file key, if the line gives that key.
+// The value of the line's password_file key, if the line gives that key
+// (a comment starts with "#" at the line's start or after a blank).
 std::optional<std::string_view> PasswordFileOf(std::string_view line) {
+  for (std::size_t i = 0; i < line.size(); ++i)
+    if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) line = line.substr(0, i);
   const auto equals = line.find('=');
   if (equals == std::string_view::npos || Trimmed(line.substr(0, equals)) != "password_file") return std::nullopt;
   return Trimmed(line.substr(equals + 1));
@@ -49,7 +53,9 @@ bool NamesOnlyOurPasswordFile(std::string_view text, bool& names) {
 
 const std::filesystem::path& FolderWithPasswordFile() {
   static const std::filesystem::path folder = [] {
-    std::ofstream(brv::fuzz::ScratchFolder() / kPasswordFile) << kPassword << "\r\n";
+    const std::filesystem::path file = brv::fuzz::ScratchFolder() / kPasswordFile;
+    std::ofstream(file) << kPassword << "\r\n";
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     return brv::fuzz::ScratchFolder();
   }();
   return folder;
@@ -64,8 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!NamesOnlyOurPasswordFile(text, namesPasswordFile)) return 0;
   try {
     const SiteDatabaseSettings settings = ParseSiteDatabaseSettings(text, FolderWithPasswordFile());
-    BRV_FUZZ_CHECK(!settings.database.empty());
-    BRV_FUZZ_CHECK(settings.password == (namesPasswordFile ? kPassword : ""));
+    if (!settings.accountUrl.empty()) {
+      BRV_FUZZ_CHECK(settings.database.empty() && settings.password.empty());
+    } else {
+      BRV_FUZZ_CHECK(!settings.database.empty());
+      BRV_FUZZ_CHECK(settings.password == (namesPasswordFile ? kPassword : ""));
+    }
   } catch (const SettingsError&) {
   }
   return 0;
