@@ -28,8 +28,14 @@ BRV_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 libgnutls30
   # the Windows launcher's end-to-end tests run in a network of their own (ip, unshare)
   iproute2 util-linux
+  # benchmarks only: the delayed link of bench/link_bench.sh (vde_switch,
+  # wirefilter), the parallel downloader it measures against, and eatmydata,
+  # which spares that downloader's writes the flushes the others do not make
+  vde2 aria2 eatmydata
   # what players download: the installer, its signature, the zip (scripts/build-windows)
   nsis osslsigncode zip unzip
+  # the tests of what players download read the program's and the installer's resources
+  7zip
 )
 
 # Prints the packages of BRV_PACKAGES that are not installed.

@@ -23,6 +23,10 @@ ManifestDPIAware true
   !error "give -DPROGRAM=, -DVERSION= and -DOUTFILE="
 !endif
 
+; The wizard's texts put the name into Russian phrases that decline it
+; ("мастер установки ...", "Установка ... выполнена"): the project's name
+; alone reads well in every one of them. The nominative "Лаунчер Brindlevale"
+; names the program where it stands alone (shortcuts, installed programs).
 !define PRODUCT "Brindlevale"
 !define DISPLAY_NAME "Лаунчер Brindlevale"
 !define EXE "brindlevale.exe"
@@ -31,7 +35,7 @@ ManifestDPIAware true
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Brindlevale"
 !define WINDOW_CLASS "TfrmBrindlevaleLauncher"
 
-Name "${DISPLAY_NAME}"
+Name "${PRODUCT}"
 Caption "${DISPLAY_NAME} ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
@@ -55,6 +59,10 @@ BrandingText "${PRODUCT} ${VERSION}"
   !define MUI_UNICON "${ICON}"
 !endif
 !define MUI_ABORTWARNING
+; The project's own side picture on the welcome and finish pages
+; (tools/skingen paints it: scripts/make-skin), from this folder: makensis
+; works in the folder of its script.
+!define MUI_WELCOMEFINISHPAGE_BITMAP "../../assets/installer/brindlevale-wizard.bmp"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${EXE}"
 !define MUI_FINISHPAGE_RUN_TEXT "Запустить лаунчер"
 
@@ -64,6 +72,7 @@ BrandingText "${PRODUCT} ${VERSION}"
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.HideSpaceNeeded
 !define MUI_COMPONENTSPAGE_TEXT_TOP "Программа и её ярлыки удаляются всегда. Настройки, скачанные игровые клиенты и скриншоты (папка %APPDATA%\.brindlevale) остаются, если не отметить их ниже."
 !insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -140,6 +149,14 @@ SectionEnd
   !insertmacro MUI_DESCRIPTION_TEXT ${SectionUninstallProgram} "Лаунчер, его ярлыки в меню «Пуск» и на рабочем столе."
   !insertmacro MUI_DESCRIPTION_TEXT ${SectionUninstallData} "Папка %APPDATA%\.brindlevale: настройки, сохранённый пароль, скачанные игровые клиенты, среда Java и скриншоты."
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_END
+
+; An uninstaller needs no disk space, yet NSIS's components page would say
+; "Требуется на диске: 0.0 Кбайт": its line (control 1023) is hidden.
+Function un.HideSpaceNeeded
+  FindWindow $0 "#32770" "" $HWNDPARENT
+  GetDlgItem $0 $0 1023
+  ShowWindow $0 ${SW_HIDE}
+FunctionEnd
 
 Function un.onInit
   SetShellVarContext current

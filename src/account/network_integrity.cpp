@@ -71,11 +71,13 @@ std::optional<std::string> ProcessEnvironment(const std::string& name) {
   return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
+// A proxy that covers a plain-http service can answer in the service's name.
+// Through an https proxy the launcher only tunnels: the service's certificate
+// is still checked end to end, so no proxy can stand in for it.
 bool ProxyRedirects(const ServiceLocation& location, const NetworkCheckInputs& inputs) {
+  if (location.scheme == "https") return false;
   const auto read = inputs.environment ? inputs.environment : ProcessEnvironment;
-  const bool secure = location.scheme == "https";
-  const std::array<const char*, 4> names = {secure ? "https_proxy" : "http_proxy",
-                                            secure ? "HTTPS_PROXY" : "HTTP_PROXY", "all_proxy", "ALL_PROXY"};
+  const std::array<const char*, 4> names = {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"};
   bool proxySet = false;
   for (const char* name : names) {
     const auto value = read(name);

@@ -26,8 +26,8 @@ inline constexpr std::size_t kMaxReplyBytes = 1024 * 1024;
 // client of its own, and gives the reply body byte for byte. Fails (no value)
 // on any error: no connection, a failed name lookup, readTimeout passing with no
 // byte moving once connected, a broken connection, any status but 2xx (a
-// redirect is not followed), a reply of more than kMaxReplyBytes. Only http and https; certificates are checked; no
-// proxy is used. Nothing is retried. Throws codec::PacketError when the address
+// redirect is not followed), a reply of more than kMaxReplyBytes. Only http and https; certificates are checked; the
+// user's proxy is used as platform::HttpClient says. Nothing is retried. Throws codec::PacketError when the address
 // does not decipher.
 std::optional<std::string> ServiceRequest(const std::string& scriptAddress, const std::vector<FormField>& fields,
                                           std::chrono::milliseconds readTimeout);

@@ -6,11 +6,26 @@
 #include <stdexcept>
 
 #include "platform/curl_transfer.h"
+#include "platform/net_address.h"
 
 namespace brv::platform {
 namespace {
 
 bool IsSuccess(long status) { return status >= 200 && status <= 299; }
+
+// The host of url as libcurl reads it; empty when it does not parse.
+std::string HostOf(const std::string& url) {
+  std::string host;
+  if (CURLU* parts = curl_url()) {
+    char* text = nullptr;
+    if (curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parts, CURLUPART_HOST, &text, 0) == CURLUE_OK)
+      host = text;
+    curl_free(text);
+    curl_url_cleanup(parts);
+  }
+  return host;
+}
 
 long StatusOf(CURL* handle) {
   long status = 0;
@@ -52,7 +67,10 @@ HttpResult HttpClient::Perform(const HttpRequest& request, const HttpReceiver& r
   curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(handle, CURLOPT_PROXY, "");
+  // The proxy of the environment, as libcurl reads it (http_proxy,
+  // https_proxy, all_proxy and no_proxy); this machine's own servers are
+  // always reached directly, which libcurl alone would not do.
+  if (IsLoopbackHost(HostOf(request.url))) curl_easy_setopt(handle, CURLOPT_PROXY, "");
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, 128L * 1024L);

@@ -4,7 +4,13 @@
 // - only http and https addresses; an https peer must show a certificate of
 //   an authority the system trusts (on Linux also the file or folder that
 //   SSL_CERT_FILE or SSL_CERT_DIR name), and its name must match;
-// - no proxy, no credentials, no cookies kept;
+// - through the proxy that the user's settings name for the address (Linux:
+//   the http_proxy, https_proxy, all_proxy and no_proxy environment, as
+//   libcurl reads it; Windows: the user's proxy settings), except that a
+//   loopback host (IsLoopbackHost) is always reached directly;
+// - https on Windows asks for TLS 1.2 and 1.3 alone (1.2 alone where the
+//   system knows no 1.3), so that Windows 7 does not stay at its TLS 1.0;
+// - no credentials, no cookies kept;
 // - a redirect is never followed: it is an answer like any other, and only a
 //   2xx status is success;
 // - the read time-out is an inactivity limit: once the connection is made,

@@ -9,6 +9,9 @@
 #include <arpa/inet.h>
 #endif
 
+#include <algorithm>
+#include <cctype>
+
 namespace brv::platform {
 
 std::optional<NumericAddress> ParseNumericAddress(const std::string& text) {
@@ -22,6 +25,23 @@ std::optional<NumericAddress> ParseNumericAddress(const std::string& text) {
     return address;
   }
   return std::nullopt;
+}
+
+bool IsLoopbackHost(std::string_view host) {
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  if (host.ends_with('.')) host.remove_suffix(1);
+  std::string lower(host);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (lower == "localhost") return true;
+  const auto address = ParseNumericAddress(lower);
+  if (!address) return false;
+  const auto& bytes = address->bytes;
+  if (address->length == 4) return bytes[0] == 127;
+  constexpr std::array<unsigned char, 16> kIpv6Loopback{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  const bool mappedIpv4 = std::all_of(bytes.begin(), bytes.begin() + 10, [](unsigned char c) { return c == 0; }) &&
+                          bytes[10] == 0xff && bytes[11] == 0xff;
+  return bytes == kIpv6Loopback || (mappedIpv4 && bytes[12] == 127);
 }
 
 }  // namespace brv::platform

@@ -187,7 +187,9 @@ TEST(ServiceRequest, FailsWithoutAServerOrOutsideHttp) {
   EXPECT_EQ(server.RequestCount(), 0u);
 }
 
-TEST(ServiceRequest, UsesNoProxyFromTheEnvironment) {
+// Whatever proxy the environment names, this machine's own service is
+// reached directly (behind_a_proxy_test.cpp has the other addresses).
+TEST(ServiceRequest, ALoopbackServiceIsReachedDirectlyWhateverTheEnvironmentSays) {
   FaultServer service, proxy;
   service.Script(FaultReply::Body("direct"));
   proxy.SetHandler([](const test::RecordedRequest&) { return FaultReply::Body("proxied"); });

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the two scripts that README.md and docs/operators.md send readers to,
+# Asks the scripts with a usage text for it (--help), then runs the two
+# scripts that README.md and docs/operators.md send readers to,
 # scripts/screenshots and scripts/make-skin, as a reader would, but writing
 # into a scratch folder (BRV_SCREENSHOTS_OUT, BRV_SKIN_OUT) and building in
 # this build, and checks what they made against the committed pictures. The
@@ -29,29 +30,8 @@ top_names() { (cd "$1" && find . -maxdepth 1 -type f | sort); }
 # The size of a PNG as "WIDTH by HEIGHT".
 png_size() { pngtopnm "$1" | pnmfile | sed -n 's/.* \([0-9]* by [0-9]*\).*/\1/p'; }
 
-# A picture's pixels as netpbm data (a PNG keeps its alpha channel).
-pixels() {
-  case "$1" in
-    *.png) pngtopam -alphapam "$1" ;;
-    *.jpg) jpegtopnm -quiet "$1" ;;
-    *.bmp) bmptopnm -quiet "$1" ;;
-    *) return 1 ;;
-  esac
-}
-
-# Whether two pictures show the same: the same width, height and channels, no
-# sample more than 8 levels apart and 0.25 levels apart on average. Qt's raster
-# code paints a few pixels one level off on some processors, and JPEG spreads
-# such a level over its 8 x 8 block; anything painted differently (a text, a
-# shape, a colour) is far outside.
-same_picture() {
-  pixels "$1" > "$work/a.pam" && pixels "$2" > "$work/b.pam" || return 1
-  pamarith -difference "$work/a.pam" "$work/b.pam" > "$work/difference.pam" 2> /dev/null || return 1
-  local max mean
-  max=$(pamsumm -max -brief "$work/difference.pam")
-  mean=$(pamsumm -mean -brief "$work/difference.pam")
-  awk -v max="$max" -v mean="$mean" 'BEGIN { exit !(max <= 8 && mean <= 0.25) }'
-}
+# pixels, same_picture
+source "$source_dir/tests/support/pictures.sh"
 
 # Whether two folders hold the same files: the same names, the same pictures
 # (same_picture), every other file byte for byte.
@@ -85,6 +65,23 @@ same_picture assets/icon/brindlevale-48.png "$work/icon-off-by-one.png" || {
   exit 1
 }
 
+echo "== the scripts' --help"
+# Each says how it is used, all of its options included, and shows none of
+# its code.
+for script in scripts/build-windows scripts/make-demo-data; do
+  status=0
+  "$script" --help > "$work/help.out" 2> "$work/help.txt" || status=$?
+  [ "$status" -eq 2 ] || { echo "$script --help ended with $status, not 2"; exit 1; }
+  grep -q "^usage: $script " "$work/help.txt" || { echo "$script --help gives no usage line"; cat "$work/help.txt"; exit 1; }
+  code=$(grep -v '^[[:space:]]*#' "$script" | grep -v '^[[:space:]]*$' || true)
+  while IFS= read -r line; do
+    [ -z "$line" ] || ! grep -qxF -- "$line" <<< "$code" || { echo "$script --help shows its code: $line"; exit 1; }
+  done < "$work/help.txt"
+  for option in $(grep -o '^ *--[a-z0-9-]*)' "$script" | tr -d ' )'); do
+    grep -q -- "$option" "$work/help.txt" || { echo "$script --help does not name $option"; exit 1; }
+  done
+done
+
 echo "== scripts/screenshots $build_dir"
 BRV_SCREENSHOTS_OUT="$work/screenshots" scripts/screenshots "$build_dir" > "$work/screenshots.out"
 diff <(top_names docs/screenshots) <(top_names "$work/screenshots") || {
@@ -107,7 +104,7 @@ echo "== scripts/make-skin"
 # the committed skin, the same files with the same pixels (to a level or so:
 # see same_picture).
 BRV_SKIN_BUILD="$build_dir" BRV_SKIN_OUT="$work/skin" scripts/make-skin > "$work/make-skin.out"
-for part in assets/skin assets/cursors assets/icon; do
+for part in assets/skin assets/cursors assets/icon assets/installer; do
   same_files "$part" "$work/skin/$part" || {
     echo "scripts/make-skin painted another $part than the committed one (stale, or the generator changed)"
     exit 1

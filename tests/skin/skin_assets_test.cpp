@@ -320,4 +320,12 @@ TEST(SkinAssets, ProgramIconsHaveTheirSizes) {
   }
 }
 
+// The Windows installer's side picture: the size NSIS's welcome and finish
+// pages show, an uncompressed 24-bit bitmap (DecodeBitmap checks the kind).
+TEST(SkinAssets, TheInstallersSidePictureIsA164By314Bitmap) {
+  const Picture picture = DecodeBitmap(kAssets + "installer/brindlevale-wizard.bmp");
+  EXPECT_EQ(picture.width, 164);
+  EXPECT_EQ(picture.height, 314);
+}
+
 }  // namespace

@@ -1,65 +1,12 @@
 #include "tests/support/fault_server.h"
 
-#ifdef _WIN32
-#include <winsock2.h>
-#include <ws2tcpip.h>
-#else
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
-
 #include <cctype>
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
 #include <stdexcept>
 
 namespace brv::test {
 
 namespace {
-
-constexpr int kPollMs = 20;
-
-// The few calls whose names or flags differ between the two socket APIs.
-#ifdef _WIN32
-using SocketLength = int;
-constexpr int kSendFlags = 0;
-int PollOne(FaultServer::Socket fd, int timeoutMs) {
-  WSAPOLLFD p{static_cast<SOCKET>(fd), POLLIN, 0};
-  return ::WSAPoll(&p, 1, timeoutMs);
-}
-void CloseSocket(FaultServer::Socket fd) { ::closesocket(static_cast<SOCKET>(fd)); }
-FaultServer::Socket NewSocket() { return static_cast<FaultServer::Socket>(::socket(AF_INET, SOCK_STREAM, 0)); }
-FaultServer::Socket Accept(FaultServer::Socket listener) {
-  return static_cast<FaultServer::Socket>(::accept(static_cast<SOCKET>(listener), nullptr, nullptr));
-}
-bool Interrupted() { return false; }
-constexpr FaultServer::Socket kNoSocket = static_cast<FaultServer::Socket>(INVALID_SOCKET);
-
-// Winsock wants to be started once per program before any socket is made.
-void StartSockets() {
-  static const bool started = [] {
-    WSADATA data;
-    return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
-  }();
-  if (!started) throw std::runtime_error("fault server: no Winsock");
-}
-#else
-using SocketLength = socklen_t;
-constexpr int kSendFlags = MSG_NOSIGNAL;
-int PollOne(FaultServer::Socket fd, int timeoutMs) {
-  pollfd p{fd, POLLIN, 0};
-  return ::poll(&p, 1, timeoutMs);
-}
-void CloseSocket(FaultServer::Socket fd) { ::close(fd); }
-FaultServer::Socket NewSocket() { return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0); }
-FaultServer::Socket Accept(FaultServer::Socket listener) { return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC); }
-bool Interrupted() { return errno == EINTR; }
-constexpr FaultServer::Socket kNoSocket = -1;
-void StartSockets() {}
-#endif
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -84,77 +31,6 @@ const char* Reason(int status) {
     default: return "Status";
   }
 }
-
-// One connection's socket with the stop flag in view: every wait is bounded
-// and gives up when the server stops or the client goes.
-class Peer {
- public:
-  Peer(FaultServer::Socket fd, const std::atomic<bool>& stopping) : fd_(fd), stopping_(stopping) {}
-
-  // Reads more bytes into buffer_; false when the client closed or the server stops.
-  bool ReadMore() {
-    for (;;) {
-      if (stopping_) return false;
-      const int ready = PollOne(fd_, kPollMs);
-      if (ready < 0 && !Interrupted()) return false;
-      if (ready <= 0) continue;
-      char chunk[8192];
-      const auto n = ::recv(fd_, chunk, sizeof chunk, 0);
-      if (n <= 0) return false;
-      buffer_.append(chunk, static_cast<std::size_t>(n));
-      return true;
-    }
-  }
-
-  // Takes the first n buffered bytes, reading until there are enough.
-  std::optional<std::string> Take(std::size_t n) {
-    while (buffer_.size() < n)
-      if (!ReadMore()) return std::nullopt;
-    std::string taken = buffer_.substr(0, n);
-    buffer_.erase(0, n);
-    return taken;
-  }
-
-  // Takes everything up to and including the blank line that ends a head.
-  std::optional<std::string> TakeHead() {
-    std::size_t end;
-    while ((end = buffer_.find("\r\n\r\n")) == std::string::npos)
-      if (!ReadMore()) return std::nullopt;
-    return Take(end + 4);
-  }
-
-  bool Send(std::string_view bytes) {
-    while (!bytes.empty()) {
-      if (stopping_) return false;
-      const auto n = ::send(fd_, bytes.data(), static_cast<int>(bytes.size()), kSendFlags);
-      if (n < 0) {
-        if (Interrupted()) continue;
-        return false;
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-  }
-
-  // Holds the connection silent until the client goes or the server stops.
-  void Hold() {
-    while (ReadMore()) buffer_.clear();
-  }
-
-  bool Sleep(std::chrono::milliseconds delay) {
-    const auto until = std::chrono::steady_clock::now() + delay;
-    while (std::chrono::steady_clock::now() < until) {
-      if (stopping_) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long>(kPollMs, delay.count())));
-    }
-    return true;
-  }
-
- private:
-  FaultServer::Socket fd_;
-  const std::atomic<bool>& stopping_;
-  std::string buffer_;
-};
 
 std::string ResponseHead(const FaultReply& reply, bool close) {
   std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) + "\r\n";
@@ -261,20 +137,7 @@ std::string RecordedRequest::Header(std::string_view name) const {
 }
 
 FaultServer::FaultServer() {
-  StartSockets();
-  listener_ = NewSocket();
-  if (listener_ == kNoSocket) throw std::runtime_error("fault server: no socket");
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  SocketLength length = sizeof address;
-  if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listener_, 64) != 0 ||
-      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    CloseSocket(listener_);
-    throw std::runtime_error("fault server: cannot listen");
-  }
-  port_ = ntohs(address.sin_port);
+  listener_ = ListenOnLoopback(port_);
   handler_ = [](const RecordedRequest&) { return FaultReply::Status(404, "not scripted"); };
   acceptor_ = std::thread([this] { AcceptLoop(); });
 }
@@ -320,9 +183,9 @@ bool FaultServer::WaitForRequests(std::size_t count, std::chrono::milliseconds t
 
 void FaultServer::AcceptLoop() {
   while (!stopping_) {
-    if (PollOne(listener_, kPollMs) <= 0) continue;
-    const Socket fd = Accept(listener_);
-    if (fd == kNoSocket) continue;
+    const auto accepted = AcceptWaiting(listener_);
+    if (!accepted) continue;
+    const Socket fd = *accepted;
     std::size_t connection;
     {
       std::lock_guard lock(mutex_);

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/test_socket.h"
+
 namespace brv::test {
 
 // What the server does with one request.
@@ -70,12 +72,6 @@ struct RecordedRequest {
 
 class FaultServer {
  public:
-#ifdef _WIN32
-  using Socket = std::uintptr_t;  // a Winsock SOCKET
-#else
-  using Socket = int;
-#endif
-
   // Listens on 127.0.0.1 on a free port and starts serving.
   FaultServer();
   // Stops: closes every connection and joins every thread.

@@ -13,6 +13,7 @@
 #include "platform/http_client.h"
 #include "platform/whole_file.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/trusted_tls_peer.h"
 #include "tests/windows/wine_support.h"
 #include "update/download.h"
 
@@ -34,9 +35,9 @@ struct Fetched {
   std::chrono::milliseconds took{0};
 };
 
-Fetched Get(HttpClient& client, const std::string& path, std::chrono::milliseconds inactivity = 5000ms) {
+Fetched Fetch(HttpClient& client, const std::string& url, std::chrono::milliseconds inactivity = 5000ms) {
   HttpRequest request;
-  request.url = test::FaultBase() + path;
+  request.url = url;
   request.inactivity = inactivity;
   Fetched fetched;
   HttpReceiver receiver;
@@ -52,6 +53,10 @@ Fetched Get(HttpClient& client, const std::string& path, std::chrono::millisecon
   fetched.result = client.Perform(request, receiver);
   fetched.took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   return fetched;
+}
+
+Fetched Get(HttpClient& client, const std::string& path, std::chrono::milliseconds inactivity = 5000ms) {
+  return Fetch(client, test::FaultBase() + path, inactivity);
 }
 
 TEST(WinHttp, AnswersStatusesRedirectsAndCutBodies) {
@@ -154,10 +159,7 @@ TEST(WinHttp, AServiceRequestPostsItsFormAndFailsOnAnError) {
 }
 
 // An https peer whose certificate a private authority signed: the system
-// does not trust that authority, so the request fails. (The other half, the
-// same peer once the authority is in the user's root store, cannot be shown
-// under Wine: its certificate checks take their roots from the host's store
-// alone.)
+// does not trust that authority, so the request fails.
 TEST(WinHttp, HttpsRefusesAPeerOfAnAuthorityTheSystemDoesNotTrust) {
   const char* base = std::getenv("BRV_TLS_BASE");
   ASSERT_NE(base, nullptr);
@@ -170,6 +172,32 @@ TEST(WinHttp, HttpsRefusesAPeerOfAnAuthorityTheSystemDoesNotTrust) {
   EXPECT_EQ(result.outcome, HttpOutcome::kFailed);
   EXPECT_EQ(result.status, 0);  // no answer was read
   EXPECT_LT(std::chrono::steady_clock::now() - start, 4000ms);  // refused, not timed out
+}
+
+// A server that speaks TLS 1.2 alone is served; one that stops at TLS 1.1 is
+// refused, since the launcher asks for TLS 1.2 and 1.3 alone. Both show
+// certificates of an authority that the user's root store holds
+// (TrustedTlsPeer).
+TEST(WinHttp, HttpsSpeaksTls12AndNothingOlder) {
+  const test::TrustedTlsPeer trusted;
+  struct Case {
+    const char* server;
+    HttpOutcome outcome;
+    long status;
+  };
+  const Case cases[] = {
+      {"BRV_TLS12_BASE", HttpOutcome::kComplete, 200},
+      {"BRV_TLS11_BASE", HttpOutcome::kFailed, 0},
+  };
+  for (const Case& c : cases) {
+    const char* base = std::getenv(c.server);
+    ASSERT_NE(base, nullptr) << c.server;
+    HttpClient client;
+    const Fetched fetched = Fetch(client, std::string(base) + "/page");
+    EXPECT_EQ(fetched.result.outcome, c.outcome) << c.server;
+    EXPECT_EQ(fetched.result.status, c.status) << c.server;
+    EXPECT_EQ(fetched.body, c.outcome == HttpOutcome::kComplete ? "served by TLS\n" : "") << c.server;
+  }
 }
 
 }  // namespace

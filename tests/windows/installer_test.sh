@@ -78,6 +78,32 @@ data=$profile/AppData/Roaming/.brindlevale
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Brindlevale'
 registered_version() { "$wine" reg query "$key" /v DisplayVersion 2> /dev/null | tr -d '\r' | awk '/DisplayVersion/ {print $3}'; }
 
+step "the installer's and the uninstaller's pages, as a player walks them"
+source "$repo/tests/support/pictures.sh"
+7zz x -so "$work/old/brindlevale-setup.exe" '$PLUGINSDIR/modern-wizard.bmp' > "$work/side-picture.bmp" 2> /dev/null ||
+  fail "the installer holds no side picture"
+same_picture "$work/side-picture.bmp" "$repo/assets/installer/brindlevale-wizard.bmp" ||
+  fail "the installer's side picture is not the project's (assets/installer/brindlevale-wizard.bmp)"
+wizard_pages="$(dirname "$find_window")/wizard-pages.exe"
+# What differs between machines: the user's name, the sizes.
+page_texts() {
+  sed -e 's|C:\\users\\[^\\]*\\|C:\\users\\USER\\|' -e 's/^\(Доступно на диске:\|Требуется на диске:\) .*/\1 …/' "$1"
+}
+walk() {
+  "$wine" "$@" > /dev/null 2>&1 &
+  "$wine" "$wizard_pages" 120 > "$work/pages.txt" || fail "nobody could walk the wizard of $*"
+  timeout 60 "$wineserver" -w || fail "$* did not end"
+  page_texts "$work/pages.txt"
+}
+walk "$work/old/brindlevale-setup.exe" > "$work/installer-pages.txt"
+diff "$repo/tests/windows/installer_pages.txt" "$work/installer-pages.txt" ||
+  fail "the installer's pages show other texts than installer_pages.txt"
+[ -f "$installed/brindlevale.exe" ] || fail "walking the installer's pages installed nothing"
+walk "$installed/uninstall.exe" > "$work/uninstaller-pages.txt"
+diff "$repo/tests/windows/uninstaller_pages.txt" "$work/uninstaller-pages.txt" ||
+  fail "the uninstaller's pages show other texts than uninstaller_pages.txt"
+[ ! -e "$installed" ] || fail "walking the uninstaller's pages left $installed"
+
 step "the first installation, silent"
 "$wine" "$work/old/brindlevale-setup.exe" /S || fail "the installer failed"
 cmp -s "$installed/brindlevale.exe" "$work/old/brindlevale.exe" || fail "the program is not in $installed"

@@ -1,4 +1,5 @@
-// brindlevale-skingen: paints the launcher's skin, cursors and icon.
+// brindlevale-skingen: paints the launcher's skin, cursors and icon, and the
+// Windows installer's side picture.
 //
 //   brindlevale-skingen --deployment deploy/default.deployment --assets assets
 //                       [--preview docs/skin-preview.png] [--fonts DIR]
@@ -15,6 +16,7 @@
 #include "tools/skingen/frames.h"
 #include "tools/skingen/headers.h"
 #include "tools/skingen/icons.h"
+#include "tools/skingen/installer_picture.h"
 #include "tools/skingen/layout.h"
 #include "tools/skingen/output.h"
 #include "tools/skingen/paint.h"
@@ -215,6 +217,11 @@ QImage WriteAppIcons(SkinWriter& writer, const Project& project) {
   return large;
 }
 
+void WriteInstallerPicture(SkinWriter& writer, const Project& project) {
+  writer.BitmapFile("installer/brindlevale-wizard.bmp", PaintInstallerPicture(project.name),
+                    "the Windows installer's welcome and finish pages, on their left");
+}
+
 // skin/painted-for.txt: the deployment values the pictures show, in the
 // deployment file's form. The build refuses a deployment with other values.
 void WritePaintedFor(SkinWriter& writer, const Project& project) {
@@ -259,6 +266,7 @@ int Run(const Options& options) {
   WriteBitmaps(writer, pictures, panels);
   const std::vector<CursorPicture> cursors = WriteCursors(writer);
   const QImage icon = WriteAppIcons(writer, project);
+  WriteInstallerPicture(writer, project);
   WritePaintedFor(writer, project);
   writer.WriteCatalogue(QString::fromUtf8(kCatalogueIntroduction));
   if (!options.preview.isEmpty()) {

@@ -191,8 +191,11 @@ QImage SkinWriter::Jpeg(const QString& name, const QImage& picture, const QStrin
 }
 
 void SkinWriter::Bitmap(const QString& name, const QImage& picture, const QString& where) {
-  if (HasKeyColour(picture)) throw std::runtime_error("pure red in " + name.toStdString());
-  const QString file = QStringLiteral("skin/%1.bmp").arg(name);
+  BitmapFile(QStringLiteral("skin/%1.bmp").arg(name), picture, where);
+}
+
+void SkinWriter::BitmapFile(const QString& relativePath, const QImage& picture, const QString& where) {
+  if (HasKeyColour(picture)) throw std::runtime_error("pure red in " + relativePath.toStdString());
   QByteArray bytes;
   {
     QBuffer buffer(&bytes);
@@ -202,10 +205,10 @@ void SkinWriter::Bitmap(const QString& name, const QImage& picture, const QStrin
   // The window's image lists take 24-bit bitmaps: the bit count lies at
   // offset 28 of the file.
   if (bytes.size() < 30 || static_cast<unsigned char>(bytes[28]) != 24 || bytes[29] != 0) {
-    throw std::runtime_error("not a 24-bit bitmap: " + name.toStdString());
+    throw std::runtime_error("not a 24-bit bitmap: " + relativePath.toStdString());
   }
-  WriteFile(PathOf(file), bytes);
-  entries_.push_back({file, SizeText(picture), where});
+  WriteFile(PathOf(relativePath), bytes);
+  entries_.push_back({relativePath, SizeText(picture), where});
 }
 
 void SkinWriter::Png(const QString& relativePath, const QImage& picture, const QString& where) {

@@ -21,6 +21,8 @@ class SkinWriter {
   QImage Jpeg(const QString& name, const QImage& picture, const QString& where);
   // skin/<name>.bmp, 24 bits a pixel, with no pure red pixel.
   void Bitmap(const QString& name, const QImage& picture, const QString& where);
+  // <relativePath>, a bitmap as Bitmap writes it.
+  void BitmapFile(const QString& relativePath, const QImage& picture, const QString& where);
   // <relativePath>, a PNG with alpha.
   void Png(const QString& relativePath, const QImage& picture, const QString& where);
   // <relativePath>, a text file.

@@ -6,30 +6,18 @@
 
 #include <optional>
 
+#include "platform/windows/internet_handle.h"
+#include "platform/windows/session_proxy.h"
 #include "platform/windows/wide_text.h"
 
 namespace brv::platform {
 namespace {
 
-// Closes a WinHTTP handle when it goes away.
-class InternetHandle {
- public:
-  InternetHandle() = default;
-  explicit InternetHandle(HINTERNET handle) : handle_(handle) {}
-  InternetHandle(const InternetHandle&) = delete;
-  InternetHandle& operator=(const InternetHandle&) = delete;
-  ~InternetHandle() { reset(); }
-  HINTERNET get() const { return handle_; }
-  void reset(HINTERNET handle = nullptr) {
-    if (handle_ != nullptr) WinHttpCloseHandle(handle_);
-    handle_ = handle;
-  }
-
- private:
-  HINTERNET handle_ = nullptr;
-};
+using windows::InternetHandle;
+using windows::SessionProxy;
 
 struct Target {
+  std::wstring url;
   bool secure = false;
   std::wstring host;
   INTERNET_PORT port = 0;
@@ -44,6 +32,7 @@ std::optional<Target> TargetOf(const std::string& url) {
   if (!WinHttpCrackUrl(wide.c_str(), static_cast<DWORD>(wide.size()), 0, &parts)) return std::nullopt;
   if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return std::nullopt;
   Target target;
+  target.url = wide;
   target.secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
   target.host.assign(parts.lpszHostName, parts.dwHostNameLength);
   target.port = parts.nPort;
@@ -102,28 +91,55 @@ std::wstring HeaderLines(const HttpRequest& request) {
   return lines;
 }
 
+// TLS 1.2 and 1.3, asked for by name: unasked, the WinHTTP of Windows 7
+// offers TLS 1.0 alone, which a service that wants 1.2 refuses. A system that
+// knows no TLS 1.3 refuses the pair; it gets 1.2 alone.
+void AskForTls12And13(HINTERNET session) {
+  DWORD protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3;
+  if (WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols)) return;
+  protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
+  WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols);
+}
+
+// A session that reaches its servers the given way, with no agent name of
+// its own (a request names one itself when it has one); null when none opens.
+HINTERNET OpenSession(const SessionProxy& proxy) {
+  const bool named = proxy.access == WINHTTP_ACCESS_TYPE_NAMED_PROXY;
+  HINTERNET session = WinHttpOpen(nullptr, proxy.access, named ? proxy.proxy.c_str() : WINHTTP_NO_PROXY_NAME,
+                                  named && !proxy.bypass.empty() ? proxy.bypass.c_str() : WINHTTP_NO_PROXY_BYPASS, 0);
+  if (session != nullptr) AskForTls12And13(session);
+  return session;
+}
+
 }  // namespace
 
 struct HttpClient::Impl {
   // One session keeps its connections between requests (the system's pool).
+  // A session has one way of reaching servers, so another target that needs
+  // another way (a loopback host among others) gets a session of its own.
   InternetHandle session;
+  SessionProxy sessionProxy;
   InternetHandle connection;
   std::wstring connectedHost;
   INTERNET_PORT connectedPort = 0;
 
   HINTERNET Connect(const Target& target) {
-    if (session.get() == nullptr) {
-      // No proxy, and no agent name of the session's own: a request names one
-      // itself when it has one.
-      session.reset(WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
-                                WINHTTP_NO_PROXY_BYPASS, 0));
+    if (connection.get() != nullptr && connectedHost == target.host && connectedPort == target.port)
+      return connection.get();
+    connection.reset();
+    SessionProxy proxy = windows::ProxyFor(target.url, target.host);
+    if (session.get() == nullptr || proxy != sessionProxy) {
+      session.reset(OpenSession(proxy));
+      if (session.get() == nullptr && proxy.access == WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY) {
+        proxy = windows::UserSettingsProxy(target.url);  // a system that has no automatic proxy after all
+        session.reset(OpenSession(proxy));
+      }
+      sessionProxy = proxy;
       if (session.get() == nullptr) return nullptr;
     }
-    if (connection.get() == nullptr || connectedHost != target.host || connectedPort != target.port) {
-      connection.reset(WinHttpConnect(session.get(), target.host.c_str(), target.port, 0));
-      connectedHost = target.host;
-      connectedPort = target.port;
-    }
+    connection.reset(WinHttpConnect(session.get(), target.host.c_str(), target.port, 0));
+    connectedHost = target.host;
+    connectedPort = target.port;
     return connection.get();
   }
 };
