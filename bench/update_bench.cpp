@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   if (mode == "pass" && argc == 5) {
     DeploymentFile file = DeploymentFile::Load(argv[2]);
     file.ReplaceInValues(test::kDefaultServiceBase, argv[3]);
-    const Deployment deployment = Encipher(file);
+    const Deployment deployment = Encipher(file, test::kTestedSystem);
     CountingHost host;
     Silent messages;
     update::DownloadClient download;

@@ -143,7 +143,7 @@ void ParseListen(const std::string& text, ServiceOptions& options) {
 int Serve(const Arguments& args) {
   ServiceOptions options;
   const auto deployment = args.Option("--deployment");
-  options.deployment = deployment ? Encipher(DeploymentFile::Load(*deployment)) : BuiltinDeployment();
+  options.deployment = deployment ? EncipherForPeers(DeploymentFile::Load(*deployment)) : BuiltinDeployment();
   options.data = *args.Option("--data");
   if (const auto launcher = args.Option("--launcher")) options.launcherProgram = *launcher;
   if (const auto listen = args.Option("--listen")) ParseListen(*listen, options);

@@ -1,7 +1,8 @@
 // Build step: reads a deployment file and writes the C++ source of the
-// program's enciphered deployment constants.
+// program's enciphered deployment constants, for a launcher of one system
+// (its game command's pieces are that system's, which the file must hold).
 //
-//   brindlevale-deploygen DEPLOYMENT-FILE OUTPUT.cpp [--painted-for STAMP]
+//   brindlevale-deploygen DEPLOYMENT-FILE OUTPUT.cpp --system linux|windows [--painted-for STAMP]
 //
 // With --painted-for, the skin's stamp (assets/skin/painted-for.txt) must
 // name the deployment's own values: a launcher is never built with pictures
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "codec/deployment.h"
@@ -36,17 +38,25 @@ std::string CppLiteral(const std::string& value) {
   return out.str();
 }
 
+std::optional<brv::LauncherSystem> SystemNamed(std::string_view name) {
+  if (name == "linux") return brv::LauncherSystem::Linux;
+  if (name == "windows") return brv::LauncherSystem::Windows;
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool stamped = argc == 5 && std::string_view(argv[3]) == "--painted-for";
-  if (argc != 3 && !stamped) {
-    std::cerr << "usage: brindlevale-deploygen DEPLOYMENT-FILE OUTPUT.cpp [--painted-for STAMP]\n";
+  const bool stamped = argc == 7 && std::string_view(argv[5]) == "--painted-for";
+  const std::optional<brv::LauncherSystem> system =
+      (argc == 5 || stamped) && std::string_view(argv[3]) == "--system" ? SystemNamed(argv[4]) : std::nullopt;
+  if (!system) {
+    std::cerr << "usage: brindlevale-deploygen DEPLOYMENT-FILE OUTPUT.cpp --system linux|windows [--painted-for STAMP]\n";
     return 2;
   }
   try {
-    if (stamped) brv::tool::CheckSkinPaintedFor(argv[1], argv[4]);
-    const auto values = brv::deployment_detail::EncipheredValuesOf(brv::DeploymentFile::Load(argv[1]));
+    if (stamped) brv::tool::CheckSkinPaintedFor(argv[1], argv[6]);
+    const auto values = brv::deployment_detail::EncipheredValuesOf(brv::DeploymentFile::Load(argv[1]), *system);
     std::ostringstream src;
     src << "// Generated from the deployment file by brindlevale-deploygen. Do not edit.\n"
         << "#include \"codec/deployment.h\"\n\nnamespace brv {\n\n"

@@ -39,13 +39,13 @@ WithDeployment SplitDeployment(const Args& args) {
 // The plain manifest key: from the deployment file given, else the one the
 // launcher was built with.
 std::string ManifestKey(const std::optional<std::string>& deploymentFile) {
-  const Deployment deployment = deploymentFile ? Encipher(DeploymentFile::Load(*deploymentFile)) : BuiltinDeployment();
+  const Deployment deployment = deploymentFile ? EncipherForPeers(DeploymentFile::Load(*deploymentFile)) : BuiltinDeployment();
   return codec::DecodeText(deployment.manifestKey);
 }
 
 // The plain download address: from the deployment file given, else the built-in one.
 std::string DownloadAddress(const std::optional<std::string>& deploymentFile) {
-  const Deployment deployment = deploymentFile ? Encipher(DeploymentFile::Load(*deploymentFile)) : BuiltinDeployment();
+  const Deployment deployment = deploymentFile ? EncipherForPeers(DeploymentFile::Load(*deploymentFile)) : BuiltinDeployment();
   std::string address = codec::DecodeText(deployment.downloadLink);
   if (address.empty() || address.back() != '/') address += '/';
   return address;

@@ -1,6 +1,9 @@
 #include "codec/deployment.h"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <set>
 
 #include "codec/deployment_file.h"
@@ -45,9 +48,6 @@ std::vector<Field> Schema() {
       if (list.size() <= i) list.resize(i + 1);
       return list[i];
     };
-  };
-  auto piece = [](std::string CommandPieces::*member) {
-    return [member](Deployment& d, std::size_t) -> std::string& { return d.command.*member; };
   };
   const auto E = Kind::Enciphered;
   const auto N = Alphabet::None;
@@ -99,30 +99,54 @@ std::vector<Field> Schema() {
       {"update.asset_folder", 3, E, N,
        [](Deployment& d, std::size_t i) -> std::string& { return d.assetFolders[i]; }},
       {"update.runtime.folder", 11, E, N, vec(&D::runtimeFolders)},
-      {"command.H2", 0, E, N, piece(&CommandPieces::H2)},
-      {"command.C4", 0, E, N, piece(&CommandPieces::C4)},
-      {"command.H6", 0, E, N, piece(&CommandPieces::H6)},
-      {"command.H8", 0, E, N, piece(&CommandPieces::H8)},
-      {"command.H10", 0, E, N, piece(&CommandPieces::H10)},
-      {"command.H12", 0, E, N, piece(&CommandPieces::H12)},
-      {"command.H14", 0, E, N, piece(&CommandPieces::H14)},
-      {"command.H15", 0, E, N, piece(&CommandPieces::H15)},
-      {"command.H17", 0, E, N, piece(&CommandPieces::H17)},
-      {"command.H18", 0, E, N, piece(&CommandPieces::H18)},
-      {"command.H23", 0, E, N, piece(&CommandPieces::H23)},
-      {"command.M2", 0, E, N, piece(&CommandPieces::M2)},
-      {"command.T2", 0, E, N, piece(&CommandPieces::T2)},
-      {"command.M6", 0, E, N, piece(&CommandPieces::M6)},
-      {"command.M8", 0, E, N, piece(&CommandPieces::M8)},
-      {"command.M10", 0, E, N, piece(&CommandPieces::M10)},
-      {"command.M12", 0, E, N, piece(&CommandPieces::M12)},
-      {"command.M14", 0, E, N, piece(&CommandPieces::M14)},
-      {"command.M16", 0, E, N, piece(&CommandPieces::M16)},
-      {"command.M18", 0, E, N, piece(&CommandPieces::M18)},
-      {"command.M21", 0, E, N, piece(&CommandPieces::M21)},
-      {"command.M24", 0, E, N, piece(&CommandPieces::M24)},
-      {"command.M26", 0, E, N, piece(&CommandPieces::M26)},
   };
+}
+
+// The game command's pieces, each kept once per system ("command.linux.H2").
+struct Piece {
+  const char* name;
+  std::string CommandPieces::*member;
+};
+
+constexpr Piece kPieces[] = {
+    {"H2", &CommandPieces::H2},   {"C4", &CommandPieces::C4},   {"H6", &CommandPieces::H6},
+    {"H8", &CommandPieces::H8},   {"H10", &CommandPieces::H10}, {"H12", &CommandPieces::H12},
+    {"H14", &CommandPieces::H14}, {"H15", &CommandPieces::H15}, {"H17", &CommandPieces::H17},
+    {"H18", &CommandPieces::H18}, {"H23", &CommandPieces::H23}, {"M2", &CommandPieces::M2},
+    {"T2", &CommandPieces::T2},   {"M6", &CommandPieces::M6},   {"M8", &CommandPieces::M8},
+    {"M10", &CommandPieces::M10}, {"M12", &CommandPieces::M12}, {"M14", &CommandPieces::M14},
+    {"M16", &CommandPieces::M16}, {"M18", &CommandPieces::M18}, {"M21", &CommandPieces::M21},
+    {"M24", &CommandPieces::M24}, {"M26", &CommandPieces::M26},
+};
+
+constexpr LauncherSystem kSystems[] = {LauncherSystem::Linux, LauncherSystem::Windows};
+
+const char* SystemName(LauncherSystem system) { return system == LauncherSystem::Windows ? "Windows" : "Linux"; }
+
+bool HoldsAPiece(const DeploymentFile& file, LauncherSystem system) {
+  return std::any_of(std::begin(kPieces), std::end(kPieces),
+                     [&](const Piece& piece) { return file.Has(CommandPieceKey(system, piece.name)); });
+}
+
+// The keys of system's pieces that the file lacks, between commas.
+std::string MissingPieces(const DeploymentFile& file, LauncherSystem system) {
+  std::string missing;
+  for (const Piece& piece : kPieces)
+    if (const std::string key = CommandPieceKey(system, piece.name); !file.Has(key))
+      missing += (missing.empty() ? "" : ", ") + key;
+  return missing;
+}
+
+// Each system's pieces are all there or none, and the launcher's system's
+// are there; the bin folders' names in them are ones the structure check keeps.
+void CheckCommandPieces(const DeploymentFile& file, std::optional<LauncherSystem> launcher) {
+  for (const LauncherSystem system : kSystems) {
+    if (system != launcher && !HoldsAPiece(file, system)) continue;  // it builds no launcher for that system
+    if (const std::string missing = MissingPieces(file, system); !missing.empty())
+      throw DeploymentError(std::string("the deployment lacks the game command's ") + SystemName(system) +
+                            " pieces: " + missing);
+    CheckNamesTheStructureCheckKeeps(file, system);
+  }
 }
 
 // A character that the form encoding of a service request leaves as it is and
@@ -151,8 +175,9 @@ std::string KeyFor(const std::string& name, std::size_t index, const std::string
   return codec::Md5Hex(codec::Md5OfText(name + '#' + std::to_string(index) + '#' + value));
 }
 
-// The enciphered values in schema order (lists element by element).
-std::vector<std::string> EncipheredValues(const DeploymentFile& file) {
+// The enciphered values in schema order (lists element by element), then the
+// launcher's command pieces (none for the peers).
+std::vector<std::string> EncipheredValues(const DeploymentFile& file, std::optional<LauncherSystem> launcher) {
   std::set<std::string> known;
   std::vector<std::string> out;
   const std::string word = file.Value("service.version_word");
@@ -182,9 +207,17 @@ std::vector<std::string> EncipheredValues(const DeploymentFile& file) {
       }
     }
   }
+  for (const LauncherSystem system : kSystems)
+    for (const Piece& piece : kPieces) known.insert(CommandPieceKey(system, piece.name));
   for (const std::string& key : file.Keys())
     if (!known.count(key)) throw DeploymentError("unknown deployment key: " + key);
-  CheckNamesTheStructureCheckKeeps(file);
+  CheckCommandPieces(file, launcher);
+  if (!launcher) return out;
+  for (const Piece& piece : kPieces) {
+    const std::string key = CommandPieceKey(*launcher, piece.name);
+    const std::string& value = file.Value(key);
+    out.push_back(codec::EncodeWithKey(value, KeyFor(key, 0, value)));
+  }
   return out;
 }
 
@@ -193,15 +226,27 @@ Deployment Assemble(const std::vector<std::string>& values) {
   std::size_t next = 0;
   for (const Field& field : Schema())
     for (std::size_t i = 0; i < std::max<std::size_t>(field.count, 1); ++i) field.at(d, i) = values.at(next++);
+  if (next == values.size()) return d;  // a peers' set
+  for (const Piece& piece : kPieces) d.command.*piece.member = values.at(next++);
   return d;
 }
 
 }  // namespace
 
-Deployment Encipher(const DeploymentFile& file) { return Assemble(EncipheredValues(file)); }
+std::string CommandPieceKey(LauncherSystem system, const std::string& piece) {
+  return std::string(system == LauncherSystem::Windows ? "command.windows." : "command.linux.") + piece;
+}
+
+Deployment Encipher(const DeploymentFile& file, LauncherSystem launcher) {
+  return Assemble(EncipheredValues(file, launcher));
+}
+
+Deployment EncipherForPeers(const DeploymentFile& file) { return Assemble(EncipheredValues(file, std::nullopt)); }
 
 namespace deployment_detail {
-std::vector<std::string> EncipheredValuesOf(const DeploymentFile& file) { return EncipheredValues(file); }
+std::vector<std::string> EncipheredValuesOf(const DeploymentFile& file, LauncherSystem launcher) {
+  return EncipheredValues(file, launcher);
+}
 Deployment AssembleFrom(const std::vector<std::string>& values) { return Assemble(values); }
 }  // namespace deployment_detail
 

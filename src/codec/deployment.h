@@ -15,6 +15,17 @@ namespace brv {
 
 class DeploymentFile;
 
+// The system a launcher is built for. The deployment carries the game
+// command's pieces of each system it builds a launcher for
+// ("command.linux.H2", "command.windows.H2"...): Java on Windows splits its
+// class path at ";" and names folders with "\", Java on Linux at ":" and
+// with "/".
+enum class LauncherSystem { Linux, Windows };
+
+// The deployment key of one command piece of system ("H2", "M26"...).
+std::string CommandPieceKey(LauncherSystem system, const std::string& piece);
+
+// The game command's pieces of one system.
 struct CommandPieces {
   // The 1.5.2 clients (rudida, rudida2019).
   std::string H2, C4, H6, H8, H10, H12, H14, H15, H17, H18, H23;
@@ -63,20 +74,27 @@ struct Deployment {
   std::array<std::string, 3> assetFolders;          // A, B, C of the resources folder
   std::vector<std::string> runtimeFolders;          // 11, in the runtime folder
 
-  CommandPieces command;
+  CommandPieces command;  // the launcher's own system's; empty in a peers' set
 };
 
-// Checks the file against the schema (every key, list counts, alphabet rules)
-// and enciphers every value. Throws DeploymentError.
-Deployment Encipher(const DeploymentFile& file);
+// Checks the file against the schema (every key, list counts, alphabet rules,
+// each system's command pieces either all there or none) and enciphers every
+// value; the command pieces are those of launcher, which the file must hold.
+// Throws DeploymentError, naming the missing pieces' keys.
+Deployment Encipher(const DeploymentFile& file, LauncherSystem launcher);
+
+// The same checks for the launcher's peers (the reference service, the
+// tool), which start no game: a file that holds the pieces of one system
+// only serves them too, and the set's command stays empty.
+Deployment EncipherForPeers(const DeploymentFile& file);
 
 // The set the program was built with.
 const Deployment& BuiltinDeployment();
 
 namespace deployment_detail {
-// For the build's generator: the enciphered values in a fixed order, and the
-// set made back from them.
-std::vector<std::string> EncipheredValuesOf(const DeploymentFile& file);
+// For the build's generator: the enciphered values of a launcher's set in a
+// fixed order, and the set made back from them.
+std::vector<std::string> EncipheredValuesOf(const DeploymentFile& file, LauncherSystem launcher);
 Deployment AssembleFrom(const std::vector<std::string>& values);
 }  // namespace deployment_detail
 

@@ -15,14 +15,15 @@ const std::vector<std::string> kForge = {"doduv", "doreda"};          // the 1.7
 const std::vector<std::string> kEveryClient = {"rudida", "rudida2019", "doduv", "doreda"};
 
 struct KeptName {
-  const char* key;
+  std::string key;
   const std::vector<std::string>* clients;  // whose bin folder holds the name
 };
 
 // The entry a value names in the bin folder: its first level, up to the
-// class path's ":", a blank that starts the next option, or a folder separator.
+// class path's ":" (Linux) or ";" (Windows), a blank that starts the next
+// option, or a folder separator.
 std::string EntryNamed(const std::string& value) {
-  return value.substr(0, value.find_first_of(": /\\"));
+  return value.substr(0, value.find_first_of(":; /\\"));
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -33,13 +34,14 @@ std::string Joined(const std::vector<std::string>& names) {
 
 }  // namespace
 
-void CheckNamesTheStructureCheckKeeps(const DeploymentFile& file) {
+void CheckNamesTheStructureCheckKeeps(const DeploymentFile& file, LauncherSystem system) {
+  const auto piece = [system](const char* name) { return CommandPieceKey(system, name); };
   const KeptName kNames[] = {
       {"update.bin_subfolder", &kEveryClient},
-      {"command.H8", &kClassic},  {"command.H10", &kClassic}, {"command.H12", &kClassic},
-      {"command.H14", &kClassic}, {"command.H17", &kClassic},
-      {"command.M8", &kForge},    {"command.M10", &kForge},   {"command.M12", &kForge},
-      {"command.M14", &kForge},   {"command.M16", &kForge},
+      {piece("H8"), &kClassic},  {piece("H10"), &kClassic}, {piece("H12"), &kClassic},
+      {piece("H14"), &kClassic}, {piece("H17"), &kClassic},
+      {piece("M8"), &kForge},    {piece("M10"), &kForge},   {piece("M12"), &kForge},
+      {piece("M14"), &kForge},   {piece("M16"), &kForge},
   };
   for (const KeptName& kept : kNames) {
     const std::string& value = file.Value(kept.key);
@@ -47,7 +49,7 @@ void CheckNamesTheStructureCheckKeeps(const DeploymentFile& file) {
     for (const std::string& client : *kept.clients) {
       const std::vector<std::string>& allowed = storage::AllowedNames(client);
       if (std::find(allowed.begin(), allowed.end(), entry) != allowed.end()) continue;
-      throw DeploymentError(std::string(kept.key) + " = \"" + value + "\": the client structure check does not keep \"" +
+      throw DeploymentError(kept.key + " = \"" + value + "\": the client structure check does not keep \"" +
                             entry + "\" in " + client + "'s bin folder; it must be one of " + client +
                             "'s allowed names: " + Joined(allowed));
     }

@@ -4,13 +4,15 @@
 // The structure check before each game start deletes every entry of those
 // folders that is not on the client's allowed names, so a deployment naming
 // another would fetch its files and then never start a game.
+#include "codec/deployment.h"
+
 namespace brv {
 
 class DeploymentFile;
 
 // Throws DeploymentError naming the key, its value, the client and that
-// client's allowed names when one of these names is not on the list of a
-// client whose bin folder holds it.
-void CheckNamesTheStructureCheckKeeps(const DeploymentFile& file);
+// client's allowed names when one of these names, in the command pieces of
+// system, is not on the list of a client whose bin folder holds it.
+void CheckNamesTheStructureCheckKeeps(const DeploymentFile& file, LauncherSystem system);
 
 }  // namespace brv

@@ -23,4 +23,6 @@ bool MakeFolder(const std::string& path) { return mkdir(path.c_str(), 0755) == 0
 
 bool IsPathSeparator(char c) { return c == '/'; }
 
+char PathSeparator() { return '/'; }
+
 }  // namespace brv::platform

@@ -25,4 +25,8 @@ bool MakeFolder(const std::string& path);
 // "\\" and "/" on Windows.
 bool IsPathSeparator(char c);
 
+// The separator the system itself writes between the names of a path, and
+// so the one in every path the launcher builds: "/" on Linux, "\\" on Windows.
+char PathSeparator();
+
 }  // namespace brv::platform

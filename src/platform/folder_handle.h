@@ -94,6 +94,10 @@ FolderHandle OpenFolderBeneath(const std::string& root, const std::string& path)
 std::string FolderOfPath(const std::string& path);
 std::string NameOfPath(const std::string& path);
 
+// The folder that holds path as a folder text, with the system's separator
+// at its end ("a/b/" of "a/b/c" on Linux, "a\b\" of "a\b\c" on Windows).
+std::string ParentFolderOf(const std::string& path);
+
 // A file that is being written in a folder, and gets its name only when it is
 // complete. Until then it is unnamed where the file system allows, or carries
 // a short temporary name of the launcher's own (see IsTemporaryName); it is

@@ -72,6 +72,11 @@ std::string NameOfPath(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string ParentFolderOf(const std::string& path) {
+  const std::string folder = FolderOfPath(path);
+  return IsPathSeparator(folder.back()) ? folder : folder + PathSeparator();
+}
+
 bool IsTemporaryName(std::string_view name) {
   if (name.starts_with(kTemporaryPrefix)) return IsSuffix(name.substr(kTemporaryPrefix.size()));
   const std::size_t markerLength = kOldPartMarker.size() + kTemporarySuffixLength;

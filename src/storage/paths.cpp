@@ -13,6 +13,9 @@ std::string TrimControls(const std::string& text) {
   return text.substr(first, last - first);
 }
 
+// name as a folder text: with the system's separator at its end.
+std::string Folder(const std::string& name) { return name + platform::PathSeparator(); }
+
 bool MakeFolder(Host& host, const std::string& path) {
   if (platform::MakeFolder(path)) return true;
   host.ShowMessage("Невозможно создать папку: \r" + path);
@@ -30,11 +33,11 @@ std::string AppDataFolder() {
   }
   std::string folder = TrimControls(home);
   if (folder.empty()) throw AppDataError("Системная функция GetSpecialFolder вернула пустую строку.");
-  if (!platform::IsPathSeparator(folder.back())) folder += '/';
+  if (!platform::IsPathSeparator(folder.back())) folder += platform::PathSeparator();
   return folder;
 }
 
-std::string ClientRoot() { return AppDataFolder() + ".brindlevale/"; }
+std::string ClientRoot() { return AppDataFolder() + Folder(".brindlevale"); }
 
 platform::FolderHandle OpenDataFolder(const std::string& path) { return platform::OpenFolderBeneath(ClientRoot(), path); }
 
@@ -42,13 +45,13 @@ void ReplaceDataFile(const std::string& path, std::string_view bytes, std::uint3
   platform::ReplaceFileAtomically(OpenDataFolder(platform::FolderOfPath(path)), platform::NameOfPath(path), bytes, mode,
                                   rule);
 }
-std::string ClientFolder(const std::string& client) { return ClientRoot() + client + "/"; }
-std::string ClientBinFolder(const std::string& client) { return ClientFolder(client) + "bin/"; }
-std::string ClientModsFolder(const std::string& client) { return ClientFolder(client) + "mods/"; }
-std::string ClientCoremodsFolder(const std::string& client) { return ClientFolder(client) + "coremods/"; }
-std::string ClientResourcesFolder(const std::string& client) { return ClientFolder(client) + "resources/"; }
-std::string RuntimeFolder() { return ClientRoot() + "runtime/"; }
-std::string CacheFolder() { return ClientRoot() + "cache/"; }
+std::string ClientFolder(const std::string& client) { return ClientRoot() + Folder(client); }
+std::string ClientBinFolder(const std::string& client) { return ClientFolder(client) + Folder("bin"); }
+std::string ClientModsFolder(const std::string& client) { return ClientFolder(client) + Folder("mods"); }
+std::string ClientCoremodsFolder(const std::string& client) { return ClientFolder(client) + Folder("coremods"); }
+std::string ClientResourcesFolder(const std::string& client) { return ClientFolder(client) + Folder("resources"); }
+std::string RuntimeFolder() { return ClientRoot() + Folder("runtime"); }
+std::string CacheFolder() { return ClientRoot() + Folder("cache"); }
 std::string SettingsFilePath() { return ClientRoot() + "brindlevale.cfg"; }
 std::string ScreenshotsFolder() { return ClientRoot() + "screenshots"; }
 

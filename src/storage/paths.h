@@ -1,9 +1,13 @@
 #pragma once
-// Every path under the launcher's data folder. The data folder is
-// "~/.brindlevale/" in the user's home folder. Paths are native (UTF-8, "/" as
-// separator); folder paths end in "/" except ScreenshotsFolder. Each builder asks
-// for the home folder anew; nothing is cached. The client name goes into a path
-// unchanged (neither its case nor its value is checked).
+// Every path under the launcher's data folder: ".brindlevale" in the user's
+// home folder on Linux ("~/.brindlevale/"), in the roaming application-data
+// folder on Windows. Paths are native (UTF-8) with the system's own separator
+// ("/" on Linux, "\" on Windows, platform::PathSeparator), so that every path
+// that leaves the launcher (the game's command line, a message, a folder the
+// shell opens) reads as the system writes it; folder paths end in the
+// separator except ScreenshotsFolder. Each builder asks for the folder anew;
+// nothing is cached. The client name goes into a path unchanged (neither its
+// case nor its value is checked).
 #include <stdexcept>
 #include <string>
 
@@ -19,13 +23,16 @@ class AppDataError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The user's home folder: HOME when set, else the password database; trimmed
-// of blanks and control characters, with a trailing "/". Throws AppDataError
+// The folder that holds the data folder (Linux: the user's home folder, HOME
+// when set, else the password database; Windows: the shell's roaming
+// application-data folder); trimmed of blanks and control characters, with
+// the separator at its end. Throws AppDataError
 // ("Системная функция GetSpecialFolder вызвала ошибку." when there is no answer,
 // "... вернула пустую строку." when the answer is empty once trimmed).
 std::string AppDataFolder();
 
 // Every builder below throws AppDataError as AppDataFolder does.
+// "/" below stands for the separator.
 std::string ClientRoot();                                  // AppDataFolder + ".brindlevale/"
 std::string ClientFolder(const std::string& client);       // ClientRoot + client + "/"
 std::string ClientBinFolder(const std::string& client);    // ... + "bin/"

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/file_entries.h"
+#include "platform/file_system.h"
 #include "storage/paths.h"
 
 namespace brv::storage {
@@ -64,7 +65,7 @@ bool IsMissing(const std::system_error& error) {
 }
 
 std::string ParentOf(const std::string& folder) {
-  return platform::FolderOfPath(folder.substr(0, folder.size() - 1)) + "/";
+  return platform::ParentFolderOf(folder.substr(0, folder.size() - 1));
 }
 
 std::string LastLevelOf(const std::string& folder) { return platform::NameOfPath(folder.substr(0, folder.size() - 1)); }
@@ -105,11 +106,13 @@ const std::vector<std::string>& AllowedNames(const std::string& client) {
 }
 
 std::vector<std::string> CheckedFolders(const std::string& client) {
+  const auto modsSubfolder = [&](const char* name) {
+    return ClientModsFolder(client) + name + platform::PathSeparator();
+  };
   if (IsRudida(client)) return {ClientBinFolder(client), ClientModsFolder(client), ClientCoremodsFolder(client)};
-  if (client == "doduv") return {ClientModsFolder(client), ClientModsFolder(client) + "1.7.10/", ClientBinFolder(client)};
+  if (client == "doduv") return {ClientModsFolder(client), modsSubfolder("1.7.10"), ClientBinFolder(client)};
   if (client == "doreda")
-    return {ClientModsFolder(client), ClientModsFolder(client) + "1.7.10/", ClientModsFolder(client) + "ic2/",
-            ClientBinFolder(client)};
+    return {ClientModsFolder(client), modsSubfolder("1.7.10"), modsSubfolder("ic2"), ClientBinFolder(client)};
   return {};
 }
 

@@ -51,7 +51,7 @@ void MakeLevels(const platform::FolderHandle& folder, const std::string& relativ
 // builders) when missing, its parent being there already, and opens it.
 platform::FolderHandle MakeDataFolder(const std::string& path) {
   const std::string withoutSlash = path.substr(0, path.size() - 1);
-  return MakeAndOpen(OpenOrNothing(platform::FolderOfPath(withoutSlash) + "/"), platform::NameOfPath(withoutSlash));
+  return MakeAndOpen(OpenOrNothing(platform::ParentFolderOf(withoutSlash)), platform::NameOfPath(withoutSlash));
 }
 
 void MakeEnciphered(const platform::FolderHandle& folder, const std::string& enciphered) {

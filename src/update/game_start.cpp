@@ -21,7 +21,7 @@ void FetchWhenMissing(GameStartContext& context, const std::string& client, cons
   if (platform::PathExists(local)) return;
   platform::FolderHandle folder;
   try {
-    folder = storage::OpenDataFolder(platform::FolderOfPath(local) + "/");
+    folder = storage::OpenDataFolder(platform::ParentFolderOf(local));
   } catch (const std::system_error&) {
     return;  // a missing folder (or a link on the way): the file stays missing
   }
@@ -33,7 +33,7 @@ void FetchWhenMissing(GameStartContext& context, const std::string& client, cons
 // is started, without following a link that stands on the way.
 void MakeProgramExecutable(const std::string& program) {
   try {
-    storage::OpenDataFolder(platform::FolderOfPath(program) + "/").MakeExecutable(platform::NameOfPath(program));
+    storage::OpenDataFolder(platform::ParentFolderOf(program)).MakeExecutable(platform::NameOfPath(program));
   } catch (const std::system_error&) {
     // Not there, or a link on the way: the start then fails like a missing program.
   }
@@ -63,7 +63,8 @@ bool StartGame(GameStartContext& context, ClientKind kind, const GameValues& val
   try {
     FetchWhenMissing(context, client, "options.txt", "/options.txt");
     FetchWhenMissing(context, client, "optionsof.txt", "/optionsof.txt");
-    if (kind == ClientKind::Doreda) FetchWhenMissing(context, client, "config/IC2.ini", "/config/IC2.ini");
+    if (kind == ClientKind::Doreda)
+      FetchWhenMissing(context, client, std::string("config") + platform::PathSeparator() + "IC2.ini", "/config/IC2.ini");
   } catch (const std::exception&) {
     throw ProgramEnd();  // anything that escapes the fetch step ends the launcher silently
   }

@@ -4,6 +4,7 @@
 
 #include "codec/cp1251.h"
 #include "common/host.h"
+#include "platform/file_system.h"
 #include "platform/whole_file.h"
 #include "storage/paths.h"
 
@@ -69,7 +70,7 @@ std::string LocalPathOf(const std::string& manifestPath) { return LocalPathOf(st
 std::string LocalPathOf(const std::string& root, const std::string& manifestPath) {
   std::string path = codec::Cp1251ToUtf8(manifestPath);
   for (char& c : path)
-    if (c == '\\') c = '/';
+    if (c == '\\') c = platform::PathSeparator();
   return root + path;
 }
 

@@ -30,7 +30,8 @@ std::vector<std::string> LoadManifest(const Deployment& deployment, const std::s
 bool IsRefusedPath(const std::string& manifestPath);
 
 // The native local path of a manifest path: root (ClientRoot when not given)
-// + path, "\" turned into "/" and the Windows-1251 text into UTF-8.
+// + path, "\" turned into the system's separator (it stays on Windows) and the
+// Windows-1251 text into UTF-8.
 std::string LocalPathOf(const std::string& manifestPath);
 std::string LocalPathOf(const std::string& root, const std::string& manifestPath);
 

@@ -105,7 +105,7 @@ bool RunUpdatePass(UpdateContext& context, const UpdaterConstants& updater) {
   PassFolder current;
   const std::string copy = ManifestCopyPath(updater.manifestName);
   if (!Download(context, ManifestAddress(context.deployment, updater.manifestName),
-                current.Get(platform::FolderOfPath(copy) + "/"), platform::NameOfPath(copy), observer)) {
+                current.Get(platform::ParentFolderOf(copy)), platform::NameOfPath(copy), observer)) {
     fail();
     return false;
   }
@@ -127,7 +127,7 @@ bool RunUpdatePass(UpdateContext& context, const UpdaterConstants& updater) {
       continue;
     }
     const std::string local = LocalPathOf(root, path);
-    const platform::FolderHandle* folder = current.Get(platform::FolderOfPath(local) + "/");
+    const platform::FolderHandle* folder = current.Get(platform::ParentFolderOf(local));
     const std::string name = platform::NameOfPath(local);
     const LocalState state = CheckLocal(folder, name, digest);
     if (state == LocalState::Unreadable) {

@@ -1,10 +1,10 @@
 #include "window/window.h"
 
-#include <filesystem>
 #include <stdexcept>
 
 #include "codec/cp1251.h"
 #include "codec/crypt.h"
+#include "platform/file_system.h"
 #include "platform/home_folder.h"
 
 namespace brv::window {
@@ -59,8 +59,7 @@ Point TfrmBrindlevaleLauncher::DropPlaceOf(const OwnerDrawnList& list, const Pan
 
 std::string TfrmBrindlevaleLauncher::UploadStartFolder() const {
   const std::string pictures = system_.PicturesFolder();
-  std::error_code error;
-  if (!pictures.empty() && std::filesystem::is_directory(pictures, error)) return pictures;
+  if (!pictures.empty() && platform::IsFolder(pictures)) return pictures;
   try {
     return platform::UserHomeFolder();
   } catch (const std::runtime_error&) {

@@ -1,7 +1,6 @@
 // The links of the bottom icons, the screenshots folder, the answers to the
 // outdated-launcher question and the skin and cloak uploads.
-#include <filesystem>
-
+#include "platform/file_system.h"
 #include "storage/paths.h"
 #include "window/window.h"
 
@@ -19,9 +18,10 @@ void TfrmBrindlevaleLauncher::jiVKIconClick() {
 
 void TfrmBrindlevaleLauncher::jiScreenshotsIconClick() {
   Guarded([this] {
+    // Through the platform layer, which reaches a folder of any name (on
+    // Windows by the wide file functions).
     const std::string folder = storage::ScreenshotsFolder();
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error) && !std::filesystem::create_directory(folder, error)) {
+    if (!platform::IsFolder(folder) && !platform::MakeFolder(folder)) {
       ShowMessage("Невозможно создать папку: \r" + folder);
       return;
     }

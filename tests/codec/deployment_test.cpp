@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "codec/cp1251.h"
 #include "codec/deployment_file.h"
 #include "tests/support/test_deployment.h"
@@ -47,11 +49,71 @@ TEST(Deployment, AlphabetsCarryThePacketCharactersBothWays) {
 
 TEST(Deployment, TheProgramCarriesTheSetOfItsDeploymentFile) {
   const Deployment built = BuiltinDeployment();
-  const Deployment fromFile = Encipher(DeploymentFile::Load(BRV_DEPLOYMENT_FILE));
+  const Deployment fromFile = Encipher(DeploymentFile::Load(BRV_DEPLOYMENT_FILE), test::kTestedSystem);
   EXPECT_EQ(built.loginUrl, fromFile.loginUrl);  // reproducible enciphering
   EXPECT_EQ(DecodeText(built.command.M26), DecodeText(fromFile.command.M26));
   EXPECT_EQ(built.runtimeFolders, fromFile.runtimeFolders);
   EXPECT_EQ(built.mirrorBaseUrl, fromFile.mirrorBaseUrl);
+}
+
+TEST(Deployment, EachSystemsLauncherTakesItsOwnCommandPieces) {
+  const DeploymentFile file = test::DefaultDeploymentFile();
+  const Deployment linux = Encipher(file, LauncherSystem::Linux), windows = Encipher(file, LauncherSystem::Windows);
+  EXPECT_EQ(DecodeText(linux.command.H2), "bin/java -Xms");
+  EXPECT_EQ(DecodeText(linux.command.M10), "forge.jar:");
+  EXPECT_EQ(DecodeText(linux.command.H15), ":");
+  // Java on Windows: the windowed program, "\" in folders, ";" between the jars.
+  EXPECT_EQ(DecodeText(windows.command.H2), "bin\\javaw.exe -Xms");
+  EXPECT_EQ(DecodeText(windows.command.T2), "bin\\javaw.exe -XX:+UseG1GC -Xms");
+  EXPECT_EQ(DecodeText(windows.command.M10), "forge.jar;");
+  EXPECT_EQ(DecodeText(windows.command.H15), ";");
+  EXPECT_EQ(DecodeText(windows.command.M26), DecodeText(linux.command.M26));
+  EXPECT_EQ(windows.loginUrl, linux.loginUrl);
+}
+
+TEST(Deployment, ALauncherNeedsEveryPieceOfItsSystemAndThePeersNeedNone) {
+  const auto without = [](const std::vector<std::string>& keys) {
+    DeploymentFile f = test::DefaultDeploymentFile();
+    for (const std::string& key : f.Keys())
+      for (const std::string& prefix : keys)
+        if (key.starts_with(prefix)) f.Remove(key);
+    return f;
+  };
+  const auto refusal = [](const std::function<void()>& encipher) -> std::string {
+    try {
+      encipher();
+    } catch (const DeploymentError& e) {
+      return e.what();
+    }
+    return "accepted";
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> removed;  // key prefixes
+    const char* linuxLauncher;         // what the refusal names, or "accepted"
+    const char* windowsLauncher;
+    const char* peers;
+  };
+  const Case cases[] = {
+      {"Linux alone", {"command.windows."}, "accepted", "Windows pieces: command.windows.H2, command.windows.C4,",
+       "accepted"},
+      {"Windows alone", {"command.linux."}, "Linux pieces: command.linux.H2, command.linux.C4,", "accepted",
+       "accepted"},
+      {"one Windows piece short", {"command.windows.M26"}, "Windows pieces: command.windows.M26",
+       "Windows pieces: command.windows.M26", "Windows pieces: command.windows.M26"},
+      {"no pieces", {"command."}, "Linux pieces: command.linux.H2", "Windows pieces: command.windows.H2", "accepted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DeploymentFile f = without(c.removed);
+    EXPECT_THAT(refusal([&] { Encipher(f, LauncherSystem::Linux); }), HasSubstr(c.linuxLauncher));
+    EXPECT_THAT(refusal([&] { Encipher(f, LauncherSystem::Windows); }), HasSubstr(c.windowsLauncher));
+    EXPECT_THAT(refusal([&] { EncipherForPeers(f); }), HasSubstr(c.peers));
+  }
+  // The whole list of what a Windows launcher lacks, and a peers' set without a command.
+  EXPECT_THAT(refusal([&] { Encipher(without({"command.windows."}), LauncherSystem::Windows); }),
+              HasSubstr("command.windows.M24, command.windows.M26"));
+  EXPECT_TRUE(EncipherForPeers(without({"command.windows."})).command.H2.empty());
 }
 
 TEST(DeploymentFile, ParsesQuotesEscapesCommentsAndLists) {
@@ -97,7 +159,7 @@ TEST(Deployment, RefusesAnIncompleteOrUnsafeSet) {
     if (c.value) f.Set(c.key, c.value);
     else f.Remove(c.key);
     try {
-      Encipher(f);
+      Encipher(f, test::kTestedSystem);
       ADD_FAILURE() << c.key << " accepted";
     } catch (const DeploymentError& e) {
       EXPECT_THAT(e.what(), HasSubstr(c.why)) << c.key;
@@ -105,7 +167,7 @@ TEST(Deployment, RefusesAnIncompleteOrUnsafeSet) {
   }
   DeploymentFile shortList = test::DefaultDeploymentFile();
   shortList.Set("update.runtime.folder", "bin");
-  EXPECT_THROW(Encipher(shortList), DeploymentError);
+  EXPECT_THROW(Encipher(shortList, test::kTestedSystem), DeploymentError);
 }
 
 TEST(Deployment, RefusesBinNamesTheStructureCheckWouldRemove) {
@@ -118,20 +180,24 @@ TEST(Deployment, RefusesBinNamesTheStructureCheckWouldRemove) {
   const Case cases[] = {
       {"update.bin_subfolder", "nativelibs", "rudida", "lwjgl_util.jar"},
       {"update.bin_subfolder", "Natives", "rudida", "natives"},
-      {"command.H8", "libs -cp ", "rudida", "jinput.jar"},
-      {"command.H10", "minecraft-1.5.2.jar:", "rudida", "minecraft.jar"},
-      {"command.H17", "jinput2.jar", "rudida", "jinput.jar"},
-      {"command.M10", "forge-universal.jar:", "doduv", "forge.jar"},
-      {"command.M14", "lib/optifine.jar:", "doduv", "optifine.jar"},
-      {"command.M16", "launchwrapper.jar net.minecraft.launchwrapper.Launch --username ", "doduv", "runtime.jar"},
+      {"command.linux.H8", "libs -cp ", "rudida", "jinput.jar"},
+      {"command.linux.H10", "minecraft-1.5.2.jar:", "rudida", "minecraft.jar"},
+      {"command.linux.H17", "jinput2.jar", "rudida", "jinput.jar"},
+      {"command.linux.M10", "forge-universal.jar:", "doduv", "forge.jar"},
+      {"command.linux.M14", "lib/optifine.jar:", "doduv", "optifine.jar"},
+      {"command.linux.M16", "launchwrapper.jar net.minecraft.launchwrapper.Launch --username ", "doduv", "runtime.jar"},
       // On the 1.7.10 lists only: the 1.5.2 clients would lose it.
-      {"command.H12", "forge.jar:", "rudida", "lwjgl.jar"},
+      {"command.linux.H12", "forge.jar:", "rudida", "lwjgl.jar"},
+      // The Windows pieces: ";" ends a class path entry, "\" a folder level.
+      {"command.windows.H10", "minecraft-1.5.2.jar;", "rudida", "minecraft.jar"},
+      {"command.windows.M14", "lib\\optifine.jar;", "doduv", "optifine.jar"},
+      {"command.windows.H12", "forge.jar;", "rudida", "lwjgl.jar"},
   };
   for (const auto& c : cases) {
     DeploymentFile f = test::DefaultDeploymentFile();
     f.Set(c.key, c.value);
     try {
-      Encipher(f);
+      Encipher(f, test::kTestedSystem);
       ADD_FAILURE() << c.key << " = " << c.value << " accepted";
     } catch (const DeploymentError& e) {
       EXPECT_THAT(e.what(), HasSubstr(std::string(c.key) + " = \"" + c.value + "\"")) << c.key;
@@ -143,8 +209,9 @@ TEST(Deployment, RefusesBinNamesTheStructureCheckWouldRemove) {
   // them in the piece.
   DeploymentFile accepted = test::DefaultDeploymentFile();
   accepted.Set("update.bin_subfolder", "natives\\x64");
-  accepted.Set("command.M16", "runtime.jar other.Main --username ");
-  EXPECT_NO_THROW(Encipher(accepted));
+  accepted.Set("command.linux.M16", "runtime.jar other.Main --username ");
+  accepted.Set("command.windows.M16", "runtime.jar other.Main --username ");
+  EXPECT_NO_THROW(Encipher(accepted, test::kTestedSystem));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <sstream>
+
 #include "codec/crypt.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
@@ -68,7 +70,7 @@ TEST(Deploygen, RefusesASkinPaintedForAnotherDeployment) {
   const std::string other = dir.Write("other.deployment", source.substr(0, at) +
                                                               "\nproject.domain = vale-interop.test" + source.substr(end));
   const auto run = [&](const std::string& deployment, const std::string& stampFile) {
-    return RunProcess({BRV_DEPLOYGEN, deployment, dir / "out.cpp", "--painted-for", stampFile});
+    return RunProcess({BRV_DEPLOYGEN, deployment, dir / "out.cpp", "--system", "linux", "--painted-for", stampFile});
   };
 
   EXPECT_EQ(run(BRV_DEPLOYMENT_FILE, stamp).exitCode, 0);  // the committed skin is the default deployment's
@@ -85,6 +87,27 @@ TEST(Deploygen, RefusesASkinPaintedForAnotherDeployment) {
   const std::string repainted = dir.Write("painted-for.txt", "project.domain = \"vale-interop.test\"\n");
   EXPECT_EQ(run(other, repainted).exitCode, 0);
   EXPECT_NE(run(BRV_DEPLOYMENT_FILE, repainted).exitCode, 0);
+}
+
+// Each system's launcher is built from that system's command pieces: a
+// deployment without them is refused, naming the keys it lacks.
+TEST(Deploygen, BuildsALauncherOnlyFromItsSystemsCommandPieces) {
+  test::TempDir dir;
+  std::string linuxOnly;
+  std::istringstream lines(test::ReadFileBytes(BRV_DEPLOYMENT_FILE));
+  for (std::string line; std::getline(lines, line);)
+    if (!line.starts_with("command.windows.")) linuxOnly += line + "\n";
+  const std::string file = dir.Write("linux-only.deployment", linuxOnly);
+  const auto run = [&](const std::string& deployment, const std::string& system) {
+    return RunProcess({BRV_DEPLOYGEN, deployment, dir / "out.cpp", "--system", system});
+  };
+  EXPECT_EQ(run(BRV_DEPLOYMENT_FILE, "windows").exitCode, 0);
+  EXPECT_EQ(run(file, "linux").exitCode, 0);
+  const auto refused = run(file, "windows");
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_THAT(refused.err, HasSubstr("the deployment lacks the game command's Windows pieces: command.windows.H2, "));
+  EXPECT_THAT(refused.err, HasSubstr(", command.windows.M26\n"));
+  EXPECT_EQ(run(file, "macos").exitCode, 2);  // usage
 }
 
 TEST(Tool, ErrorsAndUsage) {

@@ -55,17 +55,6 @@ grep -q '^BRV_SKIN_BUILD=build scripts/make-skin ' commands.sh
 grep -q '^cmake --install build ' commands.sh
 [ "$(grep -c -- 'build-windows --program stand-in.exe' commands.sh)" -ge 2 ]
 
-# The guide's service listens on a fixed port. A client's connection of the
-# last minute (this machine's other tests, or another run's, take ports of
-# the same range for their own side) keeps it in TIME_WAIT, which refuses the
-# listener for up to 60 s: wait, for at most 70 s, until it can be bound.
-port=$(grep -o -- '--listen 127\.0\.0\.1:[0-9]*' commands.sh | head -1 | cut -d: -f2)
-[ -n "$port" ]
-for _ in $(seq 70); do
-  perl -MIO::Socket::INET -e 'IO::Socket::INET->new(LocalAddr => "127.0.0.1:$ARGV[0]", Listen => 1, ReuseAddr => 1) or exit 1' "$port" && break
-  sleep 1
-done
-
 echo "== running the guide's commands"
 PS4='+ guide: '
 setsid bash -euxo pipefail commands.sh > guide.out 2> guide.err &

@@ -2,6 +2,8 @@
 // own display, the reference service over the demo data (alone, or behind
 // nginx serving the static part), the demo runtime and the tiny game.
 #include <signal.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,6 +23,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
+
+// A moment of the steady clock on the clock that the system's records of
+// process starts count in (the time since the machine's start).
+std::chrono::nanoseconds SinceMachineStart(std::chrono::steady_clock::time_point at) {
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  const auto steadyNow = std::chrono::steady_clock::now();
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec) - (steadyNow - at);
+}
 
 std::string Nginx() {
   const ProcessResult found = RunProcess({"sh", "-c", "command -v nginx || ls /usr/sbin/nginx"});
@@ -122,9 +133,17 @@ TEST_P(GameStartOnXvfb, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunch
   EXPECT_EQ(Value(report, "account"), kPlayer);
   EXPECT_EQ(Value(report, "sessions.match"), "yes");
   EXPECT_EQ(Value(report, "memory"), "-Xms256m -Xmx512m");
+  // The hand-off five seconds or more after the game's process was made: the
+  // launcher starts its clock once the process is there. The system records
+  // that moment in clock ticks, rounded down; the launcher's end, which the
+  // test sees a moment after it, comes after its hand-off.
+  const std::string made = Value(report, "process.made");
+  ASSERT_FALSE(made.empty()) << "the tiny game read no start of its process";
+  const std::chrono::nanoseconds madeAt(std::stoll(made) * 1'000'000'000LL / sysconf(_SC_CLK_TCK));
+  EXPECT_GE(SinceMachineStart(times->endedAt) - madeAt, 5000ms);
   const std::string session = Value(report, "session.commandline");
   const GameCommandParts command =
-      SplitGameCommand(ExpectedGameCommand("doduv", ClientRoot(), 512, kPlayer, session));
+      SplitGameCommand(ExpectedGameCommand(LauncherSystem::Linux, "doduv", ClientRoot().string(), 512, kPlayer, session));
   ASSERT_FALSE(command.mainClass.empty());
   EXPECT_EQ(Values(report, "jvm.arg"), command.jvmArguments);
   EXPECT_EQ(Value(report, "classpath"), command.classPath);

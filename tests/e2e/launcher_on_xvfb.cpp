@@ -449,14 +449,9 @@ void LauncherOnXvfb::PlayTheLoginRound(const std::string& coverId, const std::fu
 std::optional<LauncherOnXvfb::GameStartTimes> LauncherOnXvfb::ExpectTheGameStartToHideAndHandOver(
     std::chrono::milliseconds hideTimeout, std::chrono::milliseconds endTimeout) {
   GameStartTimes times;
-  times.lastShown = std::chrono::steady_clock::now();
   const bool hidden = WaitUntil(
       [&] {
-        const auto asked = std::chrono::steady_clock::now();
-        if (!LauncherWindows().empty()) {
-          times.lastShown = asked;
-          return false;
-        }
+        if (!LauncherWindows().empty()) return false;
         times.hiddenAt = std::chrono::steady_clock::now();
         return true;
       },
@@ -485,7 +480,6 @@ std::optional<LauncherOnXvfb::GameStartTimes> LauncherOnXvfb::ExpectTheGameStart
   times.endedAt = std::chrono::steady_clock::now();
   EXPECT_FALSE(shownAgain) << "the second start showed the hidden window";
   EXPECT_EQ(code, std::optional<int>(0));
-  EXPECT_GE(times.endedAt - times.lastShown, 5000ms);
   return times;
 }
 

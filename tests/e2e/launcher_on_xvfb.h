@@ -35,11 +35,14 @@ inline constexpr QPoint kPanelAt{247, 84};  // the login panel, the menu and the
 inline constexpr QPoint kInfoAt{247, 127};
 inline constexpr QRect kJiCloseTop{798, 11, 47, 46};
 inline constexpr QRect kJiOptionsIcon{736, 347, 104, 117};
+inline constexpr QRect kJiScreenshotsIcon{632, 347, 104, 117};
 inline constexpr QRect kLoginPersonSymbol = InPanel(kPanelAt, {55, 48, 40, 29});  // left of jeUser, on iLogin only
 inline constexpr QRect kJeUser = InPanel(kPanelAt, {101, 48, 200, 29});
 inline constexpr QRect kJePassword = InPanel(kPanelAt, {101, 113, 200, 29});
 inline constexpr QRect kJiConnect = InPanel(kPanelAt, {51, 213, 259, 45});
+inline constexpr QRect kLSavePasswordPlaceHolder = InPanel(kPanelAt, {51, 169, 177, 24});
 inline constexpr QRect kJiSkinUpload = InPanel(kPanelAt, {52, 40, 259, 45});
+inline constexpr QRect kJiUploadCloak = InPanel(kPanelAt, {52, 104, 259, 45});
 inline constexpr QRect kRlBalanceLine = InPanel(kPanelAt, {87, 172, 270, 19});  // the label and room to grow
 inline constexpr QRect kJiStartJVM = InPanel(kPanelAt, {53, 213, 259, 45});
 inline constexpr QRect kPServerGroupPlaceHolder = InPanel(kPanelAt, {60, 278, 209, 40});
@@ -147,11 +150,13 @@ class LauncherOnXvfb : public ::testing::Test {
 
   // After the start button: the window goes (within hideTimeout); a second
   // start then ends and leaves it hidden; the launcher hands the session over
-  // and ends with code 0 (within endTimeout), five seconds or more after the
-  // window was last shown. Nothing when the window stayed or the launcher
+  // and ends with code 0 (within endTimeout). When the window was first seen
+  // hidden and when the launcher was seen ended (polled every 0.1 s); the
+  // hand-off's five seconds count from the game's start, which each case
+  // reads from the game. Nothing when the window stayed or the launcher
   // ended before the second start (a failure is recorded).
   struct GameStartTimes {
-    std::chrono::steady_clock::time_point lastShown, hiddenAt, endedAt;
+    std::chrono::steady_clock::time_point hiddenAt, endedAt;
   };
   std::optional<GameStartTimes> ExpectTheGameStartToHideAndHandOver(std::chrono::milliseconds hideTimeout,
                                                      std::chrono::milliseconds endTimeout);

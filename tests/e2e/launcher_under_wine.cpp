@@ -8,7 +8,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "codec/cp1251.h"
+#include "codec/crypt.h"
 #include "tests/e2e/x_screen.h"
+#include "tests/support/test_deployment.h"
 
 namespace brv::test {
 namespace {
@@ -93,7 +96,21 @@ class WineSession : public ::testing::Environment {
 
 [[maybe_unused]] ::testing::Environment* const kSession = ::testing::AddGlobalTestEnvironment(new WineSession);
 
+std::string FromHex(const std::string& hex) {
+  std::string bytes;
+  for (std::size_t at = 0; at + 1 < hex.size(); at += 2) bytes += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
+  return bytes;
+}
+
 }  // namespace
+
+std::string HandedOverSession(const std::string& hexContent) {
+  const Deployment deployment = DefaultDeployment();
+  const std::string content = FromHex(hexContent);
+  const std::string line = content.substr(0, content.find_first_of("\r\n"));
+  const codec::AlphabetPair back{deployment.handOff.target, deployment.handOff.source};
+  return codec::DecodeText(codec::Utf16ToCp1251(codec::WideSubstituteText(codec::Cp1251ToUtf16(line), back)));
+}
 
 std::string LauncherUnderWine::WindowsLauncher() { return FromEnvironment("BRV_WINDOWS_LAUNCHER"); }
 
@@ -178,12 +195,14 @@ void LauncherUnderWine::FillEdit(const QRect& edit, const std::string& text) con
   X({"xdotool", "mousemove", "0", "0"});
 }
 
+fs::path LauncherUnderWine::UsersFolder() { return fs::path(WinePrefix()) / "drive_c/users"; }
+
 fs::path LauncherUnderWine::ClientRoot() const {
-  return fs::path(WinePrefix()) / "drive_c/users" / WineSession::Get().user() / "AppData/Roaming/.brindlevale";
+  return UsersFolder() / WineSession::Get().user() / "AppData/Roaming/.brindlevale";
 }
 
 std::string LauncherUnderWine::ClientRootForWindows() const {
-  return "C:\\users\\" + WineSession::Get().user() + "\\AppData\\Roaming/.brindlevale";
+  return "C:\\users\\" + WineSession::Get().user() + "\\AppData\\Roaming\\.brindlevale";
 }
 
 std::string LauncherUnderWine::NetbiosAdapterAddress() const {
@@ -203,12 +222,26 @@ void LauncherUnderWine::MakeWindowsRuntime(const fs::path& data) const {
   for (const char* architecture : {"x64", "x86"}) {
     const fs::path bin = data / "files/runtime" / architecture / "bin";
     fs::remove(bin / "java");
-    fs::copy_file(FromEnvironment("BRV_JAVA_STAND_IN"), bin / "java.exe", fs::copy_options::overwrite_existing);
+    fs::copy_file(FromEnvironment("BRV_JAVA_STAND_IN"), bin / "javaw.exe", fs::copy_options::overwrite_existing);
   }
   ProcessOptions options;
   options.timeout = 60s;
   const ProcessResult published = RunProcess({BRV_TOOL, "publish", "--deployment", BRV_DEPLOYMENT_FILE, data.string()}, options);
   ASSERT_EQ(published.exitCode, 0) << published.out << published.err;
+}
+
+Report LauncherUnderWine::ReportOfTheGame() const {
+  const fs::path file = ClientRoot() / "java-report.txt";
+  EXPECT_TRUE(WaitUntil([&] { return fs::exists(file); }, 40s)) << "the runtime's Java wrote no report";
+  const Report report = ReadReport(file.string());
+  EXPECT_EQ(Value(report, "java.check"), "passed") << ::testing::PrintToString(Values(report, "java.fault"));
+  return report;
+}
+
+std::vector<std::string> LauncherUnderWine::CommandOf(const Report& report) {
+  std::vector<std::string> command = {Value(report, "program")};
+  for (const std::string& argument : Values(report, "arg")) command.push_back(argument);
+  return command;
 }
 
 }  // namespace brv::test

@@ -11,7 +11,7 @@
 //
 // The programs come from the Windows build, named by the environment:
 // BRV_WINDOWS_LAUNCHER (brindlevale.exe), BRV_JAVA_STAND_IN (the runtime's
-// java.exe), BRV_WINE_PREFIX (the prefix to make, in the build folder) and
+// javaw.exe), BRV_WINE_PREFIX (the prefix to make, in the build folder) and
 // BRV_WINE (wine64, /usr/lib/wine/wine64 when unset), BRV_NETBIOS_ANSWER
 // (netbios-answer.exe). BRV_E2E_FAILURE_SHOTS,
 // when set, names a folder for a picture of the screen of each failed case.
@@ -21,8 +21,14 @@
 #include <vector>
 
 #include "tests/e2e/launcher_on_xvfb.h"
+#include "tests/support/game_report.h"
 
 namespace brv::test {
+
+// The session in the hand-off file that the stand-in javaw.exe found (its
+// report's "handoff.hex"): the first line mapped back through the
+// deployment's hand-off alphabets, then deciphered.
+std::string HandedOverSession(const std::string& hexContent);
 
 class LauncherUnderWine : public LauncherOnXvfb {
  protected:
@@ -42,12 +48,21 @@ class LauncherUnderWine : public LauncherOnXvfb {
   void FillEdit(const QRect& edit, const std::string& text) const override;
   // The Wine user's AppData\Roaming\.brindlevale, as this machine sees it.
   std::filesystem::path ClientRoot() const override;
-  // The same folder as the launcher names it ("C:\users\...\Roaming/.brindlevale").
+  // The same folder as the launcher names it ("C:\users\...\Roaming\.brindlevale").
   std::string ClientRootForWindows() const;
 
-  // Makes the demo data a Windows runtime's: the runtime's java is the
-  // stand-in java.exe, and the manifests are published anew.
+  // Makes the demo data a Windows runtime's: the runtime's Java is the
+  // stand-in javaw.exe, and the manifests are published anew.
   void MakeWindowsRuntime(const std::filesystem::path& data) const;
+  // Waits (40 s at most) for the stand-in's report in the data folder and
+  // gives it; a missing report, or a command line that Java would refuse,
+  // fails the case.
+  Report ReportOfTheGame() const;
+  // The command line the stand-in received, its program first.
+  static std::vector<std::string> CommandOf(const Report& report);
+
+  // The prefix's folder of the users' profiles (drive_c/users), as this machine sees it.
+  static std::filesystem::path UsersFolder();
 
   // What NetBIOS answers in the prefix for the first adapter number it lists
   // (tests/windows/netbios_answer.cpp): 12 hex digits, empty when it lists none.

@@ -12,8 +12,6 @@
 #include <sstream>
 #include <thread>
 
-#include "codec/cp1251.h"
-#include "codec/crypt.h"
 #include "server/account_store.h"
 #include "server/data_folder.h"
 #include "tests/e2e/launcher_under_wine.h"
@@ -30,21 +28,6 @@ using Calls = std::vector<std::vector<std::string>>;
 
 // The deployment's value of key (a link: plain ASCII).
 std::string DeploymentValue(const char* key) { return DefaultDeploymentFile().Value(key); }
-
-std::string FromHex(const std::string& hex) {
-  std::string bytes;
-  for (std::size_t at = 0; at + 1 < hex.size(); at += 2) bytes += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
-  return bytes;
-}
-
-// The session in a hand-off file's content: its first line mapped back
-// through the deployment's hand-off alphabets, then deciphered.
-std::string HandedOverSession(const std::string& content) {
-  const Deployment deployment = DefaultDeployment();
-  const std::string line = content.substr(0, content.find_first_of("\r\n"));
-  const codec::AlphabetPair back{deployment.handOff.target, deployment.handOff.source};
-  return codec::DecodeText(codec::Utf16ToCp1251(codec::WideSubstituteText(codec::Cp1251ToUtf16(line), back)));
-}
 
 // The mean over the pixels of the largest difference of a colour channel.
 double MeanDifference(const QImage& a, const QImage& b) {
@@ -231,20 +214,18 @@ TEST_F(WindowsGameStart, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunc
   ClickAt(kJiStartJVM.center());
   ASSERT_TRUE(ExpectTheGameStartToHideAndHandOver(90s, 20s).has_value());
 
-  // The runtime's java got the deployment's command, argument by argument,
-  // with the chosen memory and the client's folders; the hand-off file holds
-  // the session of the command line, one the service issued to the player.
-  const fs::path reportFile = ClientRoot() / "java-report.txt";
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(reportFile); }, 40s)) << "the runtime's java wrote no report";
-  const Report report = ReadReport(reportFile.string());
-  std::vector<std::string> received = {Value(report, "program")};
-  for (const std::string& argument : Values(report, "arg")) received.push_back(argument);
+  // The runtime's Java got the deployment's Windows command, which Java would
+  // start the game from, argument by argument, with the chosen memory and the
+  // client's folders; the hand-off file holds the session of the command
+  // line, one the service issued to the player.
+  const Report report = ReportOfTheGame();
+  const std::vector<std::string> received = CommandOf(report);
   const auto token = std::find(received.begin(), received.end(), "--accessToken");
   ASSERT_NE(token, received.end());
   ASSERT_NE(token + 1, received.end());
   const std::string session = *(token + 1);
   const std::vector<std::string> expected =
-      ExpectedGameCommand("doduv", ClientRootForWindows(), 512, kPlayer, session);
+      ExpectedGameCommand(LauncherSystem::Windows, "doduv", ClientRootForWindows(), 512, kPlayer, session);
   ASSERT_EQ(received.size(), expected.size()) << report.size();
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(received[i], expected[i]) << "argument " << i;
   EXPECT_EQ(Value(report, "handoff"), "found");
@@ -256,7 +237,7 @@ TEST_F(WindowsGameStart, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunc
   EXPECT_GE(handOffMs, 5000 - 300);
   EXPECT_LE(handOffMs, 5000 + 300);
   EXPECT_EQ(Value(report, "handoff.name"), DeploymentValue("handoff.file"));
-  EXPECT_EQ(HandedOverSession(FromHex(Value(report, "handoff.hex"))), session);
+  EXPECT_EQ(HandedOverSession(Value(report, "handoff.hex")), session);
   service::AccountStore store(service::DataFolder(Data()).Database(), false);
   const auto issued = store.FindSession(session);
   ASSERT_TRUE(issued.has_value());

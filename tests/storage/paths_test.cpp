@@ -12,6 +12,7 @@ namespace brv::storage {
 namespace {
 
 using test::HomeTest;
+using test::Native;
 using test::ScopedEnv;
 
 class Paths : public HomeTest {};
@@ -20,17 +21,17 @@ TEST_F(Paths, BuildersSitUnderTheDataFolderOfTheHome) {
   const std::string root = Root();
   const std::pair<std::string, std::string> cases[] = {
       {ClientRoot(), root},
-      {ClientFolder("doreda"), root + "doreda/"},
-      {ClientBinFolder("rudida"), root + "rudida/bin/"},
-      {ClientModsFolder("doduv"), root + "doduv/mods/"},
-      {ClientCoremodsFolder("rudida2019"), root + "rudida2019/coremods/"},
-      {ClientResourcesFolder("doreda"), root + "doreda/resources/"},
-      {RuntimeFolder(), root + "runtime/"},
-      {CacheFolder(), root + "cache/"},
+      {ClientFolder("doreda"), root + Native("doreda/")},
+      {ClientBinFolder("rudida"), root + Native("rudida/bin/")},
+      {ClientModsFolder("doduv"), root + Native("doduv/mods/")},
+      {ClientCoremodsFolder("rudida2019"), root + Native("rudida2019/coremods/")},
+      {ClientResourcesFolder("doreda"), root + Native("doreda/resources/")},
+      {RuntimeFolder(), root + Native("runtime/")},
+      {CacheFolder(), root + Native("cache/")},
       {SettingsFilePath(), root + "brindlevale.cfg"},
       {ScreenshotsFolder(), root + "screenshots"},  // the one folder without a trailing separator
-      {ClientFolder("RuDida"), root + "RuDida/"},   // the client name goes in unchanged
-      {ClientBinFolder("unknown"), root + "unknown/bin/"},
+      {ClientFolder("RuDida"), root + Native("RuDida/")},   // the client name goes in unchanged
+      {ClientBinFolder("unknown"), root + Native("unknown/bin/")},
   };
   for (const auto& [built, expected] : cases) EXPECT_EQ(built, expected);
 }
@@ -109,7 +110,7 @@ TEST_F(Paths, CreatingTheRootAndAClientFolder) {
   // Without the data folder the client folder cannot be made; its parents are not made either.
   EXPECT_FALSE(CreateClientFolder(host_, "doduv"));
   ASSERT_EQ(host_.messages.size(), 1u);
-  EXPECT_EQ(host_.messages[0], "Невозможно создать папку: \r" + Root() + "doduv/");
+  EXPECT_EQ(host_.messages[0], "Невозможно создать папку: \r" + Root() + Native("doduv/"));
   EXPECT_FALSE(std::filesystem::exists(Root()));
 
   EXPECT_TRUE(CreateClientRoot(host_));
@@ -136,7 +137,7 @@ TEST_F(Paths, AFileWhereAFolderBelongsCountsAsMissingAndCannotBeReplaced) {
   home_.Write(".brindlevale/rudida", "");
   EXPECT_FALSE(ClientFolderExists("rudida"));
   EXPECT_FALSE(CreateClientFolder(host_, "rudida"));
-  EXPECT_EQ(host_.messages.back(), "Невозможно создать папку: \r" + Root() + "rudida/");
+  EXPECT_EQ(host_.messages.back(), "Невозможно создать папку: \r" + Root() + Native("rudida/"));
 }
 
 TEST_F(Paths, TheSettingsFileMustBeAFile) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/host.h"
+#include "tests/support/native_path.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scoped_home.h"
 #include "tests/support/temp_dir.h"
@@ -35,8 +36,9 @@ class RecordingHost : public Host {
 class HomeTest : public ::testing::Test {
  protected:
   HomeTest();
-  std::string Home() const { return home_.path().string() + "/"; }
-  std::string Root() const { return Home() + ".brindlevale/"; }
+  // As the launcher writes them (tests/support/native_path.h).
+  std::string Home() const { return home_.path().string() + kSeparator; }
+  std::string Root() const { return Home() + Native(".brindlevale/"); }
   // Creates the data folder.
   void MakeRoot() const;
 

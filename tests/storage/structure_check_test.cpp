@@ -34,7 +34,7 @@ class StructureCheck : public test::HomeTest {
   }
   std::string BrokenMessage(const std::string& client) const {
     return "Структура игрового клиента нарушена! \rПопробуйте перезагрузить компьютер и удалить папку: \r" + Root() +
-           client + "/";
+           client + test::kSeparator;
   }
 };
 
@@ -63,15 +63,14 @@ TEST(ClientLists, AreTheClientsOwnNames) {
 }
 
 TEST_F(StructureCheck, FoldersAreCheckedInTheClientsOrder) {
-  const std::string r = Root();
-  EXPECT_EQ(CheckedFolders("rudida"),
-            (std::vector<std::string>{r + "rudida/bin/", r + "rudida/mods/", r + "rudida/coremods/"}));
-  EXPECT_EQ(CheckedFolders("rudida2019"), (std::vector<std::string>{r + "rudida2019/bin/", r + "rudida2019/mods/",
-                                                                     r + "rudida2019/coremods/"}));
-  EXPECT_EQ(CheckedFolders("doduv"),
-            (std::vector<std::string>{r + "doduv/mods/", r + "doduv/mods/1.7.10/", r + "doduv/bin/"}));
-  EXPECT_EQ(CheckedFolders("doreda"), (std::vector<std::string>{r + "doreda/mods/", r + "doreda/mods/1.7.10/",
-                                                                 r + "doreda/mods/ic2/", r + "doreda/bin/"}));
+  const auto in = [root = Root()](std::vector<std::string> folders) {
+    for (std::string& folder : folders) folder = root + test::Native(folder);
+    return folders;
+  };
+  EXPECT_EQ(CheckedFolders("rudida"), in({"rudida/bin/", "rudida/mods/", "rudida/coremods/"}));
+  EXPECT_EQ(CheckedFolders("rudida2019"), in({"rudida2019/bin/", "rudida2019/mods/", "rudida2019/coremods/"}));
+  EXPECT_EQ(CheckedFolders("doduv"), in({"doduv/mods/", "doduv/mods/1.7.10/", "doduv/bin/"}));
+  EXPECT_EQ(CheckedFolders("doreda"), in({"doreda/mods/", "doreda/mods/1.7.10/", "doreda/mods/ic2/", "doreda/bin/"}));
   EXPECT_TRUE(CheckedFolders("other").empty());
 }
 
@@ -215,16 +214,16 @@ TEST_F(StructureCheck, ProjectFilesStopAtTheFirstThatCannotBeDeleted) {
     Put(std::string("rudida/") + name);
   // The listing order is the file system's: everything listed before the folder goes.
   std::vector<std::string> order;
-  for (const auto& entry : FindEntries(Root() + "rudida/", "brindlevale*.*")) order.push_back(entry.name);
+  for (const auto& entry : FindEntries(ClientFolder("rudida"), "brindlevale*.*")) order.push_back(entry.name);
   ASSERT_EQ(order.size(), 5u);
-  DeleteProjectFiles(Root() + "rudida/");
+  DeleteProjectFiles(ClientFolder("rudida"));
   bool stopped = false;
   for (const std::string& name : order) {
     if (name == "brindlevale_folder") stopped = true;
     EXPECT_EQ(Exists("rudida/" + name), stopped) << name;
   }
   EXPECT_TRUE(Exists("rudida/other.txt"));
-  DeleteProjectFiles(Root() + "missing/");  // nothing to report
+  DeleteProjectFiles(ClientFolder("missing"));  // nothing to report
   EXPECT_TRUE(host_.messages.empty());
 }
 

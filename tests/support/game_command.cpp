@@ -7,14 +7,19 @@
 
 namespace brv::test {
 
-std::vector<std::string> ExpectedGameCommand(const std::string& client, const std::filesystem::path& clientRoot,
-                                             int maximumMb, const std::string& account, const std::string& session,
-                                             int selectedIndex) {
+std::vector<std::string> ExpectedGameCommand(LauncherSystem system, const std::string& client,
+                                             const std::string& clientRoot, int maximumMb, const std::string& account,
+                                             const std::string& session, int selectedIndex) {
   const DeploymentFile deployment = DefaultDeploymentFile();
-  const auto piece = [&](const std::string& name) { return deployment.Value("command." + name); };
-  const std::string root = clientRoot.string() + "/", folder = root + client + "/", bin = folder + "bin/";
+  const auto piece = [&](const std::string& name) { return deployment.Value(CommandPieceKey(system, name)); };
+  const std::string separator = system == LauncherSystem::Windows ? "\\" : "/";
+  // The data folder stands in the line as one mark, put back once the line
+  // is split at its blanks: a blank in the folder splits no argument.
+  constexpr char kRootMark = '\x01';
+  const std::string root = std::string(1, kRootMark) + separator;
+  const std::string folder = root + client + separator, bin = folder + "bin" + separator;
   const std::string memory = "256" + piece("C4") + std::to_string(maximumMb);
-  std::string line = root + "runtime/";
+  std::string line = root + "runtime" + separator;
   if (client == "rudida" || client == "rudida2019") {
     line += piece("H2") + memory + piece("H6") + bin + piece("H8") + bin + piece("H10") + bin + piece("H12") + bin +
             piece("H14") + piece("H15") + bin + piece("H17") + piece("H18") + account + " " + session + " " +
@@ -26,7 +31,10 @@ std::vector<std::string> ExpectedGameCommand(const std::string& client, const st
   }
   std::vector<std::string> words;
   std::istringstream split(line);
-  for (std::string word; split >> word;) words.push_back(word);
+  for (std::string word; split >> word;) {
+    for (std::size_t at; (at = word.find(kRootMark)) != std::string::npos;) word.replace(at, 1, clientRoot);
+    words.push_back(word);
+  }
   return words;
 }
 

@@ -9,9 +9,9 @@ DeploymentFile DefaultDeploymentFile() {
 Deployment DeploymentFor(const std::string& base) {
   DeploymentFile file = DefaultDeploymentFile();
   file.ReplaceInValues(kDefaultServiceBase, base);
-  return Encipher(file);
+  return Encipher(file, kTestedSystem);
 }
 
-Deployment DefaultDeployment() { return Encipher(DefaultDeploymentFile()); }
+Deployment DefaultDeployment() { return Encipher(DefaultDeploymentFile(), kTestedSystem); }
 
 }  // namespace brv::test

@@ -8,6 +8,14 @@
 
 namespace brv::test {
 
+// The system this test program is built for, whose launcher's set the
+// default sets are (its game command takes that system's pieces).
+#ifdef _WIN32
+inline constexpr LauncherSystem kTestedSystem = LauncherSystem::Windows;
+#else
+inline constexpr LauncherSystem kTestedSystem = LauncherSystem::Linux;
+#endif
+
 // The default deployment file of the repository, as parsed.
 DeploymentFile DefaultDeploymentFile();
 // The default set with every "http://127.0.0.1:47801" replaced by base

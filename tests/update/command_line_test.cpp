@@ -3,12 +3,25 @@
 #include <gtest/gtest.h>
 
 #include "codec/crypt.h"
+#include "tests/support/native_path.h"
 #include "tests/support/scoped_home.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_deployment.h"
 
 namespace brv::update {
 namespace {
+
+using test::Native;
+
+// The runtime's Java program and the class path's separator of this
+// system's launcher: Java on Windows splits the class path at ";".
+#ifdef _WIN32
+constexpr const char* kJava = "runtime\\bin\\javaw.exe";
+constexpr const char* kJoin = ";";
+#else
+constexpr const char* kJava = "runtime/bin/java";
+constexpr const char* kJoin = ":";
+#endif
 
 std::vector<CommandPiece> Fixed(std::initializer_list<std::pair<const char*, bool>> pieces) {
   std::vector<CommandPiece> out;
@@ -33,23 +46,23 @@ class CommandLineTest : public ::testing::Test {
   test::TempDir home_;
   test::ScopedHome homeFolder_{home_.path() / "my home"};
   Deployment deployment_ = test::DefaultDeployment();
-  std::string root_ = (home_.path() / "my home").string() + "/.brindlevale/";
+  std::string root_ = (home_.path() / "my home").string() + Native("/.brindlevale/");
 };
 
 TEST_F(CommandLineTest, RudidaCommandCarriesMemoryFoldersNameSessionAndIndex) {
   GameValues values{codec::EncodePacket("Ivan Petrov"), codec::EncodePacket("S3SS10N"), 256, 1024, 2};
   const auto pieces = BuildCommandLine(deployment_, ClientKind::Rudida, "rudida", values);
   ASSERT_EQ(pieces.size(), 24u);
-  const std::string bin = root_ + "rudida/bin/";
+  const std::string bin = root_ + Native("rudida/bin/");
   EXPECT_EQ(SplitArguments(pieces),
-            (std::vector<std::string>{root_ + "runtime/bin/java", "-Xms256m", "-Xmx1024m",
+            (std::vector<std::string>{root_ + kJava, "-Xms256m", "-Xmx1024m",
                                       "-Djava.library.path=" + bin + "natives", "-cp",
-                                      bin + "minecraft.jar:" + bin + "lwjgl.jar:" + bin + "lwjgl_util.jar:" + bin +
-                                          "jinput.jar",
+                                      bin + "minecraft.jar" + kJoin + bin + "lwjgl.jar" + kJoin + bin +
+                                          "lwjgl_util.jar" + kJoin + bin + "jinput.jar",
                                       "net.minecraft.client.Minecraft", "Ivan Petrov", "S3SS10N", "--group", "2"}));
   const auto r2019 = SplitArguments(BuildCommandLine(deployment_, ClientKind::Rudida2019, "rudida2019", values));
   EXPECT_EQ(r2019.back(), "0");
-  EXPECT_EQ(r2019[3], "-Djava.library.path=" + root_ + "rudida2019/bin/natives");
+  EXPECT_EQ(r2019[3], "-Djava.library.path=" + root_ + Native("rudida2019/bin/natives"));
 }
 
 TEST_F(CommandLineTest, DoduvAndDoredaCommandsNameTheirFolders) {
@@ -58,14 +71,16 @@ TEST_F(CommandLineTest, DoduvAndDoredaCommandsNameTheirFolders) {
   const auto doduv = BuildCommandLine(deployment_, ClientKind::Doduv, "doduv", values);
   ASSERT_EQ(doduv.size(), 26u);
   const auto args = SplitArguments(doduv);
-  const std::string bin = root_ + "doduv/bin/";
+  const std::string bin = root_ + Native("doduv/bin/");
   EXPECT_EQ(args[1], "-Xms256m");
   EXPECT_EQ(args[2], "-Xmx4096m");
-  EXPECT_EQ(args[5], bin + "forge.jar:" + bin + "minecraft.jar:" + bin + "optifine.jar:" + bin + "runtime.jar");
+  EXPECT_EQ(args[0], root_ + kJava);
+  EXPECT_EQ(args[5], bin + "forge.jar" + kJoin + bin + "minecraft.jar" + kJoin + bin + "optifine.jar" + kJoin + bin +
+                         "runtime.jar");
   EXPECT_EQ(args[6], "net.minecraft.launchwrapper.Launch");
   EXPECT_EQ(args[8], "Пётр");
   EXPECT_EQ(args[12], root_ + "doduv");
-  EXPECT_EQ(args[14], root_ + "doduv/resources");
+  EXPECT_EQ(args[14], root_ + Native("doduv/resources"));
   EXPECT_EQ(args[18], "abc");
   const auto doreda = SplitArguments(BuildCommandLine(deployment_, ClientKind::Doreda, "doreda", values));
   EXPECT_EQ(doreda[1], "-XX:+UseG1GC");

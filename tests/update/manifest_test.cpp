@@ -6,6 +6,7 @@
 
 #include "codec/crypt.h"
 #include "common/host.h"
+#include "tests/support/native_path.h"
 #include "tests/support/scoped_home.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_deployment.h"
@@ -52,6 +53,13 @@ TEST(ManifestPaths, RefusesPathsThatLeaveTheDataFolder) {
   for (const auto& [path, refused] : cases) EXPECT_EQ(IsRefusedPath(path), refused) << path;
 }
 
+TEST(ManifestPaths, BecomeLocalPathsWithTheSystemsSeparator) {
+  const std::string root = test::Native("/data/.brindlevale/");
+  EXPECT_EQ(LocalPathOf(root, "rudida\\bin\\minecraft.jar"), root + test::Native("rudida/bin/minecraft.jar"));
+  // Windows-1251 names become UTF-8 ("Папка").
+  EXPECT_EQ(LocalPathOf(root, "doduv\\\xCF\xE0\xEF\xEA\xE0\\a b.txt"), root + test::Native("doduv/Папка/a b.txt"));
+}
+
 TEST(ManifestAddresses, MapPathsByVariant) {
   const Deployment d = test::DefaultDeployment();
   const std::string base = "http://127.0.0.1:47801/launcher/files/";
@@ -74,7 +82,7 @@ class LoadManifestTest : public ::testing::Test {
 };
 
 TEST_F(LoadManifestTest, DecodesTheEnvelopeWithTheManifestKey) {
-  EXPECT_EQ(ManifestCopyPath("rudida"), home_.path().string() + "/.brindlevale/cache/rudida.md5");
+  EXPECT_EQ(ManifestCopyPath("rudida"), home_.path().string() + test::Native("/.brindlevale/cache/rudida.md5"));
   const std::string plain = "rudida\\bin\\a.jar\r\n0CC175B9C0F1B6A831C399E269772661\r\nodd";
   WriteCopy("rudida", codec::EncodeKeyed(plain, codec::DecodeText(deployment_.manifestKey)));
   EXPECT_EQ(LoadManifest(deployment_, "rudida"),

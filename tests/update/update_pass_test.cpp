@@ -21,6 +21,7 @@
 #include "codec/md5.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/native_path.h"
 #include "tests/support/scoped_home.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_deployment.h"
@@ -72,8 +73,10 @@ class UpdatePassTest : public ::testing::Test {
               codec::EncodeKeyed(plain, codec::DecodeText(deployment_.manifestKey)));
   }
 
-  // As the launcher names it: the data folder and "/" between the names.
-  std::string Local(const std::string& relative) const { return home_.path().string() + "/.brindlevale/" + relative; }
+  // As the launcher names it: the data folder and the system's separator between the names.
+  std::string Local(const std::string& relative) const {
+    return home_.path().string() + brv::test::Native("/.brindlevale/" + relative);
+  }
   std::string WriteLocal(const std::string& relative, const std::string& bytes) {
     return home_.Write(".brindlevale/" + relative, bytes);
   }

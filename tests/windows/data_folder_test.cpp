@@ -34,9 +34,10 @@ TEST(DataFolder, AUserFolderWithCyrillicLettersWorksThroughout) {
   std::filesystem::create_directories(roaming);
   RedirectedAppData redirect(roaming);
 
-  // The core joins names with "/", which every Windows file function takes.
-  EXPECT_EQ(AppDataFolder(), test::Utf8(roaming) + "/");
-  EXPECT_EQ(ClientRoot(), test::Utf8(roaming) + "/.brindlevale/");
+  // The folder texts are Windows' own: "\" between the names and at the end.
+  EXPECT_EQ(AppDataFolder(), test::Utf8(roaming) + "\\");
+  EXPECT_EQ(ClientRoot(), test::Utf8(roaming) + "\\.brindlevale\\");
+  EXPECT_EQ(ClientBinFolder("doduv"), test::Utf8(roaming) + "\\.brindlevale\\doduv\\bin\\");
   Messages messages;
   EXPECT_FALSE(ClientRootExists());
   ASSERT_TRUE(CreateClientRoot(messages));

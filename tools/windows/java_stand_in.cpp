@@ -1,14 +1,18 @@
-// The Windows demo runtime's java.exe: no Windows Java exists on the build
-// machine, so this small program stands in for it. It writes down what the
-// launcher started it with (every argument as the C runtime split them, and
-// the command line whole) and the session hand-off file that the launcher
-// writes a few seconds later into the data folder's "cache\" (under the
-// deployment's name, BRV_HANDOFF_FILE), into
-// java-report.txt in the data folder (the runtime lies in its "runtime\bin\"),
-// and shows who plays in a small window meanwhile.
+// The Windows demo runtime's javaw.exe: no Windows Java exists on the build
+// machine, so this small program stands in for it. It reads its command line
+// as Java on Windows would (java_command.h: the C runtime's split, which
+// CommandLineToArgvW must agree with, the options, the class path's jars and
+// the main class inside one of them, the native libraries' folder) and writes
+// down what Java would refuse, what the launcher started it with (every
+// argument as the C runtime split them, and the command line whole) and the
+// session hand-off file that the launcher writes a few seconds later into
+// the data folder's "cache\" (under the deployment's name, BRV_HANDOFF_FILE),
+// into java-report.txt in the data folder (the runtime lies in its
+// "runtime\bin\"), and shows who plays in a small window meanwhile.
 //
 // The report's UTF-8 lines, in this order:
 //   program=ARGV0, arg=ARGUMENT (once each), commandline=WHOLE LINE,
+//   java.fault=WHAT JAVA WOULD REFUSE (once each), java.check=passed|failed,
 //   account=NAME, started=WHEN THE SYSTEM MADE THIS PROCESS,
 //   handoff.name=FILE, handoff.hex=CONTENT IN HEX DIGITS,
 //   handoff.written=WHEN THE FILE WAS LAST WRITTEN, handoff=found|missing,
@@ -18,6 +22,8 @@
 
 #include <string>
 #include <vector>
+
+#include "tools/windows/java_command.h"
 
 namespace {
 
@@ -91,6 +97,7 @@ ULONGLONG ProcessMadeAt() {
 
 struct Run {
   std::vector<std::wstring> arguments;  // argv[0] first
+  std::vector<std::wstring> faults;     // what Java would refuse
   std::wstring dataFolder, account;
   ULONGLONG madeAt = 0, handOffWrittenAt = 0;
   ULONGLONG startedAt = 0;
@@ -117,6 +124,8 @@ bool WriteReport(const std::wstring& name) {
   std::string text = "program=" + Utf8(run.arguments.front()) + "\n";
   for (std::size_t i = 1; i < run.arguments.size(); ++i) text += "arg=" + Utf8(run.arguments[i]) + "\n";
   text += "commandline=" + Utf8(GetCommandLineW()) + "\n";
+  for (const std::wstring& fault : run.faults) text += "java.fault=" + Utf8(fault) + "\n";
+  text += std::string("java.check=") + (run.faults.empty() ? "passed" : "failed") + "\n";
   text += "account=" + Utf8(run.account) + "\n";
   text += "started=" + std::to_string(run.madeAt) + "\n";
   if (!name.empty()) {
@@ -135,7 +144,8 @@ bool WriteReport(const std::wstring& name) {
 }
 
 void Tell(const std::wstring& state) {
-  if (run.label) SetWindowTextW(run.label, (L"Играет: " + run.account + L"\n" + state).c_str());
+  const std::wstring java = run.faults.empty() ? L"" : L"\nJava не запустила бы игру: " + run.faults.front();
+  if (run.label) SetWindowTextW(run.label, (L"Играет: " + run.account + L"\n" + state + java).c_str());
 }
 
 void Poll(HWND window) {
@@ -168,10 +178,13 @@ int wmain(int argc, wchar_t** argv) {
   run.startedAt = Now();
   run.startedTick = GetTickCount();
   run.arguments.assign(argv, argv + argc);
+  run.faults = brv::stand_in::JavaCommandFaults(run.arguments);
+  if (brv::stand_in::SplitAsTheShellDoes(GetCommandLineW()) != run.arguments)
+    run.faults.push_back(L"the C runtime and CommandLineToArgvW split the command line differently");
   run.account = AccountOf(run.arguments);
   wchar_t self[MAX_PATH * 2];
   const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH * 2);
-  // DATA\runtime\bin\java.exe
+  // DATA\runtime\bin\javaw.exe
   run.dataFolder = ParentOf(ParentOf(ParentOf(std::wstring(self, length))));
 
   const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -185,7 +198,7 @@ int wmain(int argc, wchar_t** argv) {
   HWND window = CreateWindowW(L"BrindlevaleTinyGame", L"Brindlevale tiny game", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
                               CW_USEDEFAULT, CW_USEDEFAULT, 360, 140, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 1;
-  run.label = CreateWindowW(L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER, 10, 20, 330, 60, window, nullptr,
+  run.label = CreateWindowW(L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER, 10, 10, 330, 90, window, nullptr,
                             instance, nullptr);
   Tell(L"Ждём сессию от лаунчера...");
   ShowWindow(window, SW_SHOWNOACTIVATE);

@@ -39,4 +39,6 @@ bool MakeFolder(const std::string& path) { return CreateDirectoryW(windows::Wide
 
 bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 
+char PathSeparator() { return '\\'; }
+
 }  // namespace brv::platform

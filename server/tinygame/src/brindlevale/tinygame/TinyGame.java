@@ -21,7 +21,8 @@ import javax.swing.SwingUtilities;
 /**
  * The demo's stand-in for a game client. It writes what it was started with
  * into tinygame-report.txt in its client folder (every argument, the heap
- * sizes, the session of the command line and the one of the hand-off file),
+ * sizes, the session of the command line and the one of the hand-off file,
+ * and on Linux the moment the system made its process),
  * shows who is playing in a small window from its start when there is a
  * display, and ends a few seconds after the hand-off.
  */
@@ -46,6 +47,8 @@ public final class TinyGame {
             Properties settings = loadSettings();
 
             report.add("client=" + bin.getParent().getFileName());
+            String made = processMadeAt();
+            if (made != null) report.add("process.made=" + made);
             report.add("main=" + mainClass);
             report.add("classpath=" + System.getProperty("java.class.path"));
             for (String arg : args) report.add("arg=" + arg);
@@ -103,6 +106,23 @@ public final class TinyGame {
                 return null;
             }
             Thread.sleep(POLL_MS);
+        }
+    }
+
+    /**
+     * When the system made this process (the launcher's start of the game: the
+     * runtime's java hands over with exec, in the same process), in clock ticks
+     * since the machine's start, as /proc/self/stat records it (its 22nd field);
+     * null where there is no such file.
+     */
+    private static String processMadeAt() {
+        try {
+            String stat = new String(Files.readAllBytes(Paths.get("/proc/self/stat")), StandardCharsets.US_ASCII);
+            // The fields after the program's name, which ends with the last ')': the third field first.
+            String[] fields = stat.substring(stat.lastIndexOf(')') + 2).trim().split(" ");
+            return fields[22 - 3];
+        } catch (IOException | RuntimeException e) {
+            return null;
         }
     }
 
