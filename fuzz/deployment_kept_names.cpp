@@ -1,24 +1,66 @@
-// The deployment's checks on a whole file with some values changed: the
-// schema (Encipher) and the names the client structure check must keep
-// either pass or refuse with DeploymentError.
+// The deployment's checks on a whole file with some values changed (or keys
+// taken out): for each system, the names the client structure check must
+// keep and the launcher's set (Encipher) either pass or refuse with
+// DeploymentError, and so does the peers' set (EncipherForPeers). A file a
+// launcher of some system accepts serves the peers too, with the same values
+// and no command, and the launcher's command pieces read back as the file's.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
+#include "codec/crypt.h"
 #include "codec/deployment.h"
+#include "codec/deployment_file.h"
 #include "codec/deployment_kept_names.h"
 #include "fuzz/deployment_overrides.h"
+#include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
+
+namespace {
+
+using brv::CommandPieces;
+using brv::LauncherSystem;
+
+std::optional<brv::Deployment> Accepted(auto encipher) {
+  try {
+    return encipher();
+  } catch (const brv::DeploymentError&) {
+    return std::nullopt;
+  }
+}
+
+// The launcher's set without its command, which a peers' set lacks.
+brv::Deployment WithoutCommand(brv::Deployment deployment) {
+  deployment.command = CommandPieces{};
+  return deployment;
+}
+
+// A sample of the values, from the first key to the last lists.
+bool SameValues(const brv::Deployment& a, const brv::Deployment& b) {
+  return a.domain == b.domain && a.loginUrl == b.loginUrl && a.versionFallback == b.versionFallback &&
+         a.manifestKey == b.manifestKey && a.mirrorBaseUrl == b.mirrorBaseUrl && a.notices == b.notices &&
+         a.rudidaResourceFolders == b.rudidaResourceFolders && a.runtimeFolders == b.runtimeFolders &&
+         a.handOff.source == b.handOff.source && a.handOff.target == b.handOff.target;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto file = brv::fuzz::DefaultDeploymentWith(brv::fuzz::AsText(data, size));
   if (!file) return 0;
-  try {
-    brv::CheckNamesTheStructureCheckKeeps(*file);
-  } catch (const brv::DeploymentError&) {
-  }
-  try {
-    brv::Encipher(*file);
-  } catch (const brv::DeploymentError&) {
+  const auto peers = Accepted([&] { return brv::EncipherForPeers(*file); });
+  if (peers) BRV_FUZZ_CHECK(peers->command.H2.empty() && peers->command.M26.empty());
+  for (const LauncherSystem system : {LauncherSystem::Linux, LauncherSystem::Windows}) {
+    try {
+      brv::CheckNamesTheStructureCheckKeeps(*file, system);
+    } catch (const brv::DeploymentError&) {
+    }
+    const auto launcher = Accepted([&] { return brv::Encipher(*file, system); });
+    if (!launcher) continue;
+    BRV_FUZZ_CHECK(peers.has_value());
+    BRV_FUZZ_CHECK(SameValues(WithoutCommand(*launcher), *peers));
+    BRV_FUZZ_CHECK(brv::codec::DecodeText(launcher->command.H2) == file->Value(brv::CommandPieceKey(system, "H2")));
+    BRV_FUZZ_CHECK(brv::codec::DecodeText(launcher->command.M26) == file->Value(brv::CommandPieceKey(system, "M26")));
   }
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "fuzz/deployment_overrides.h"
 
+#include <string>
+
 namespace brv::fuzz {
 
 std::optional<DeploymentFile> DefaultDeploymentWith(std::string_view overrides) {
@@ -11,7 +13,15 @@ std::optional<DeploymentFile> DefaultDeploymentWith(std::string_view overrides) 
     return std::nullopt;
   }
   DeploymentFile file = kDefault;
-  for (const std::string& key : changes.Keys()) file.Set(key, changes.List(key).back());
+  for (const std::string& key : changes.Keys()) {
+    if (!key.starts_with('-')) {
+      file.Set(key, changes.List(key).back());
+      continue;
+    }
+    const std::string_view prefix = std::string_view(key).substr(1);
+    for (const std::string& present : file.Keys())
+      if (present.starts_with(prefix)) file.Remove(present);
+  }
   return file;
 }
 

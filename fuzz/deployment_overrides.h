@@ -10,8 +10,10 @@
 namespace brv::fuzz {
 
 // The default deployment with each key of overrides (a deployment file's
-// text) set to that key's last value there; nothing when overrides does not
-// parse.
+// text) set to that key's last value there, except that a key written
+// "-PREFIX" takes every key beginning with PREFIX out of the file
+// ("-command.windows." leaves a file for Linux launchers alone); nothing when
+// overrides does not parse.
 std::optional<DeploymentFile> DefaultDeploymentWith(std::string_view overrides);
 
 }  // namespace brv::fuzz

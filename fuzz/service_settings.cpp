@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto file = brv::fuzz::DefaultDeploymentWith(brv::fuzz::AsText(data, size));
   if (!file) return 0;
   try {
-    CheckPromises(brv::service::SettingsFrom(brv::Encipher(*file)));
+    CheckPromises(brv::service::SettingsFrom(brv::EncipherForPeers(*file)));
   } catch (const brv::DeploymentError&) {
   } catch (const std::invalid_argument&) {
   }
