@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "codec/deployment_file.h"
+#include "deployment/deployment_file.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 
@@ -22,7 +22,7 @@ std::string Quoted(const std::string& value) {
   return out + "\"";
 }
 
-std::string WrittenBack(const brv::DeploymentFile& file) {
+std::string WrittenBack(const brv::deployment::DeploymentFile& file) {
   std::string text;
   for (const std::string& key : file.Keys())
     for (const std::string& value : file.List(key)) text += key + " = " + Quoted(value) + "\n";
@@ -32,11 +32,11 @@ std::string WrittenBack(const brv::DeploymentFile& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using brv::DeploymentFile;
+  using brv::deployment::DeploymentFile;
   DeploymentFile file;
   try {
     file = DeploymentFile::Parse(brv::fuzz::AsText(data, size));
-  } catch (const brv::DeploymentError&) {
+  } catch (const brv::deployment::DeploymentError&) {
     return 0;
   }
   const DeploymentFile again = DeploymentFile::Parse(WrittenBack(file));

@@ -7,39 +7,40 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "codec/crypt.h"
-#include "codec/deployment.h"
-#include "codec/deployment_file.h"
-#include "codec/deployment_kept_names.h"
+#include "deployment/deployment.h"
+#include "deployment/deployment_file.h"
+#include "deployment/kept_names.h"
 #include "fuzz/deployment_overrides.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
 
-using brv::CommandPieces;
-using brv::LauncherSystem;
+using brv::deployment::LauncherSystem;
 
-std::optional<brv::Deployment> Accepted(auto encipher) {
+std::optional<brv::deployment::Deployment> Accepted(auto encipher) {
   try {
     return encipher();
-  } catch (const brv::DeploymentError&) {
+  } catch (const brv::deployment::DeploymentError&) {
     return std::nullopt;
   }
 }
 
 // The launcher's set without its command, which a peers' set lacks.
-brv::Deployment WithoutCommand(brv::Deployment deployment) {
-  deployment.command = CommandPieces{};
+brv::deployment::Deployment WithoutCommand(brv::deployment::Deployment deployment) {
+  deployment.command.clear();
   return deployment;
 }
 
 // A sample of the values, from the first key to the last lists.
-bool SameValues(const brv::Deployment& a, const brv::Deployment& b) {
+bool SameValues(const brv::deployment::Deployment& a, const brv::deployment::Deployment& b) {
   return a.domain == b.domain && a.loginUrl == b.loginUrl && a.versionFallback == b.versionFallback &&
          a.manifestKey == b.manifestKey && a.mirrorBaseUrl == b.mirrorBaseUrl && a.notices == b.notices &&
-         a.rudidaResourceFolders == b.rudidaResourceFolders && a.runtimeFolders == b.runtimeFolders &&
+         a.clientFolders == b.clientFolders && a.rudidaResourceFolders == b.rudidaResourceFolders &&
+         a.runtimeFolders == b.runtimeFolders &&
          a.handOff.source == b.handOff.source && a.handOff.target == b.handOff.target;
 }
 
@@ -48,19 +49,21 @@ bool SameValues(const brv::Deployment& a, const brv::Deployment& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto file = brv::fuzz::DefaultDeploymentWith(brv::fuzz::AsText(data, size));
   if (!file) return 0;
-  const auto peers = Accepted([&] { return brv::EncipherForPeers(*file); });
-  if (peers) BRV_FUZZ_CHECK(peers->command.H2.empty() && peers->command.M26.empty());
+  const auto peers = Accepted([&] { return brv::deployment::EncipherForPeers(*file); });
+  if (peers) BRV_FUZZ_CHECK(peers->command.empty());
   for (const LauncherSystem system : {LauncherSystem::Linux, LauncherSystem::Windows}) {
     try {
-      brv::CheckNamesTheStructureCheckKeeps(*file, system);
-    } catch (const brv::DeploymentError&) {
+      brv::deployment::CheckNamesTheStructureCheckKeeps(*file, system);
+    } catch (const brv::deployment::DeploymentError&) {
     }
-    const auto launcher = Accepted([&] { return brv::Encipher(*file, system); });
+    const auto launcher = Accepted([&] { return brv::deployment::Encipher(*file, system); });
     if (!launcher) continue;
     BRV_FUZZ_CHECK(peers.has_value());
     BRV_FUZZ_CHECK(SameValues(WithoutCommand(*launcher), *peers));
-    BRV_FUZZ_CHECK(brv::codec::DecodeText(launcher->command.H2) == file->Value(brv::CommandPieceKey(system, "H2")));
-    BRV_FUZZ_CHECK(brv::codec::DecodeText(launcher->command.M26) == file->Value(brv::CommandPieceKey(system, "M26")));
+    BRV_FUZZ_CHECK(launcher->command.size() == brv::deployment::CommandPieceNames().size());
+    for (const std::string& piece : brv::deployment::CommandPieceNames())
+      BRV_FUZZ_CHECK(brv::codec::DecodeText(launcher->command.at(piece)) ==
+                     file->Value(brv::deployment::CommandPieceKey(system, piece)));
   }
   return 0;
 }

@@ -4,6 +4,9 @@
 
 namespace brv::fuzz {
 
+using deployment::DeploymentError;
+using deployment::DeploymentFile;
+
 std::optional<DeploymentFile> DefaultDeploymentWith(std::string_view overrides) {
   static const DeploymentFile kDefault = DeploymentFile::Load(BRV_FUZZ_DEPLOYMENT_FILE);
   DeploymentFile changes;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "codec/deployment_file.h"
+#include "deployment/deployment_file.h"
 
 namespace brv::fuzz {
 
@@ -14,6 +14,6 @@ namespace brv::fuzz {
 // "-PREFIX" takes every key beginning with PREFIX out of the file
 // ("-command.windows." leaves a file for Linux launchers alone); nothing when
 // overrides does not parse.
-std::optional<DeploymentFile> DefaultDeploymentWith(std::string_view overrides);
+std::optional<deployment::DeploymentFile> DefaultDeploymentWith(std::string_view overrides);
 
 }  // namespace brv::fuzz

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "codec/crypt.h"
-#include "codec/deployment.h"
+#include "deployment/deployment.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "update/manifest.h"
@@ -17,7 +17,7 @@
 namespace {
 
 std::optional<std::string> Opened(std::string_view envelope) {
-  static const std::string kKey = brv::codec::DecodeText(brv::BuiltinDeployment().manifestKey);
+  static const std::string kKey = brv::codec::DecodeText(brv::deployment::BuiltinDeployment().manifestKey);
   try {
     return brv::codec::DecodeKeyed(envelope, kKey);
   } catch (const brv::codec::PacketError&) {

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "codec/deployment.h"
+#include "clients/url_variant.h"
+#include "deployment/deployment.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "update/manifest.h"
@@ -40,8 +41,9 @@ void CheckPath(const std::string& path) {
   using namespace brv::update;
   if (IsRefusedPath(path)) return;
   BRV_FUZZ_CHECK(StaysInside(LocalPathOf(kRoot, path)));
+  using brv::clients::UrlVariant;
   for (const UrlVariant variant : {UrlVariant::Plain, UrlVariant::HashEscaping, UrlVariant::Runtime})
-    FileUrl(brv::BuiltinDeployment(), path, variant);
+    FileUrl(brv::deployment::BuiltinDeployment(), path, variant);
 }
 
 }  // namespace

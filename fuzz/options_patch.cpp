@@ -1,4 +1,4 @@
-// The game's option file patched for a client: every line ends in CR LF
+// The game's option file patched for any client of the table: every line ends in CR LF
 // afterwards, a matching line is the rule's replacement, an empty file stays
 // empty, and patching again changes nothing.
 #include <cstddef>
@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "clients/game_clients.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "storage/options_patch.h"
@@ -30,8 +31,8 @@ bool SplitPatched(const std::string& text, std::vector<std::string>& lines) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace brv::storage;
   brv::fuzz::FuzzInput input(data, size);
-  static const char* const kClients[] = {"rudida", "doduv"};
-  const OptionsRule rule = *OptionsRuleFor(kClients[input.Byte() % 2]);
+  const auto& clients = brv::clients::GameClients();
+  const brv::clients::OptionsRule& rule = clients[input.Byte() % clients.size()].optionsRule;
   const std::string_view text = input.Rest();
 
   const std::string patched = PatchOptionsText(text, rule);

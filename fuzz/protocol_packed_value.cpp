@@ -8,7 +8,7 @@
 #include <string>
 
 #include "codec/crypt.h"
-#include "codec/deployment.h"
+#include "deployment/deployment.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "server/protocol.h"
@@ -34,13 +34,13 @@ void CheckSplit(const std::string& plain) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace brv::service;
-  static const Substitutions kSubstitutions = SettingsFrom(brv::BuiltinDeployment()).substitutions;
+  static const Substitutions kSubstitutions = SettingsFrom(brv::deployment::BuiltinDeployment()).substitutions;
   brv::fuzz::FuzzInput input(data, size);
   const bool fromLauncher = input.Byte() % 2 == 0;
   const std::string_view text = input.Rest();
   if (fromLauncher) {
     const std::string wire =
-        brv::codec::SubstituteText(brv::codec::EncodePacket(text), brv::BuiltinDeployment().outgoing);
+        brv::codec::SubstituteText(brv::codec::EncodePacket(text), brv::deployment::BuiltinDeployment().outgoing);
     const std::string plain = UnpackFromLauncher(wire, kSubstitutions);
     BRV_FUZZ_CHECK(plain == text);
     CheckSplit(plain);

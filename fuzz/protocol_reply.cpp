@@ -6,7 +6,7 @@
 #include <string>
 
 #include "codec/crypt.h"
-#include "codec/deployment.h"
+#include "deployment/deployment.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "server/protocol.h"
@@ -14,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace brv::codec;
-  static const brv::service::ServiceSettings kSettings = brv::service::SettingsFrom(brv::BuiltinDeployment());
+  static const brv::service::ServiceSettings kSettings = brv::service::SettingsFrom(brv::deployment::BuiltinDeployment());
   brv::fuzz::FuzzInput input(data, size);
   const std::string_view key = input.Text();
   const std::string_view plain = input.Rest();
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BRV_FUZZ_CHECK(key.empty() && !plain.empty());
     return 0;
   }
-  const std::string read = DecodeKeyed(UnsubstituteText(reply, brv::BuiltinDeployment().incoming), key);
+  const std::string read = DecodeKeyed(UnsubstituteText(reply, brv::deployment::BuiltinDeployment().incoming), key);
   BRV_FUZZ_CHECK(read == plain);
   return 0;
 }

@@ -8,8 +8,8 @@
 #include <set>
 #include <stdexcept>
 
-#include "codec/deployment.h"
-#include "codec/deployment_file.h"
+#include "deployment/deployment.h"
+#include "deployment/deployment_file.h"
 #include "fuzz/deployment_overrides.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto file = brv::fuzz::DefaultDeploymentWith(brv::fuzz::AsText(data, size));
   if (!file) return 0;
   try {
-    CheckPromises(brv::service::SettingsFrom(brv::EncipherForPeers(*file)));
-  } catch (const brv::DeploymentError&) {
+    CheckPromises(brv::service::SettingsFrom(brv::deployment::EncipherForPeers(*file)));
+  } catch (const brv::deployment::DeploymentError&) {
   } catch (const std::invalid_argument&) {
   }
   return 0;

@@ -124,11 +124,11 @@ int main(int argc, char** argv) {
   }
 
   window.ShowScreen(brv::ScreenLoading);
-  window.DownloadFileName() = "minecraft.jar";
+  window.DownloadFileName().Set("minecraft.jar");
   window.IdHTTPDownloadFileWorkBegin(1000);
   window.IdHTTPDownloadFileWork(420);
   shoot.Save(QStringLiteral("16-loading-file"));
-  window.DownloadFileName() = "config\\forge.cfg";
+  window.DownloadFileName().Set("config\\forge.cfg");
   window.IdHTTPDownloadFileWork(870);
   shoot.Save(QStringLiteral("17-loading-settings"));
   std::fflush(stdout);

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/program_file.h"
 #include "platform/shell_open.h"
 #include "win32/single_instance.h"
 #include "win32/win32_window.h"
@@ -26,8 +25,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   setup.openLink = [](const std::string& target, const std::string& verb) {
     brv::platform::OpenWithShell(target, verb);
   };
-  // The version check digests the running program's own file.
-  setup.programPath = brv::platform::ProgramFilePath();
+  // The version check digests the running program's own file: the setup's
+  // default (platform::RunningProgramFile), which never throws, so that no
+  // error can escape before the window exists to report it.
   brv::window::TfrmBrindlevaleLauncher window(toolkit, std::move(setup));
   window.Show();
   MSG message;

@@ -121,11 +121,11 @@ int wmain(int argc, wchar_t**) {
   }
 
   window.ShowScreen(brv::ScreenLoading);
-  window.DownloadFileName() = "minecraft.jar";
+  window.DownloadFileName().Set("minecraft.jar");
   window.IdHTTPDownloadFileWorkBegin(1000);
   window.IdHTTPDownloadFileWork(420);
   shoot.Save(L"16-loading-file");
-  window.DownloadFileName() = "config\\forge.cfg";
+  window.DownloadFileName().Set("config\\forge.cfg");
   window.IdHTTPDownloadFileWork(870);
   shoot.Save(L"17-loading-settings");
   std::fflush(stdout);
