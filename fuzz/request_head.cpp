@@ -63,6 +63,21 @@ int ServerPort() {
   return port;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Waits until the socket is ready for events, on through libFuzzer's timer
+// signal; false when until comes first.
+bool WaitFor(int socket, short events, Clock::time_point until) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+    if (left.count() <= 0) return false;
+    pollfd wait{socket, events, 0};
+    const int ready = poll(&wait, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    return ready > 0;
+  }
+}
+
 int Connect(int port) {
   const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   BRV_FUZZ_CHECK(socket >= 0);
@@ -70,7 +85,17 @@ int Connect(int port) {
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  BRV_FUZZ_CHECK(connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
+  if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    // A connect that has to wait (on a loaded machine the server accepts
+    // late) may be cut short by libFuzzer's timer signal (EINTR): the
+    // connection goes on being made, and is made once the socket may be
+    // written.
+    BRV_FUZZ_CHECK(errno == EINTR);
+    BRV_FUZZ_CHECK(WaitFor(socket, POLLOUT, Clock::now() + kEndWithin));
+    int error = 0;
+    socklen_t length = sizeof error;
+    BRV_FUZZ_CHECK(getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0);
+  }
   return socket;
 }
 
@@ -88,15 +113,10 @@ void SendAll(int socket, std::string_view bytes) {
 // Everything the server sends until it closes; false when it keeps the
 // connection open longer than kEndWithin.
 bool ReadUntilClosed(int socket, std::string& reply) {
-  const auto until = std::chrono::steady_clock::now() + kEndWithin;
+  const auto until = Clock::now() + kEndWithin;
   char buffer[4096];
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd wait{socket, POLLIN, 0};
-    const int ready = poll(&wait, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
+    if (!WaitFor(socket, POLLIN, until)) return false;
     const ssize_t got = recv(socket, buffer, sizeof buffer, 0);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return true;  // closed, or reset while bytes were still coming
