@@ -10,6 +10,7 @@ WindowSetup CompletedSetup(WindowSetup setup) {
   if (!setup.endProgram) setup.endProgram = [] { std::_Exit(0); };
   if (!setup.openLink) setup.openLink = [](const std::string&, const std::string&) {};
   if (!setup.playSound) setup.playSound = [](std::string_view name) { platform::PlayResourceSound(name); };
+  if (!setup.clock) setup.clock = [] { return std::chrono::steady_clock::now(); };
   return setup;
 }
 
