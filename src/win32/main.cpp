@@ -8,7 +8,6 @@
 #include <string>
 
 #include "platform/program_file.h"
-#include "platform/shell_open.h"
 #include "win32/single_instance.h"
 #include "win32/win32_window.h"
 #include "window/window.h"
@@ -23,9 +22,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
   brv::win32::Win32Window toolkit;
   brv::window::WindowSetup setup;
-  setup.openLink = [](const std::string& target, const std::string& verb) {
-    brv::platform::OpenWithShell(target, verb);
-  };
   // The version check digests the running program's own file.
   setup.programPath = brv::platform::ProgramFilePath();
   brv::window::TfrmBrindlevaleLauncher window(toolkit, std::move(setup));

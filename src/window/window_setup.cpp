@@ -2,13 +2,15 @@
 
 #include <cstdlib>
 
+#include "platform/shell_open.h"
 #include "platform/sound.h"
 
 namespace brv::window {
 
 WindowSetup CompletedSetup(WindowSetup setup) {
   if (!setup.endProgram) setup.endProgram = [] { std::_Exit(0); };
-  if (!setup.openLink) setup.openLink = [](const std::string&, const std::string&) {};
+  if (!setup.openLink)
+    setup.openLink = [](const std::string& target, const std::string& verb) { platform::OpenWithShell(target, verb); };
   if (!setup.playSound) setup.playSound = [](std::string_view name) { platform::PlayResourceSound(name); };
   return setup;
 }

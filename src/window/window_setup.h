@@ -27,15 +27,16 @@ struct WindowSetup {
   // Ends the process with code 0 (std::_Exit: nothing waits for a worker).
   // Tests record the end instead; the window's caller then returns at once.
   std::function<void()> endProgram;
-  // Hands a link or a folder (UTF-8) to the desktop's opener. Each toolkit's
-  // program gives its own (xdg-open on Linux, the shell on Windows).
+  // Hands a link or a folder (UTF-8) to the desktop's opener with a verb
+  // ("open"): platform::OpenWithShell (xdg-open on Linux, the shell on
+  // Windows) unless a test records the links instead.
   std::function<void(const std::string& target, const std::string& verb)> openLink;
   // Plays the click sound of that name (platform::PlayResourceSound).
   std::function<void(std::string_view)> playSound;
 };
 
-// The same setup with an empty end and sound filled with the program's own,
-// and an empty opener with one that opens nothing.
+// The same setup with an empty end, opener and sound filled with the
+// program's own.
 WindowSetup CompletedSetup(WindowSetup setup);
 
 }  // namespace brv::window
