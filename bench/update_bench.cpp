@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "codec/deployment_file.h"
+#include "deployment/deployment_file.h"
 #include "codec/md5.h"
 #include "tests/support/test_deployment.h"
 #include "update/run_update.h"
@@ -25,7 +25,7 @@ class CountingHost : public update::UpdateHost {
   void LoadingStep() override {}
   void CheckPhaseStep(const std::string&) override { checkStarted = std::chrono::steady_clock::now(); }
   void FailureStep() override { ++failures; }
-  void LaunchStep(update::ClientKind) override {}
+  void LaunchStep(const clients::GameClient&) override {}
   void DoneStep() override {}
   void TransferBegin(std::int64_t) override { ++transfers; }
   void TransferProgress(std::int64_t, const std::string&) override {}
@@ -55,9 +55,9 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "pass" && argc == 5) {
-    DeploymentFile file = DeploymentFile::Load(argv[2]);
+    deployment::DeploymentFile file = deployment::DeploymentFile::Load(argv[2]);
     file.ReplaceInValues(test::kDefaultServiceBase, argv[3]);
-    const Deployment deployment = Encipher(file, test::kTestedSystem);
+    const deployment::Deployment deployment = deployment::Encipher(file, test::kTestedSystem);
     CountingHost host;
     Silent messages;
     update::DownloadClient download;
@@ -66,7 +66,6 @@ int main(int argc, char** argv) {
     update::UpdaterConstants updater;
     updater.manifestName = argv[4];
     updater.checkNotice = &deployment.clientCheckNotice;
-    updater.fetchText = update::FileNamePart;
     const auto start = std::chrono::steady_clock::now();
     const bool ok = update::RunUpdatePass(context, updater);
     std::printf("pass %s: %.3f s, checks and fetches %.3f s, %d transfers, %d failures\n", ok ? "ok" : "FAILED",

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   const std::string url = server.base() + "/launcher/files/big/bin/big.jar";
   const std::string target = home.path().toStdString() + "/big.jar";
 
-  const Deployment deployment = test::DeploymentFor(server.base());
+  const deployment::Deployment deployment = test::DeploymentFor(server.base());
   window::WindowSetup setup;
   setup.deployment = &deployment;
   setup.endProgram = [] {};

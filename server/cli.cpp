@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "codec/cp1251.h"
-#include "codec/deployment_file.h"
+#include "deployment/deployment_file.h"
 #include "server/account_names.h"
 #include "server/account_store.h"
 #include "server/data_folder.h"
@@ -144,7 +144,7 @@ void ParseListen(const std::string& text, ServiceOptions& options) {
 int Serve(const Arguments& args) {
   ServiceOptions options;
   const auto deployment = args.Option("--deployment");
-  options.deployment = deployment ? EncipherForPeers(DeploymentFile::Load(*deployment)) : BuiltinDeployment();
+  options.deployment = deployment ? deployment::EncipherForPeers(deployment::DeploymentFile::Load(*deployment)) : deployment::BuiltinDeployment();
   options.data = *args.Option("--data");
   if (const auto launcher = args.Option("--launcher")) options.launcherProgram = *launcher;
   if (const auto listen = args.Option("--listen")) ParseListen(*listen, options);

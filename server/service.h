@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "codec/deployment.h"
+#include "deployment/deployment.h"
 #include "server/connection_limits.h"
 #include "server/scripts.h"
 #include "server/service_settings.h"
@@ -26,7 +26,7 @@ namespace brv::service {
 inline constexpr std::size_t kMaxFormBytes = 320 * 1024;
 
 struct ServiceOptions {
-  Deployment deployment;
+  deployment::Deployment deployment;
   std::filesystem::path data;
   std::filesystem::path launcherProgram;  // empty: the data folder's launcher/brindlevale
   std::string listenHost;                 // empty: the host of the deployment's scripts

@@ -19,7 +19,7 @@ std::string PrefixOf(const std::string& address) {
 
 }  // namespace
 
-ServiceSettings SettingsFrom(const Deployment& deployment) {
+ServiceSettings SettingsFrom(const deployment::Deployment& deployment) {
   using codec::DecodeText;
   ServiceSettings settings;
   const HttpAddress login = ParseHttpAddress(DecodeText(deployment.loginUrl));

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "codec/deployment.h"
+#include "deployment/deployment.h"
 #include "server/http_address.h"
 #include "server/protocol.h"
 
@@ -40,6 +40,6 @@ struct ServiceSettings {
 // Deciphers what the service needs. Throws std::invalid_argument when an
 // address is not an http address, the four scripts do not share one host and
 // port, two routes share a path, or a base address does not end in "/".
-ServiceSettings SettingsFrom(const Deployment& deployment);
+ServiceSettings SettingsFrom(const deployment::Deployment& deployment);
 
 }  // namespace brv::service

@@ -13,8 +13,8 @@
 #include <optional>
 #include <sstream>
 
-#include "codec/deployment.h"
-#include "codec/deployment_file.h"
+#include "deployment/deployment.h"
+#include "deployment/deployment_file.h"
 #include "tools/painted_for.h"
 
 namespace {
@@ -38,9 +38,9 @@ std::string CppLiteral(const std::string& value) {
   return out.str();
 }
 
-std::optional<brv::LauncherSystem> SystemNamed(std::string_view name) {
-  if (name == "linux") return brv::LauncherSystem::Linux;
-  if (name == "windows") return brv::LauncherSystem::Windows;
+std::optional<brv::deployment::LauncherSystem> SystemNamed(std::string_view name) {
+  if (name == "linux") return brv::deployment::LauncherSystem::Linux;
+  if (name == "windows") return brv::deployment::LauncherSystem::Windows;
   return std::nullopt;
 }
 
@@ -48,7 +48,7 @@ std::optional<brv::LauncherSystem> SystemNamed(std::string_view name) {
 
 int main(int argc, char** argv) {
   const bool stamped = argc == 7 && std::string_view(argv[5]) == "--painted-for";
-  const std::optional<brv::LauncherSystem> system =
+  const std::optional<brv::deployment::LauncherSystem> system =
       (argc == 5 || stamped) && std::string_view(argv[3]) == "--system" ? SystemNamed(argv[4]) : std::nullopt;
   if (!system) {
     std::cerr << "usage: brindlevale-deploygen DEPLOYMENT-FILE OUTPUT.cpp --system linux|windows [--painted-for STAMP]\n";
@@ -56,14 +56,15 @@ int main(int argc, char** argv) {
   }
   try {
     if (stamped) brv::tool::CheckSkinPaintedFor(argv[1], argv[6]);
-    const auto values = brv::deployment_detail::EncipheredValuesOf(brv::DeploymentFile::Load(argv[1]), *system);
+    const auto file = brv::deployment::DeploymentFile::Load(argv[1]);
+    const auto values = brv::deployment::detail::EncipheredValuesOf(file, *system);
     std::ostringstream src;
     src << "// Generated from the deployment file by brindlevale-deploygen. Do not edit.\n"
-        << "#include \"codec/deployment.h\"\n\nnamespace brv {\n\n"
+        << "#include \"deployment/deployment.h\"\n\nnamespace brv::deployment {\n\n"
         << "const Deployment& BuiltinDeployment() {\n"
-        << "  static const Deployment deployment = deployment_detail::AssembleFrom({\n";
+        << "  static const Deployment deployment = detail::AssembleFrom({\n";
     for (const auto& value : values) src << "      " << CppLiteral(value) << ",\n";
-    src << "  });\n  return deployment;\n}\n\n}  // namespace brv\n";
+    src << "  });\n  return deployment;\n}\n\n}  // namespace brv::deployment\n";
     const std::string tmp = std::string(argv[2]) + ".tmp";
     {
       std::ofstream out(tmp, std::ios::binary | std::ios::trunc);

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "codec/cp1251.h"
-#include "codec/deployment_file.h"
+#include "deployment/deployment_file.h"
 
 namespace brv::tool {
 namespace {
@@ -16,17 +16,17 @@ std::string RepaintAdvice(const std::string& deploymentPath) {
 
 void CheckSkinPaintedFor(const std::string& deploymentPath, const std::string& stampPath) {
   if (!std::filesystem::is_regular_file(stampPath))
-    throw DeploymentError("the skin has no " + stampPath + " to say which deployment it was painted for" +
+    throw deployment::DeploymentError("the skin has no " + stampPath + " to say which deployment it was painted for" +
                           RepaintAdvice(deploymentPath));
-  const DeploymentFile stamp = DeploymentFile::Load(stampPath);
-  const DeploymentFile deployment = DeploymentFile::Load(deploymentPath);
+  const deployment::DeploymentFile stamp = deployment::DeploymentFile::Load(stampPath);
+  const deployment::DeploymentFile deployment = deployment::DeploymentFile::Load(deploymentPath);
   if (stamp.Keys().empty())
-    throw DeploymentError(stampPath + " names no deployment value" + RepaintAdvice(deploymentPath));
+    throw deployment::DeploymentError(stampPath + " names no deployment value" + RepaintAdvice(deploymentPath));
   for (const std::string& key : stamp.Keys()) {
     const std::string& painted = stamp.Value(key);
     const std::string& wanted = deployment.Value(key);
     if (painted == wanted) continue;
-    throw DeploymentError("the skin's pictures were painted for " + key + " = \"" + codec::Cp1251ToUtf8(painted) +
+    throw deployment::DeploymentError("the skin's pictures were painted for " + key + " = \"" + codec::Cp1251ToUtf8(painted) +
                           "\" (" + stampPath + "), the deployment has \"" + codec::Cp1251ToUtf8(wanted) + "\"" +
                           RepaintAdvice(deploymentPath));
   }

@@ -6,8 +6,8 @@
 
 #include "codec/cp1251.h"
 #include "codec/crypt.h"
-#include "codec/deployment.h"
-#include "codec/deployment_file.h"
+#include "deployment/deployment.h"
+#include "deployment/deployment_file.h"
 #include "tools/publish.h"
 #include "tools/publish_launcher.h"
 #include "tools/tool_commands.h"
@@ -39,13 +39,13 @@ WithDeployment SplitDeployment(const Args& args) {
 // The plain manifest key: from the deployment file given, else the one the
 // launcher was built with.
 std::string ManifestKey(const std::optional<std::string>& deploymentFile) {
-  const Deployment deployment = deploymentFile ? EncipherForPeers(DeploymentFile::Load(*deploymentFile)) : BuiltinDeployment();
+  const deployment::Deployment deployment = deploymentFile ? deployment::EncipherForPeers(deployment::DeploymentFile::Load(*deploymentFile)) : deployment::BuiltinDeployment();
   return codec::DecodeText(deployment.manifestKey);
 }
 
 // The plain download address: from the deployment file given, else the built-in one.
 std::string DownloadAddress(const std::optional<std::string>& deploymentFile) {
-  const Deployment deployment = deploymentFile ? EncipherForPeers(DeploymentFile::Load(*deploymentFile)) : BuiltinDeployment();
+  const deployment::Deployment deployment = deploymentFile ? deployment::EncipherForPeers(deployment::DeploymentFile::Load(*deploymentFile)) : deployment::BuiltinDeployment();
   std::string address = codec::DecodeText(deployment.downloadLink);
   if (address.empty() || address.back() != '/') address += '/';
   return address;
@@ -83,8 +83,8 @@ int ManifestCommand(const Args& args) {
 }
 
 int DeploymentValueCommand(const Args& args) {
-  const DeploymentFile file = DeploymentFile::Load(args[0]);
-  if (!file.Has(args[1])) throw DeploymentError("no key " + args[1] + " in " + args[0]);
+  const deployment::DeploymentFile file = deployment::DeploymentFile::Load(args[0]);
+  if (!file.Has(args[1])) throw deployment::DeploymentError("no key " + args[1] + " in " + args[0]);
   for (const std::string& value : file.List(args[1])) std::cout << codec::Cp1251ToUtf8(value) << '\n';
   return 0;
 }

@@ -10,7 +10,7 @@
 
 namespace brv::account {
 
-TAuthThread::TAuthThread(const Deployment& deployment, const codec::MachineIdentity& identity, Session& session,
+TAuthThread::TAuthThread(const deployment::Deployment& deployment, const codec::MachineIdentity& identity, Session& session,
                          AuthWindow& window, std::string userName, std::string password, AuthTimeouts timeouts)
     : deployment_(deployment),
       identity_(identity),
@@ -20,7 +20,7 @@ TAuthThread::TAuthThread(const Deployment& deployment, const codec::MachineIdent
       password_(std::move(password)),
       timeouts_(timeouts) {}
 
-void TAuthThread::Start(const Deployment& deployment, const codec::MachineIdentity& identity, Session& session,
+void TAuthThread::Start(const deployment::Deployment& deployment, const codec::MachineIdentity& identity, Session& session,
                         AuthWindow& window, std::string userName, std::string password, AuthTimeouts timeouts) {
   std::thread([thread = TAuthThread(deployment, identity, session, window, std::move(userName),
                                     std::move(password), timeouts)]() mutable { thread.Execute(); })

@@ -7,7 +7,7 @@
 #include "account/service_request.h"
 #include "account/session.h"
 #include "account/window_calls.h"
-#include "codec/deployment.h"
+#include "deployment/deployment.h"
 #include "codec/identity.h"
 
 namespace brv::account {
@@ -23,10 +23,10 @@ class TAuthThread {
   // after its last window call. The deployment, the identity, the session and
   // the window must outlive the program (they belong to the window). userName
   // and password are Windows-1251, as typed.
-  static void Start(const Deployment& deployment, const codec::MachineIdentity& identity, Session& session,
+  static void Start(const deployment::Deployment& deployment, const codec::MachineIdentity& identity, Session& session,
                     AuthWindow& window, std::string userName, std::string password, AuthTimeouts timeouts = {});
 
-  TAuthThread(const Deployment& deployment, const codec::MachineIdentity& identity, Session& session,
+  TAuthThread(const deployment::Deployment& deployment, const codec::MachineIdentity& identity, Session& session,
               AuthWindow& window, std::string userName, std::string password, AuthTimeouts timeouts = {});
 
   // The thread's work, on the calling thread: RequestLogin, then by its result
@@ -39,7 +39,7 @@ class TAuthThread {
  private:
   void Login();
 
-  const Deployment& deployment_;
+  const deployment::Deployment& deployment_;
   const codec::MachineIdentity& identity_;
   Session& session_;
   AuthWindow& window_;

@@ -4,7 +4,7 @@
 
 namespace brv::account {
 
-std::string RequestBalance(const Deployment& deployment, AuthWindow& window, const std::string& accountName,
+std::string RequestBalance(const deployment::Deployment& deployment, AuthWindow& window, const std::string& accountName,
                            std::chrono::milliseconds readTimeout) {
   const auto reply = ServiceRequest(deployment.balanceUrl, {{"name", accountName}}, readTimeout);
   std::string text;

@@ -5,7 +5,7 @@
 
 #include "account/service_request.h"
 #include "account/window_calls.h"
-#include "codec/deployment.h"
+#include "deployment/deployment.h"
 
 namespace brv::account {
 
@@ -14,7 +14,7 @@ namespace brv::account {
 // + the reply as received + " руб.", or "Ошибка загрузки баланса" when the
 // request fails, after showing ScreenNoConnection. Either way it then starts
 // the tIcons timer. Runs on the login thread; both window calls block it.
-std::string RequestBalance(const Deployment& deployment, AuthWindow& window, const std::string& accountName,
+std::string RequestBalance(const deployment::Deployment& deployment, AuthWindow& window, const std::string& accountName,
                            std::chrono::milliseconds readTimeout = kBalanceReadTimeout);
 
 }  // namespace brv::account

@@ -27,7 +27,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 }  // namespace
 
-std::string HandOffFileContent(const Deployment& deployment, const Session& session) {
+std::string HandOffFileContent(const deployment::Deployment& deployment, const Session& session) {
   const std::string mapped = codec::Utf16ToCp1251(
       codec::WideSubstituteText(codec::Cp1251ToUtf16(session.sessionId), deployment.handOff));
   std::string content;
@@ -38,7 +38,7 @@ std::string HandOffFileContent(const Deployment& deployment, const Session& sess
   return content;
 }
 
-void WriteHandOffFile(const Deployment& deployment, const Session& session) {
+void WriteHandOffFile(const deployment::Deployment& deployment, const Session& session) {
   const std::string path = storage::CacheFolder() + codec::Cp1251ToUtf8(codec::DecodeText(deployment.handOffFileName));
   storage::ReplaceDataFile(path, HandOffFileContent(deployment, session), 0600, platform::ModeRule::kAlways);
 }

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "account/session.h"
-#include "codec/deployment.h"
+#include "deployment/deployment.h"
 
 namespace brv::account {
 
 // The hand-off file's content: the stored packet form of SessionId through the
 // hand-off substitution (codec::WideSubstituteText over its Windows-1251
 // characters), split into lines, each followed by CR LF.
-std::string HandOffFileContent(const Deployment& deployment, const Session& session);
+std::string HandOffFileContent(const deployment::Deployment& deployment, const Session& session);
 
 // Writes HandOffFileContent to storage::CacheFolder() + the deciphered hand-off
 // file name, replacing any file there atomically (platform/atomic_file.h: a
@@ -20,6 +20,6 @@ std::string HandOffFileContent(const Deployment& deployment, const Session& sess
 // when the file cannot be written (the cache folder is not created here),
 // storage::AppDataError without a home folder, codec::PacketError when a
 // constant does not decipher.
-void WriteHandOffFile(const Deployment& deployment, const Session& session);
+void WriteHandOffFile(const deployment::Deployment& deployment, const Session& session);
 
 }  // namespace brv::account

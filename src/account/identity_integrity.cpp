@@ -4,9 +4,9 @@
 
 namespace brv::account {
 
-void IdentityIntegrityCheck(const Deployment& deployment, const codec::MachineIdentity& startupIdentity,
-                            const platform::MachineRoots& roots) {
-  const auto again = codec::CollectMachineIdentity(deployment, roots);
+void IdentityIntegrityCheck(const deployment::Deployment& deployment, const codec::MachineIdentity& startupIdentity,
+                            const platform::IdentitySource& machine) {
+  const auto again = codec::CollectMachineIdentity(deployment.diskQueries, machine);
   if (!again || *again != startupIdentity) throw ProgramEnd();
 }
 

@@ -21,7 +21,7 @@ std::string BuildLoginPacket(const std::string& userName, const std::string& pas
          identity.secondaryDisk + "|" + identity.volumeSerial + "|" + identity.adapterAddress;
 }
 
-LoginResult RequestLogin(const Deployment& deployment, const codec::MachineIdentity& identity, Session& session,
+LoginResult RequestLogin(const deployment::Deployment& deployment, const codec::MachineIdentity& identity, Session& session,
                          const std::string& userName, const std::string& password,
                          std::chrono::milliseconds readTimeout) {
   session = Session{};

@@ -6,7 +6,7 @@
 
 #include "account/service_request.h"
 #include "account/session.h"
-#include "codec/deployment.h"
+#include "deployment/deployment.h"
 #include "codec/identity.h"
 
 namespace brv::account {
@@ -28,7 +28,7 @@ std::string BuildLoginPacket(const std::string& userName, const std::string& pas
 // codec::PacketError when the reply does not decode (also with an empty
 // adapter address as key) and ProgramEnd when it decodes into other than two
 // fields.
-LoginResult RequestLogin(const Deployment& deployment, const codec::MachineIdentity& identity, Session& session,
+LoginResult RequestLogin(const deployment::Deployment& deployment, const codec::MachineIdentity& identity, Session& session,
                          const std::string& userName, const std::string& password,
                          std::chrono::milliseconds readTimeout = kLoginReadTimeout);
 

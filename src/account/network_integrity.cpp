@@ -3,13 +3,14 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "codec/crypt.h"
 #include "common/host.h"
+#include "platform/environment.h"
 #include "platform/net_address.h"
+#include "platform/whole_file.h"
 
 namespace brv::account {
 
@@ -66,17 +67,12 @@ bool EntryExempts(std::string_view entry, const std::string& host) {
   return host == name || (host.size() > name.size() && host.ends_with("." + name));
 }
 
-std::optional<std::string> ProcessEnvironment(const std::string& name) {
-  const char* value = std::getenv(name.c_str());
-  return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
 // A proxy that covers a plain-http service can answer in the service's name.
 // Through an https proxy the launcher only tunnels: the service's certificate
 // is still checked end to end, so no proxy can stand in for it.
 bool ProxyRedirects(const ServiceLocation& location, const NetworkCheckInputs& inputs) {
   if (location.scheme == "https") return false;
-  const auto read = inputs.environment ? inputs.environment : ProcessEnvironment;
+  const auto read = inputs.environment ? inputs.environment : platform::EnvironmentVariable;
   const std::array<const char*, 4> names = {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"};
   bool proxySet = false;
   for (const char* name : names) {
@@ -115,7 +111,12 @@ std::optional<ServiceLocation> LocationOf(std::string_view address) {
 
 bool HostsFileNames(const std::string& hostsFile, std::string_view host) {
   const std::string wanted = NormalName(host);
-  std::ifstream in(hostsFile);
+  std::istringstream in;
+  try {
+    in.str(platform::ReadWholeFile(hostsFile));
+  } catch (const std::system_error&) {
+    return false;
+  }
   std::string line;
   while (std::getline(in, line)) {
     line = line.substr(0, line.find('#'));
@@ -141,7 +142,7 @@ bool NoProxyExempts(std::string_view noProxy, std::string_view host) {
   return false;
 }
 
-void NetworkIntegrityCheck(const Deployment& deployment, const NetworkCheckInputs& inputs) {
+void NetworkIntegrityCheck(const deployment::Deployment& deployment, const NetworkCheckInputs& inputs) {
   for (const std::string* script :
        {&deployment.loginUrl, &deployment.balanceUrl, &deployment.uploadUrl, &deployment.versionUrl}) {
     const auto location = LocationOf(codec::DecodeText(*script));

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "codec/deployment.h"
+#include "deployment/deployment.h"
 #include "platform/hosts_file.h"
 
 namespace brv::account {
@@ -45,6 +45,6 @@ bool NoProxyExempts(std::string_view noProxy, std::string_view host);
 // ALL_PROXY) set to a non-empty value that no_proxy (else NO_PROXY) does not
 // exempt the host from. Throws codec::PacketError when an address does not
 // decipher.
-void NetworkIntegrityCheck(const Deployment& deployment, const NetworkCheckInputs& inputs = {});
+void NetworkIntegrityCheck(const deployment::Deployment& deployment, const NetworkCheckInputs& inputs = {});
 
 }  // namespace brv::account

@@ -59,7 +59,7 @@ std::string ImageDataField(std::string_view bytes) {
   return field;
 }
 
-void UploadImage(const Deployment& deployment, Host& host, ScreenSwitch& screens, const Session& session,
+void UploadImage(const deployment::Deployment& deployment, Host& host, ScreenSwitch& screens, const Session& session,
                  const std::string& filePath, ImageKind kind, std::chrono::milliseconds readTimeout) {
   const KindRules rules = RulesOf(kind);
   std::string bytes;

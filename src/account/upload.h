@@ -6,7 +6,7 @@
 #include "account/service_request.h"
 #include "account/session.h"
 #include "account/window_calls.h"
-#include "codec/deployment.h"
+#include "deployment/deployment.h"
 #include "common/host.h"
 
 namespace brv::account {
@@ -26,7 +26,7 @@ std::string ImageDataField(std::string_view bytes);
 // ("skin" or "cloak") and data. Every refusal and the success are messages
 // through host; a failed request shows ScreenNoConnection instead. Runs on the
 // window's thread. Throws codec::PacketError when a constant does not decipher.
-void UploadImage(const Deployment& deployment, Host& host, ScreenSwitch& screens, const Session& session,
+void UploadImage(const deployment::Deployment& deployment, Host& host, ScreenSwitch& screens, const Session& session,
                  const std::string& filePath, ImageKind kind,
                  std::chrono::milliseconds readTimeout = kUploadReadTimeout);
 

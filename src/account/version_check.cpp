@@ -5,7 +5,7 @@
 
 namespace brv::account {
 
-bool RequestLauncherDigest(const Deployment& deployment, ScreenSwitch& screens, std::string& publishedDigest,
+bool RequestLauncherDigest(const deployment::Deployment& deployment, ScreenSwitch& screens, std::string& publishedDigest,
                            std::chrono::milliseconds readTimeout) {
   const std::string rawdata = codec::SubstituteText(deployment.versionWord, deployment.outgoing);
   const auto reply = ServiceRequest(deployment.versionUrl, {{"rawdata", rawdata}}, readTimeout);
@@ -18,7 +18,7 @@ bool RequestLauncherDigest(const Deployment& deployment, ScreenSwitch& screens, 
   return true;
 }
 
-bool LauncherIsCurrent(const Deployment& deployment, const std::string& publishedDigest,
+bool LauncherIsCurrent(const deployment::Deployment& deployment, const std::string& publishedDigest,
                        const std::string& programPath) {
   const std::string expected = codec::DecodeKeyed(publishedDigest, codec::DecodeText(deployment.versionWord));
   const std::string actual = codec::Md5Hex(codec::Md5OfFile(programPath, codec::kMd5Chunk));

@@ -3,6 +3,7 @@
 // these; tests implement them with recorders.
 #include <string>
 
+#include "common/host.h"
 #include "common/screen.h"
 
 namespace brv::account {
@@ -18,19 +19,16 @@ class ScreenSwitch {
 };
 
 // The window as the login thread reaches it. Every call is made from the login
-// thread and blocks it until the window's thread has carried it out.
-class AuthWindow : public ScreenSwitch {
+// thread and blocks it until the window's thread has carried it out. The
+// login thread meets an end of the program (a reply that does not decode, a
+// wrong field count, any unexpected error) through EndProgram.
+class AuthWindow : public ScreenSwitch, public WorkerEnd {
  public:
   // Sets the caption of rlBalance to utf8Balance (UTF-8), moves jpMenu to
   // the home place it shares with the login and options panels and shows it.
   virtual void ShowBalanceAndMenu(const std::string& utf8Balance) = 0;
   // Starts the one-shot timer tIcons (100 ms), which runs the identity check.
   virtual void StartIconsTimer() = 0;
-  // The login thread met an end of the program. withPacketErrorMessage: first
-  // show "Ошибка формирования пакета!" (codec::kPacketErrorMessage) as a
-  // message box, then close the window; else end without a message. The
-  // process then exits with code 0; the window never returns from this call.
-  virtual void EndProgram(bool withPacketErrorMessage) = 0;
 };
 
 }  // namespace brv::account

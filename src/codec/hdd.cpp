@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "codec/crypt.h"
-#include "platform/volume_serial.h"
 
 namespace brv::codec {
 
@@ -63,11 +62,6 @@ const WmiValue::Element& Single(const WmiValue& value) {
   return value.elements[0];
 }
 
-std::string DiskValue(const std::string& queryHead, const std::string& property,
-                      const platform::MachineRoots& roots) {
-  return QueryWmiValue(DecodeText(queryHead) + "0" + "\"", DecodeText(property), roots);
-}
-
 }  // namespace
 
 std::string WmiValueToText(const WmiValue& value) {
@@ -96,9 +90,9 @@ std::string WmiValueToText(const WmiValue& value) {
 }
 
 std::string QueryWmiValue(std::string_view query, std::string_view propertyName,
-                          const platform::MachineRoots& roots) {
+                          const platform::IdentitySource& machine) {
   try {
-    const auto objects = platform::ExecWmiQuery(query, roots);
+    const auto objects = machine.RunQuery(query);
     if (objects.size() != 1) return "";
     const platform::WmiProperty* property = objects[0].Find(propertyName);
     if (!property || property->name != propertyName) return "";
@@ -108,12 +102,8 @@ std::string QueryWmiValue(std::string_view query, std::string_view propertyName,
   }
 }
 
-std::string PrimaryDiskValue(const Deployment& deployment, const platform::MachineRoots& roots) {
-  return DiskValue(deployment.primaryDiskQuery, deployment.primaryDiskProperty, roots);
-}
-
-std::string SecondaryDiskValue(const Deployment& deployment, const platform::MachineRoots& roots) {
-  return DiskValue(deployment.secondaryDiskQuery, deployment.secondaryDiskProperty, roots);
+std::string DiskValue(const DiskQuery& query, const platform::IdentitySource& machine) {
+  return QueryWmiValue(DecodeText(query.head) + "0" + "\"", DecodeText(query.property), machine);
 }
 
 std::string VolumeSerialText(std::uint32_t serial) {
@@ -123,8 +113,8 @@ std::string VolumeSerialText(std::uint32_t serial) {
   return text;
 }
 
-std::string ReadVolumeSerial(const platform::MachineRoots& roots) {
-  return VolumeSerialText(platform::RootVolumeSerial(roots));
+std::string ReadVolumeSerial(const platform::IdentitySource& machine) {
+  return VolumeSerialText(machine.SystemVolumeSerial());
 }
 
 }  // namespace brv::codec

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "codec/deployment.h"
-#include "platform/machine_roots.h"
+#include "codec/disk_query.h"
+#include "platform/identity_source.h"
 #include "platform/wmi.h"
 
 namespace brv::codec {
@@ -27,22 +27,21 @@ class WmiConversionError : public std::runtime_error {
 // strings/uint64 join their elements with "|". Throws WmiConversionError.
 std::string WmiValueToText(const platform::WmiValue& value);
 
-// Runs the query and gives the text of the named property of its one result
-// object. Empty when the query fails, does not give exactly one object, has no
-// such property (the lookup ignores case, the name must then match exactly) or
-// the value has no text form.
+// Runs the query on machine and gives the text of the named property of its
+// one result object. Empty when the query fails, does not give exactly one
+// object, has no such property (the lookup ignores case, the name must then
+// match exactly) or the value has no text form.
 std::string QueryWmiValue(std::string_view query, std::string_view propertyName,
-                          const platform::MachineRoots& roots);
+                          const platform::IdentitySource& machine);
 
-// The first and second disk queries: the deciphered query head + "0" + "\"",
-// and the deciphered property name. Throws PacketError when a constant does
-// not decipher.
-std::string PrimaryDiskValue(const Deployment& deployment, const platform::MachineRoots& roots);
-std::string SecondaryDiskValue(const Deployment& deployment, const platform::MachineRoots& roots);
+// The value a disk query reads (PrimaryDiskValue, SecondaryDiskValue): the
+// deciphered query head + "0" + "\"", and the deciphered property name.
+// Throws PacketError when a constant does not decipher.
+std::string DiskValue(const DiskQuery& query, const platform::IdentitySource& machine);
 
 // "XXXX-XXXX": the high 16 bits, "-", the low 16 bits, upper-case hex.
 std::string VolumeSerialText(std::uint32_t serial);
-// The VolumeSerialText of the root file system (platform/volume_serial.h).
-std::string ReadVolumeSerial(const platform::MachineRoots& roots);
+// The VolumeSerialText of the machine's system volume.
+std::string ReadVolumeSerial(const platform::IdentitySource& machine);
 
 }  // namespace brv::codec

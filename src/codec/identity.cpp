@@ -16,12 +16,12 @@ std::string TrimIdentityText(std::string_view text) {
   return std::string(text);
 }
 
-MachineIdentity ReadIdentityTexts(const Deployment& deployment, const platform::MachineRoots& roots) {
+MachineIdentity ReadIdentityTexts(const DiskQueries& queries, const platform::IdentitySource& machine) {
   MachineIdentity identity;
-  identity.primaryDisk = TrimIdentityText(PrimaryDiskValue(deployment, roots));
-  identity.secondaryDisk = TrimIdentityText(SecondaryDiskValue(deployment, roots));
-  identity.volumeSerial = TrimIdentityText(ReadVolumeSerial(roots));
-  identity.adapterAddress = TrimIdentityText(ReadAdapterAddress(roots.sysfs));
+  identity.primaryDisk = TrimIdentityText(DiskValue(queries.primary, machine));
+  identity.secondaryDisk = TrimIdentityText(DiskValue(queries.secondary, machine));
+  identity.volumeSerial = TrimIdentityText(ReadVolumeSerial(machine));
+  identity.adapterAddress = TrimIdentityText(ReadAdapterAddress(machine));
   return identity;
 }
 
@@ -33,9 +33,9 @@ void CompleteIdentity(MachineIdentity& identity) {
   identity.fingerprint = Md5Hex(Md5OfText(identity.primaryDisk + identity.secondaryDisk));
 }
 
-std::optional<MachineIdentity> CollectMachineIdentity(const Deployment& deployment,
-                                                      const platform::MachineRoots& roots) {
-  MachineIdentity identity = ReadIdentityTexts(deployment, roots);
+std::optional<MachineIdentity> CollectMachineIdentity(const DiskQueries& queries,
+                                                      const platform::IdentitySource& machine) {
+  MachineIdentity identity = ReadIdentityTexts(queries, machine);
   if (!HasUsablePrimaryDisk(identity)) return std::nullopt;
   CompleteIdentity(identity);
   return identity;

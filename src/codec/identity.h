@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "codec/deployment.h"
-#include "platform/machine_roots.h"
+#include "codec/disk_query.h"
+#include "platform/identity_source.h"
 
 namespace brv::codec {
 
@@ -23,10 +23,10 @@ struct MachineIdentity {
 // text without the characters of codes 0 to 32 at both ends.
 std::string TrimIdentityText(std::string_view text);
 
-// The four texts, each trimmed, read in the order primary disk, secondary
-// disk, volume serial, adapter address; the fingerprint stays empty. Throws
-// PacketError when a disk query constant does not decipher.
-MachineIdentity ReadIdentityTexts(const Deployment& deployment, const platform::MachineRoots& roots);
+// The four texts of machine, each trimmed, read in the order primary disk,
+// secondary disk, volume serial, adapter address; the fingerprint stays
+// empty. Throws PacketError when a disk query constant does not decipher.
+MachineIdentity ReadIdentityTexts(const DiskQueries& queries, const platform::IdentitySource& machine);
 
 // An identity whose primary disk value has fewer than 2 characters is unusable:
 // the start-up then shows ScreenInitError.
@@ -39,7 +39,7 @@ void CompleteIdentity(MachineIdentity& identity);
 
 // The whole collection: read, check, complete. Absent when the primary disk
 // value is unusable. Throws PacketError as ReadIdentityTexts.
-std::optional<MachineIdentity> CollectMachineIdentity(const Deployment& deployment,
-                                                      const platform::MachineRoots& roots = {});
+std::optional<MachineIdentity> CollectMachineIdentity(const DiskQueries& queries,
+                                                      const platform::IdentitySource& machine);
 
 }  // namespace brv::codec

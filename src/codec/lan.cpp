@@ -14,8 +14,8 @@ std::string AdapterAddressText(const platform::HardwareAddress& address) {
   return text;
 }
 
-std::string ReadAdapterAddress(const std::string& sysfs) {
-  const auto address = platform::FirstAdapterAddress(sysfs);
+std::string ReadAdapterAddress(const platform::IdentitySource& machine) {
+  const auto address = machine.FirstAdapterAddress();
   return address ? AdapterAddressText(*address) : std::string();
 }
 

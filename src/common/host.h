@@ -20,6 +20,27 @@ class Host {
   virtual void ShowMessage(const std::string& utf8Text) = 0;
 };
 
+// How a worker thread (the login thread, an updater) ends the program: the
+// window shows "Ошибка формирования пакета!" first when
+// withPacketErrorMessage, then ends the process with exit code 0. Called on
+// the worker, never on the window's thread. It never returns: where the end
+// is only recorded (tests), the worker stays in the call for good and touches
+// nothing more.
+class WorkerEnd {
+ public:
+  virtual ~WorkerEnd() = default;
+  [[noreturn]] virtual void EndProgram(bool withPacketErrorMessage) = 0;
+};
+
+// An error whose what() is a message for the player (UTF-8): where nothing
+// handles it, the window's error report shows it as it stands. The window
+// reports any other error with a message of its own, since the error's text
+// (a system's or a library's, in English) means nothing to the player.
+class PlayerMessageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Thrown where the launcher must end (exit code 0). Any message that belongs to
 // the end has already been shown.
 class ProgramEnd : public std::runtime_error {

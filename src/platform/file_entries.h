@@ -1,6 +1,6 @@
 #pragma once
-// Folder listings with the classic file attributes, as the launcher's folder
-// checks expect them from the original platform's file search.
+// Folder listings with the classic file attributes (those of a Windows file
+// search), which the launcher's folder checks read on both systems.
 //
 // Attributes: a folder is 0x10 (directory), a regular file 0x20 (archive); one
 // that its owner may not write adds 0x01 (read-only), a name starting with "."

@@ -1,6 +1,6 @@
 #pragma once
-// The user's home folder, where the launcher keeps its data (the stand-in for
-// the application-data folder of the original platform).
+// The user's home folder. On Linux the launcher keeps its data folder there
+// (platform/app_data_folder.h), where Windows has the application-data folder.
 #include <stdexcept>
 #include <string>
 

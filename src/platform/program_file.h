@@ -4,8 +4,9 @@
 
 namespace brv::platform {
 
-// The full path of the running program (/proc/self/exe). Throws
-// std::system_error when the link cannot be read.
+// The full path of the running program (Linux: where /proc/self/exe points;
+// Windows: the program module's file name). Throws std::system_error when the
+// system cannot tell it.
 std::string ProgramFilePath();
 
 // A path that opens the running program's own file: on Linux

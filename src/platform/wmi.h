@@ -1,7 +1,8 @@
 #pragma once
-// A tiny stand-in for the system's management queries: typed property values,
-// objects made of them, and a query runner that understands the one query
-// shape the launcher builds ("SELECT * FROM Win32_DiskDrive WHERE Index="0"").
+// The system's management queries as the launcher uses them: typed property
+// values, objects made of them, and the one query shape the launcher builds
+// ("SELECT * FROM Win32_DiskDrive WHERE Index="0""), which each platform
+// answers (platform/identity_source.h).
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -9,8 +10,6 @@
 #include <utility>
 #include <variant>
 #include <vector>
-
-#include "platform/machine_roots.h"
 
 namespace brv::platform {
 
@@ -58,13 +57,5 @@ class WmiQueryError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-// Runs query over the machine described by roots. Understood:
-//   SELECT * | SELECT Prop[, Prop...] FROM Win32_DiskDrive [WHERE Prop = literal]
-// keywords, class and property names in any case; the literal is "text", 'text'
-// or a bare number, compared with the property's value as text (integers in
-// decimal). The disks are those of ListDiskDrives, Index counting from 0.
-// Throws WmiQueryError for anything else.
-std::vector<WmiObject> ExecWmiQuery(std::string_view query, const MachineRoots& roots);
 
 }  // namespace brv::platform

@@ -5,9 +5,9 @@
 
 namespace brv::platform {
 
-// When the environment holds "ProgramFiles(x86)" (as Windows and Wine set
-// it), the original rule decides: true when its value is not blank once
-// blanks and control characters at both ends are removed. When it is absent,
+// When the environment holds "ProgramFiles(x86)" (as 64-bit Windows and Wine
+// set it), its value decides: true when it is not blank once blanks and
+// control characters at both ends are removed. When it is absent,
 // the machine's own word size decides (uname). Evaluated afresh at each call.
 bool Is64BitWindows();
 

@@ -1,7 +1,5 @@
 #include "storage/options_patch.h"
 
-#include <stdexcept>
-
 #include "platform/whole_file.h"
 #include "storage/paths.h"
 
@@ -13,14 +11,7 @@ constexpr std::uint32_t kNewOptionsFileMode = 0644;
 
 }  // namespace
 
-std::optional<OptionsRule> OptionsRuleFor(std::string_view client) {
-  if (client == "rudida" || client == "rudida2019") return OptionsRule{"skin:", "skin:brindlevale_combined.zip"};
-  if (client == "doduv" || client == "doreda")
-    return OptionsRule{"resourcePacks:", "resourcePacks:[\"brindlevale_combined.zip\"]"};
-  return std::nullopt;
-}
-
-std::string PatchOptionsText(std::string_view text, const OptionsRule& rule) {
+std::string PatchOptionsText(std::string_view text, const clients::OptionsRule& rule) {
   std::string result;
   result.reserve(text.size() + text.size() / 8);
   for (std::size_t start = 0; start < text.size();) {
@@ -36,11 +27,9 @@ std::string PatchOptionsText(std::string_view text, const OptionsRule& rule) {
   return result;
 }
 
-void PatchOptionsFile(const std::string& client) {
-  const auto rule = OptionsRuleFor(client);
-  if (!rule) throw std::invalid_argument("no options rule for client " + client);
-  const std::string path = ClientFolder(client) + "options.txt";
-  const std::string patched = PatchOptionsText(platform::ReadWholeFile(path), *rule);
+void PatchOptionsFile(const clients::GameClient& client) {
+  const std::string path = ClientFolder(client.name) + "options.txt";
+  const std::string patched = PatchOptionsText(platform::ReadWholeFile(path), client.optionsRule);
   ReplaceDataFile(path, patched, kNewOptionsFileMode);
 }
 

@@ -17,10 +17,11 @@
 
 namespace brv::storage {
 
-// The home folder could not be found or is empty. what() is the UTF-8 message.
-class AppDataError : public std::runtime_error {
+// The folder that holds the data folder (AppDataFolder) could not be found
+// or is empty. what() is the player's message.
+class AppDataError : public PlayerMessageError {
  public:
-  using std::runtime_error::runtime_error;
+  using PlayerMessageError::PlayerMessageError;
 };
 
 // The folder that holds the data folder (Linux: the user's home folder, HOME

@@ -1,5 +1,6 @@
 #include "storage/settings.h"
 
+#include "clients/game_clients.h"
 #include "platform/ini_file.h"
 #include "platform/protect.h"
 #include "platform/word_size.h"
@@ -42,7 +43,7 @@ SettingsRead ValuesOf(const platform::IniFile& file) {
   read.login = file.ReadString(kSettingsSection, "login").value_or("");
   if (read.savePassword) read.password = PasswordFrom(file.ReadString(kSettingsSection, "password").value_or(""));
   read.selectedGroup = file.ReadInteger(kSettingsSection, "group", 0);
-  if (read.selectedGroup < 0 || read.selectedGroup >= kClientListSize) read.selectedGroup = 0;
+  if (clients::ClientAtListIndex(read.selectedGroup) == nullptr) read.selectedGroup = 0;
   const int defaultChoice = DefaultMemoryChoice(read.is64Bit);
   read.memoryChoice = file.ReadInteger(kSettingsSection, "memalloc", defaultChoice);
   if (!MemoryTableMb(read.memoryChoice)) read.memoryChoice = defaultChoice;

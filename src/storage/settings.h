@@ -4,8 +4,10 @@
 // "memalloc" (in this order in a new file). Other keys and sections are kept
 // as they are; every write replaces the file atomically, so a crash or a full
 // disk never leaves it damaged. The remembered password is stored protected
-// (platform/protect.h); a value that does not open is taken as the password
-// itself, and the next save protects it.
+// (platform/protect.h). A value in the protected form that does not open
+// (sealed for another user or machine, or damaged) reads as an empty
+// password; any other value is a password kept in the clear, taken as it
+// stands, and the next save protects it.
 //
 // How the window uses this (SettingsLoading is the window's own flag):
 // 1. On its first showing, after the data folder exists: CreateDefaultSettings
@@ -29,9 +31,6 @@
 namespace brv::storage {
 
 inline constexpr const char* kSettingsSection = "brindlevale";
-// Entries of the window's client list (cbServerGroup): "RuDida [1.5.2]",
-// "Doduv [1.7.10]", "Doreda [1.7.10]".
-inline constexpr int kClientListSize = 3;
 
 // The five remembered values, as the window holds them. Texts are Windows-1251.
 struct LauncherSettings {
@@ -48,7 +47,8 @@ struct SettingsRead {
   bool savePassword = false;            // show scbPasswordSave exactly when true
   std::optional<std::string> password;  // into jePassword when set (only with savePassword);
                                         // otherwise jePassword is left as it is
-  int selectedGroup = 0;                // SelectedGroup (0 to 2): select it in cbServerGroup and
+  int selectedGroup = 0;                // SelectedGroup (an index of the client list,
+                                        // clients::ListEntries): select it in cbServerGroup and
                                         // caption pServerGroupPlaceHolder " " + the entry's text
   bool is64Bit = false;                 // Is64BitWindows as evaluated once for this read: update
                                         // the 64-bit warning (jlArchitectWarning) with it

@@ -5,31 +5,29 @@
 #include <string>
 #include <vector>
 
+#include "clients/game_client.h"
 #include "common/host.h"
 
 namespace brv::storage {
 
-// The names allowed in every checked folder of client (compared whole and
-// with letter case); empty for a name that is not one of the four clients.
-const std::vector<std::string>& AllowedNames(const std::string& client);
-
-// The folders CheckClient looks into for client, in order (empty for a name
-// that is not one of the four clients).
-std::vector<std::string> CheckedFolders(const std::string& client);
+// The folders CheckClient looks into for client, in order: the client's
+// checked folders as paths of its client folder.
+std::vector<std::string> CheckedFolders(const clients::GameClient& client);
 
 // Deletes (as files) the entries of folder (ending in "/") that are not "."
-// or "..", not on the client's list and carry at least one classic attribute
-// bit; sub-folders are not emptied, so a foreign sub-folder cannot be deleted.
+// or "..", not on the client's allowed names (compared whole and with letter
+// case) and carry at least one classic attribute bit; sub-folders are not
+// emptied, so a foreign sub-folder cannot be deleted.
 // A missing folder is passed over. When an entry cannot be deleted, or the
 // folder cannot be listed, shows "Структура игрового клиента нарушена!
-// \rПопробуйте перезагрузить компьютер и удалить папку: \r" + ClientFolder(client)
+// \rПопробуйте перезагрузить компьютер и удалить папку: \r" + ClientFolder(client.name)
 // and throws ProgramEnd.
-void CheckClientStructure(Host& host, const std::string& client, const std::string& folder);
+void CheckClientStructure(Host& host, const clients::GameClient& client, const std::string& folder);
 
-// CheckClientStructure over CheckedFolders(client), then, for "rudida" and
-// "rudida2019", DeleteProjectFiles on the client's folder. Throws ProgramEnd
-// as CheckClientStructure does.
-void CheckClient(Host& host, const std::string& client);
+// CheckClientStructure over CheckedFolders(client), then, for a client that
+// deletes the project's files, DeleteProjectFiles on its folder. Throws
+// ProgramEnd as CheckClientStructure does.
+void CheckClient(Host& host, const clients::GameClient& client);
 
 // Deletes (as files) the entries of folder (ending in "/") whose names match
 // "brindlevale*.*" (letter case ignored) and carry at least one classic

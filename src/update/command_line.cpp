@@ -6,54 +6,46 @@
 namespace brv::update {
 namespace {
 
-class Pieces {
- public:
-  explicit Pieces(std::vector<CommandPiece>& out) : out_(out) {}
-  Pieces& Fixed(const std::string& enciphered) {
-    out_.push_back({codec::Cp1251ToUtf8(codec::DecodeText(enciphered)), false});
-    return *this;
-  }
-  Pieces& Literal(const std::string& text) {
-    out_.push_back({text, false});
-    return *this;
-  }
-  Pieces& Value(const std::string& text) {
-    out_.push_back({text, true});
-    return *this;
-  }
-  Pieces& Number(int n) { return Value(std::to_string(n)); }
+using clients::CommandPart;
 
- private:
-  std::vector<CommandPiece>& out_;
-};
+std::string Deciphered(const std::string& enciphered) { return codec::Cp1251ToUtf8(codec::DecodeText(enciphered)); }
 
-std::string Deciphered(const std::string& packet) { return codec::Cp1251ToUtf8(codec::DecodeText(packet)); }
+// The value a part stands for at this moment.
+std::string ValueOf(CommandPart part, const clients::GameClient& client, const GameValues& values) {
+  switch (part) {
+    case CommandPart::RuntimeFolder: return storage::RuntimeFolder();
+    case CommandPart::BinFolder: return storage::ClientBinFolder(client.name);
+    case CommandPart::ClientRoot: return storage::ClientRoot();
+    case CommandPart::ClientName: return client.name;
+    case CommandPart::ClientFolder: return storage::ClientFolder(client.name);
+    case CommandPart::InitialMemory: return std::to_string(values.initialMemoryMb);
+    case CommandPart::MaximumMemory: return std::to_string(values.maximumMemoryMb);
+    case CommandPart::AccountName: return Deciphered(values.accountNamePacket);
+    case CommandPart::SessionId: return Deciphered(values.sessionIdPacket);
+    case CommandPart::SelectedEntry: return std::to_string(values.selectedIndex);
+    case CommandPart::Zero: return "0";
+    case CommandPart::Piece:
+    case CommandPart::Text: break;
+  }
+  return {};
+}
+
+CommandPiece PieceOf(const clients::CommandToken& token, const deployment::Deployment& deployment,
+                     const clients::GameClient& client, const GameValues& values) {
+  switch (token.part) {
+    case CommandPart::Piece: return {Deciphered(deployment::CommandPiece(deployment, token.text)), false};
+    case CommandPart::Text: return {token.text, false};
+    default: return {ValueOf(token.part, client, values), true};
+  }
+}
 
 }  // namespace
 
-std::vector<CommandPiece> BuildCommandLine(const Deployment& deployment, ClientKind kind, const std::string& client,
-                                           const GameValues& values) {
-  const CommandPieces& c = deployment.command;
-  const std::string bin = storage::ClientBinFolder(client);
-  std::vector<CommandPiece> out;
-  Pieces p(out);
-  p.Value(storage::RuntimeFolder());
-  if (kind == ClientKind::Rudida || kind == ClientKind::Rudida2019) {
-    p.Fixed(c.H2).Number(values.initialMemoryMb).Fixed(c.C4).Number(values.maximumMemoryMb).Fixed(c.H6);
-    p.Value(bin).Fixed(c.H8).Value(bin).Fixed(c.H10).Value(bin).Fixed(c.H12).Value(bin).Fixed(c.H14).Fixed(c.H15);
-    p.Value(bin).Fixed(c.H17).Fixed(c.H18);
-    p.Value(Deciphered(values.accountNamePacket)).Literal(" ").Value(Deciphered(values.sessionIdPacket));
-    p.Literal(" ").Fixed(c.H23).Number(kind == ClientKind::Rudida ? values.selectedIndex : 0);
-    return out;
-  }
-  p.Fixed(kind == ClientKind::Doduv ? c.M2 : c.T2).Number(values.initialMemoryMb).Fixed(c.C4);
-  p.Number(values.maximumMemoryMb).Fixed(c.M6);
-  p.Value(bin).Fixed(c.M8).Value(bin).Fixed(c.M10).Value(bin).Fixed(c.M12).Value(bin).Fixed(c.M14);
-  p.Value(bin).Fixed(c.M16).Value(Deciphered(values.accountNamePacket)).Fixed(c.M18);
-  p.Value(storage::ClientRoot()).Value(client).Fixed(c.M21);
-  p.Value(storage::ClientFolder(client)).Literal("resources").Fixed(c.M24);
-  p.Value(Deciphered(values.sessionIdPacket)).Fixed(c.M26);
-  return out;
+std::vector<CommandPiece> BuildCommandLine(const deployment::Deployment& deployment,
+                                           const clients::GameClient& client, const GameValues& values) {
+  std::vector<CommandPiece> pieces;
+  for (const clients::CommandToken& token : client.command) pieces.push_back(PieceOf(token, deployment, client, values));
+  return pieces;
 }
 
 std::vector<std::string> SplitArguments(const std::vector<CommandPiece>& pieces) {

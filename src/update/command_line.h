@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "codec/deployment.h"
-#include "update/folders.h"
+#include "clients/game_client.h"
+#include "deployment/deployment.h"
 
 namespace brv::update {
 
@@ -23,13 +23,14 @@ struct GameValues {
   std::string sessionIdPacket;
   int initialMemoryMb = 256;
   int maximumMemoryMb = 768;
-  int selectedIndex = 0;  // the client list's selected entry (rudida only)
+  int selectedIndex = 0;  // the client list's selected entry (for CommandPart::SelectedEntry)
 };
 
-// The pieces of the client's command line (24 for the RuDida clients, 26 for
-// Doduv and Doreda), deciphering the fixed pieces and the session values now.
-std::vector<CommandPiece> BuildCommandLine(const Deployment& deployment, ClientKind kind, const std::string& client,
-                                           const GameValues& values);
+// The pieces of the client's command line, one for each part of its shape
+// (24 for the RuDida clients, 26 for Doduv and Doreda), deciphering the
+// deployment's pieces and the session values now.
+std::vector<CommandPiece> BuildCommandLine(const deployment::Deployment& deployment,
+                                           const clients::GameClient& client, const GameValues& values);
 
 // The argument list: fixed text splits at blanks; a value piece joins the
 // argument it stands in and keeps it even when empty.

@@ -58,31 +58,8 @@ void MakeEnciphered(const platform::FolderHandle& folder, const std::string& enc
   MakeLevels(folder, codec::Cp1251ToUtf8(codec::DecodeText(enciphered)));
 }
 
-}  // namespace
-
-void CreateFolderLevels(const std::string& base, const std::string& relative) {
-  const platform::FolderHandle folder = OpenOrNothing(base);
-  if (folder.valid()) MakeLevels(folder, relative);
-}
-
-void CreateClientFolders(const Deployment& deployment, ClientKind kind, const std::string& client) {
-  const platform::FolderHandle folder = OpenOrNothing(storage::ClientFolder(client));
-  const platform::FolderHandle bin = MakeDataFolder(storage::ClientBinFolder(client));
-  if (bin.valid()) MakeEnciphered(bin, deployment.binSubfolder);
-
-  const bool rudida = kind == ClientKind::Rudida || kind == ClientKind::Rudida2019;
-  const auto& list = rudida ? deployment.rudidaFolders
-                     : kind == ClientKind::Doduv ? deployment.doduvFolders
-                                                 : deployment.doredaFolders;
-  if (folder.valid())
-    for (const std::string& name : list) MakeEnciphered(folder, name);
-
-  const platform::FolderHandle resources = MakeDataFolder(storage::ClientResourcesFolder(client));
-  if (!resources.valid()) return;
-  if (rudida) {
-    for (const std::string& name : deployment.rudidaResourceFolders) MakeEnciphered(resources, name);
-    return;
-  }
+// The asset folders A, B, C, and "00" to "FF" in B.
+void MakeAssetStore(const deployment::Deployment& deployment, const platform::FolderHandle& resources) {
   for (const std::string& name : deployment.assetFolders) MakeEnciphered(resources, name);
   platform::FolderHandle hashed;
   try {
@@ -97,7 +74,31 @@ void CreateClientFolders(const Deployment& deployment, ClientKind kind, const st
   }
 }
 
-void CreateRuntimeFolders(const Deployment& deployment) {
+}  // namespace
+
+void CreateFolderLevels(const std::string& base, const std::string& relative) {
+  const platform::FolderHandle folder = OpenOrNothing(base);
+  if (folder.valid()) MakeLevels(folder, relative);
+}
+
+void CreateClientFolders(const deployment::Deployment& deployment, const clients::GameClient& client) {
+  const platform::FolderHandle folder = OpenOrNothing(storage::ClientFolder(client.name));
+  const platform::FolderHandle bin = MakeDataFolder(storage::ClientBinFolder(client.name));
+  if (bin.valid()) MakeEnciphered(bin, deployment.binSubfolder);
+  if (folder.valid())
+    for (const std::string& name : deployment::ClientFolderList(deployment, client)) MakeEnciphered(folder, name);
+
+  const platform::FolderHandle resources = MakeDataFolder(storage::ClientResourcesFolder(client.name));
+  if (!resources.valid()) return;
+  switch (client.resourceFolders) {
+    case clients::ResourceFolders::Listed:
+      for (const std::string& name : deployment.rudidaResourceFolders) MakeEnciphered(resources, name);
+      break;
+    case clients::ResourceFolders::AssetStore: MakeAssetStore(deployment, resources); break;
+  }
+}
+
+void CreateRuntimeFolders(const deployment::Deployment& deployment) {
   const platform::FolderHandle runtime = MakeDataFolder(storage::RuntimeFolder());
   if (runtime.valid())
     for (const std::string& name : deployment.runtimeFolders) MakeEnciphered(runtime, name);

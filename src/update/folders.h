@@ -4,18 +4,18 @@
 // cannot be created is passed over (a file that must go into it then fails).
 #include <string>
 
-#include "codec/deployment.h"
+#include "clients/game_client.h"
+#include "deployment/deployment.h"
 
 namespace brv::update {
 
-enum class ClientKind { Rudida, Rudida2019, Doduv, Doreda };
-
-// bin and its sub-folder, the client's folder list, resources and its folders
-// (68 for the RuDida clients; A, B, C and "00".."FF" inside B for the others).
-void CreateClientFolders(const Deployment& deployment, ClientKind kind, const std::string& client);
+// bin and its sub-folder, the client's folder list, resources and its
+// folders (the 68 listed ones, or the asset folders A, B, C and "00".."FF"
+// inside B).
+void CreateClientFolders(const deployment::Deployment& deployment, const clients::GameClient& client);
 
 // The runtime folder, its 11 sub-folders, then the cache folder.
-void CreateRuntimeFolders(const Deployment& deployment);
+void CreateRuntimeFolders(const deployment::Deployment& deployment);
 
 // Creates base + each level of relative ("\" or "/" between levels).
 void CreateFolderLevels(const std::string& base, const std::string& relative);

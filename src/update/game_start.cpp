@@ -1,5 +1,6 @@
 #include "update/game_start.h"
 
+#include <algorithm>
 #include <exception>
 #include <system_error>
 
@@ -15,8 +16,9 @@ namespace {
 
 // Fetches one option file when it is missing. A failed transfer leaves it
 // missing; the start goes on.
-void FetchWhenMissing(GameStartContext& context, const std::string& client, const std::string& localName,
-                      const std::string& serverPath) {
+void FetchWhenMissing(GameStartContext& context, const std::string& client, const clients::FetchedFile& file) {
+  std::string localName = file.localName;
+  std::replace(localName.begin(), localName.end(), '/', platform::PathSeparator());
   const std::string local = storage::ClientFolder(client) + localName;
   if (platform::PathExists(local)) return;
   platform::FolderHandle folder;
@@ -25,7 +27,7 @@ void FetchWhenMissing(GameStartContext& context, const std::string& client, cons
   } catch (const std::system_error&) {
     return;  // a missing folder (or a link on the way): the file stays missing
   }
-  context.download.DownloadToFile(context.deployment.mirrorBaseUrl + client + serverPath, folder,
+  context.download.DownloadToFile(context.deployment.mirrorBaseUrl + client + file.serverPath, folder,
                                   platform::NameOfPath(local), &context.window.Progress());
 }
 
@@ -41,30 +43,17 @@ void MakeProgramExecutable(const std::string& program) {
 
 }  // namespace
 
-std::string ClientNameOf(ClientKind kind) {
-  switch (kind) {
-    case ClientKind::Rudida: return "rudida";
-    case ClientKind::Rudida2019: return "rudida2019";
-    case ClientKind::Doduv: return "doduv";
-    case ClientKind::Doreda: return "doreda";
-  }
-  return {};
+std::vector<std::string> GameArguments(const deployment::Deployment& deployment, const clients::GameClient& client,
+                                       const GameValues& values) {
+  return SplitArguments(BuildCommandLine(deployment, client, values));
 }
 
-std::vector<std::string> GameArguments(const Deployment& deployment, ClientKind kind, const GameValues& values) {
-  return SplitArguments(BuildCommandLine(deployment, kind, ClientNameOf(kind), values));
-}
-
-bool StartGame(GameStartContext& context, ClientKind kind, const GameValues& values) {
-  const std::string client = ClientNameOf(kind);
+bool StartGame(GameStartContext& context, const clients::GameClient& client, const GameValues& values) {
   context.window.HideInfoPanel();
   storage::CheckClient(context.messages, client);
 
   try {
-    FetchWhenMissing(context, client, "options.txt", "/options.txt");
-    FetchWhenMissing(context, client, "optionsof.txt", "/optionsof.txt");
-    if (kind == ClientKind::Doreda)
-      FetchWhenMissing(context, client, std::string("config") + platform::PathSeparator() + "IC2.ini", "/config/IC2.ini");
+    for (const clients::FetchedFile& file : client.fetchedWhenMissing) FetchWhenMissing(context, client.name, file);
   } catch (const std::exception&) {
     throw ProgramEnd();  // anything that escapes the fetch step ends the launcher silently
   }
@@ -75,7 +64,7 @@ bool StartGame(GameStartContext& context, ClientKind kind, const GameValues& val
     return false;
   }
 
-  const std::vector<std::string> arguments = GameArguments(context.deployment, kind, values);
+  const std::vector<std::string> arguments = GameArguments(context.deployment, client, values);
   MakeProgramExecutable(arguments.front());
   platform::SpawnDetached(arguments);  // its result is not looked at
   context.window.HideWindow();

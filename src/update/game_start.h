@@ -3,11 +3,11 @@
 // thread while the updater waits.
 #include <string>
 
-#include "codec/deployment.h"
+#include "clients/game_client.h"
 #include "common/host.h"
+#include "deployment/deployment.h"
 #include "update/command_line.h"
 #include "update/download.h"
-#include "update/folders.h"
 
 namespace brv::update {
 
@@ -23,25 +23,24 @@ class GameStartWindow {
 };
 
 struct GameStartContext {
-  const Deployment& deployment;
+  const deployment::Deployment& deployment;
   Host& messages;
   DownloadClient& download;
   GameStartWindow& window;
 };
 
-// The client name of a kind: "rudida", "rudida2019", "doduv", "doreda".
-std::string ClientNameOf(ClientKind kind);
-
 // Hides the information panel, runs the structure check (its failure throws
-// ProgramEnd after the message), fetches the missing option files from the
-// mirror, patches "options.txt", builds the command line with values, starts
-// the game, hides the window and enables the hand-off timer. When the options
-// file cannot be patched (above all when it is missing after a failed fetch)
-// the start stops there without a word and the result is false.
-bool StartGame(GameStartContext& context, ClientKind kind, const GameValues& values);
+// ProgramEnd after the message), fetches the client's missing option files
+// from the mirror, patches "options.txt", builds the command line with
+// values, starts the game, hides the window and enables the hand-off timer.
+// When the options file cannot be patched (above all when it is missing after
+// a failed fetch) the start stops there without a word and the result is
+// false.
+bool StartGame(GameStartContext& context, const clients::GameClient& client, const GameValues& values);
 
 // The arguments the game would be started with (for tests and the operators'
 // tool): BuildCommandLine split into arguments.
-std::vector<std::string> GameArguments(const Deployment& deployment, ClientKind kind, const GameValues& values);
+std::vector<std::string> GameArguments(const deployment::Deployment& deployment, const clients::GameClient& client,
+                                       const GameValues& values);
 
 }  // namespace brv::update

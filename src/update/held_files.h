@@ -19,7 +19,8 @@ class HeldFiles {
 
   static constexpr std::size_t kSpareDescriptors = 128;
 
-  // HeldFileCount := 0. Slots filled earlier stay open.
+  // Sets the count of held files (HeldFileCount) back to 0, so that the next
+  // file held takes the first slot again. Slots filled earlier stay open.
   void ResetCount() { count_ = 0; }
   std::uint16_t Count() const { return count_; }
 

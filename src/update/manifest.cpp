@@ -19,7 +19,7 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 }  // namespace
 
-std::string ManifestAddress(const Deployment& deployment, const std::string& name) {
+std::string ManifestAddress(const deployment::Deployment& deployment, const std::string& name) {
   return codec::DecodeText(deployment.manifestBaseUrl) + name + ".md5";
 }
 
@@ -39,7 +39,7 @@ std::vector<std::string> SplitManifestLines(const std::string& plain) {
   return lines;
 }
 
-std::vector<std::string> LoadManifest(const Deployment& deployment, const std::string& name) {
+std::vector<std::string> LoadManifest(const deployment::Deployment& deployment, const std::string& name) {
   // A copy that cannot be opened or read to its end ends the launcher: a
   // shortened envelope must never pass for a manifest.
   std::string envelope;
@@ -74,13 +74,13 @@ std::string LocalPathOf(const std::string& root, const std::string& manifestPath
   return root + path;
 }
 
-std::string FileUrl(const Deployment& deployment, const std::string& manifestPath, UrlVariant variant,
-                    bool is64Bit) {
+std::string FileUrl(const deployment::Deployment& deployment, const std::string& manifestPath,
+                    clients::UrlVariant variant, bool is64Bit) {
   std::string path = manifestPath;
-  if (variant == UrlVariant::Runtime)
+  if (variant == clients::UrlVariant::Runtime)
     path = ReplaceAll(path, "runtime\\", is64Bit ? "runtime\\x64\\" : "runtime\\x86\\");
   path = ReplaceAll(ReplaceAll(path, "\\", "/"), " ", "%20");
-  if (variant == UrlVariant::HashEscaping) path = ReplaceAll(path, "#", "%23");
+  if (variant == clients::UrlVariant::HashEscaping) path = ReplaceAll(path, "#", "%23");
   return codec::DecodeText(deployment.fileBaseUrl) + path;
 }
 

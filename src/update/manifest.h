@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "codec/deployment.h"
+#include "clients/url_variant.h"
+#include "deployment/deployment.h"
 
 namespace brv::update {
 
 // The manifest's address: ManifestBaseUrl + name + ".md5".
-std::string ManifestAddress(const Deployment& deployment, const std::string& name);
+std::string ManifestAddress(const deployment::Deployment& deployment, const std::string& name);
 // Its local copy: CacheFolder + name + ".md5" (native path).
 std::string ManifestCopyPath(const std::string& name);
 
@@ -22,7 +23,7 @@ std::vector<std::string> SplitManifestLines(const std::string& plain);
 // deployment's manifest key and splits it into lines (Windows-1251).
 // Throws ProgramEnd when the copy cannot be read, PacketError when the envelope
 // is damaged.
-std::vector<std::string> LoadManifest(const Deployment& deployment, const std::string& name);
+std::vector<std::string> LoadManifest(const deployment::Deployment& deployment, const std::string& name);
 
 // True for a manifest path that must not be used: empty, absolute (leading "/"
 // or "\"), with a drive ("C:"), or with a ".." component. Such a pair is handled
@@ -35,13 +36,9 @@ bool IsRefusedPath(const std::string& manifestPath);
 std::string LocalPathOf(const std::string& manifestPath);
 std::string LocalPathOf(const std::string& root, const std::string& manifestPath);
 
-enum class UrlVariant { Plain, HashEscaping, Runtime };
-
-// The download address of a manifest path: FileBaseUrl + the mapped path. Plain:
-// "\" becomes "/", then " " becomes "%20". HashEscaping: as plain, then "#"
-// becomes "%23". Runtime: first "runtime\" becomes "runtime\x64\" (64-bit) or
-// "runtime\x86\", then as plain.
-std::string FileUrl(const Deployment& deployment, const std::string& manifestPath, UrlVariant variant,
-                    bool is64Bit = true);
+// The download address of a manifest path: FileBaseUrl + the path mapped by
+// variant (clients/url_variant.h).
+std::string FileUrl(const deployment::Deployment& deployment, const std::string& manifestPath,
+                    clients::UrlVariant variant, bool is64Bit = true);
 
 }  // namespace brv::update

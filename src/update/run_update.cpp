@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "codec/cp1251.h"
 #include "codec/md5.h"
 #include "platform/folder_handle.h"
 #include "storage/paths.h"
@@ -14,13 +15,13 @@ namespace {
 // file being fetched.
 class HostObserver : public TransferObserver {
  public:
-  HostObserver(UpdateHost& host, const std::string& fileName) : host_(host), fileName_(fileName) {}
+  HostObserver(UpdateHost& host, const DownloadFileName& fileName) : host_(host), fileName_(fileName) {}
   void WorkBegin(std::int64_t total) override { host_.TransferBegin(total); }
-  void Work(std::int64_t count) override { host_.TransferProgress(count, fileName_); }
+  void Work(std::int64_t count) override { host_.TransferProgress(count, fileName_.Get()); }
 
  private:
   UpdateHost& host_;
-  const std::string& fileName_;
+  const DownloadFileName& fileName_;
 };
 
 // The folder of the data folder that the pass works in, opened once for the
@@ -75,12 +76,27 @@ bool Download(UpdateContext& context, const std::string& url, const platform::Fo
 
 }  // namespace
 
+UpdaterConstants ClientUpdater(const deployment::Deployment& deployment, const clients::GameClient& client) {
+  return {client.name, client.urlVariant, true, &deployment.clientCheckNotice, client.fetchLabels};
+}
+
+UpdaterConstants RuntimeUpdater(const deployment::Deployment& deployment, bool is64Bit) {
+  return {is64Bit ? "runtime_x64" : "runtime_x86", clients::UrlVariant::Runtime, is64Bit,
+          &deployment.runtimeCheckNotice, {}};
+}
+
+std::string FetchText(const std::vector<clients::FetchLabel>& labels, const std::string& manifestPath) {
+  for (const clients::FetchLabel& label : labels)
+    if (manifestPath.find(codec::Utf8ToCp1251(label.part)) != std::string::npos) return codec::Utf8ToCp1251(label.text);
+  return FileNamePart(manifestPath);
+}
+
 std::string FileNamePart(const std::string& manifestPath) {
   const std::size_t slash = manifestPath.rfind('\\');
   return slash == std::string::npos ? manifestPath : manifestPath.substr(slash + 1);
 }
 
-std::vector<std::string> HeldFileMarkers(const Deployment& deployment) {
+std::vector<std::string> HeldFileMarkers(const deployment::Deployment& deployment) {
   std::vector<std::string> markers;
   for (const std::string& marker : deployment.heldFileMarkers) markers.push_back(codec::DecodeText(marker));
   return markers;
@@ -93,11 +109,11 @@ bool IsHeldPath(const std::vector<std::string>& markers, const std::string& mani
 }
 
 bool RunUpdatePass(UpdateContext& context, const UpdaterConstants& updater) {
-  std::string& downloadFileName = context.state.downloadFileName;
+  DownloadFileName& downloadFileName = context.state.downloadFileName;
   HostObserver observer(context.host, downloadFileName);
   bool success = true;
   auto fail = [&] {
-    downloadFileName.clear();
+    downloadFileName.Clear();
     context.host.FailureStep();
     success = false;
   };
@@ -109,8 +125,9 @@ bool RunUpdatePass(UpdateContext& context, const UpdaterConstants& updater) {
     fail();
     return false;
   }
-  downloadFileName = codec::DecodeText(*updater.checkNotice);
-  context.host.CheckPhaseStep(downloadFileName);
+  const std::string notice = codec::DecodeText(*updater.checkNotice);
+  downloadFileName.Set(notice);
+  context.host.CheckPhaseStep(notice);
   const std::vector<std::string> lines = LoadManifest(context.deployment, updater.manifestName);
   // Deciphered once for the pass instead of once for every pair: the plain
   // markers live only on this thread's stack while the pass runs and are gone
@@ -135,7 +152,7 @@ bool RunUpdatePass(UpdateContext& context, const UpdaterConstants& updater) {
       continue;
     }
     if (state == LocalState::Stale) {
-      downloadFileName = updater.fetchText(path);
+      downloadFileName.Set(FetchText(updater.fetchLabels, path));
       if (!Download(context, FileUrl(context.deployment, path, updater.variant, updater.is64Bit), folder, name,
                     observer, digest))
         fail();

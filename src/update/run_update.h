@@ -3,25 +3,24 @@
 // file against its digest, fetch what is missing or different, hold the marked
 // files.
 #include <atomic>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "codec/deployment.h"
+#include "clients/game_client.h"
 #include "common/host.h"
+#include "deployment/deployment.h"
 #include "update/download.h"
+#include "update/download_file_name.h"
 #include "update/held_files.h"
 #include "update/manifest.h"
 #include "update/update_host.h"
 
 namespace brv::update {
 
-// State shared by the updaters of one run of the launcher. Written by the
-// running updater between transfers and read by the window inside the blocking
-// calls, so it needs no lock.
+// State shared by the updaters of one run of the launcher. Only one updater
+// runs at a time: the held files are touched by that updater alone.
 struct UpdateState {
-  // What the download label shows while a file is fetched (Windows-1251).
-  std::string downloadFileName;
+  DownloadFileName downloadFileName;
   HeldFiles held;
   // Updater threads started and not yet ended. Only the owner of this state
   // reads it (to know when nothing refers to it any more); no updater waits
@@ -32,7 +31,7 @@ struct UpdateState {
 // What the updaters share for the whole run of the launcher; the window owns
 // every part of it.
 struct UpdateContext {
-  const Deployment& deployment;
+  const deployment::Deployment& deployment;
   UpdateHost& host;
   Host& messages;
   DownloadClient& download;
@@ -42,24 +41,40 @@ struct UpdateContext {
 // The constants of one updater.
 struct UpdaterConstants {
   std::string manifestName;  // "rudida", ..., "runtime_x64"
-  UrlVariant variant = UrlVariant::Plain;
-  bool is64Bit = true;             // for the runtime variant
-  const std::string* checkNotice;  // an EncipheredText of the deployment
-  // The DownloadFileName set before a file of manifest path P is fetched.
-  std::function<std::string(const std::string& manifestPath)> fetchText;
+  clients::UrlVariant variant = clients::UrlVariant::Plain;
+  bool is64Bit = true;                       // for the runtime variant
+  const std::string* checkNotice = nullptr;  // an EncipheredText of the deployment
+  // What DownloadFileName says while a file is fetched (FetchText).
+  std::vector<clients::FetchLabel> fetchLabels;
 };
 
-// Steps 3 to 6 of an update: the manifest, the check phase and the pass over
-// the pairs. Gives true when every transfer succeeded. Failures run the
-// window's FailureStep; the pass goes on. Throws ProgramEnd when the manifest
-// copy cannot be read and PacketError when its envelope is damaged.
+// A client's updater (TUpdateThreadRudida, TUpdateThreadDoduv...): the
+// client's manifest, address variant and fetch labels, the clients' check
+// notice.
+UpdaterConstants ClientUpdater(const deployment::Deployment& deployment, const clients::GameClient& client);
+
+// The runtime's updater (TUpdateThreadRuntime): the manifest "runtime_x64"
+// or "runtime_x86" by is64Bit, the runtime address variant, the runtime's
+// check notice, no fetch labels.
+UpdaterConstants RuntimeUpdater(const deployment::Deployment& deployment, bool is64Bit);
+
+// The update pass: fetches the manifest, shows the check phase, then checks
+// each pair and fetches what is missing or different, holding the marked
+// files. Gives true when every transfer succeeded. Failures run the window's
+// FailureStep; the pass goes on. Throws ProgramEnd when the manifest copy
+// cannot be read and PacketError when its envelope is damaged.
 bool RunUpdatePass(UpdateContext& context, const UpdaterConstants& updater);
 
 // The text after the last "\" of a manifest path.
 std::string FileNamePart(const std::string& manifestPath);
 
+// The DownloadFileName set before the file at manifestPath is fetched
+// (Windows-1251): the text of the first label whose part the path contains,
+// else the path's FileNamePart.
+std::string FetchText(const std::vector<clients::FetchLabel>& labels, const std::string& manifestPath);
+
 // The deployment's held-file markers, deciphered.
-std::vector<std::string> HeldFileMarkers(const Deployment& deployment);
+std::vector<std::string> HeldFileMarkers(const deployment::Deployment& deployment);
 
 // True when manifestPath contains one of the (deciphered) markers.
 bool IsHeldPath(const std::vector<std::string>& markers, const std::string& manifestPath);

@@ -1,18 +1,19 @@
 #pragma once
-// What an updater asks of the window. Every call runs on the window's thread
+// What an updater asks of the window. Every step runs on the window's thread
 // while the updater waits for it (a blocking hand-over), so the window changes
-// only there.
+// only there; the transfer reports are handed over without waiting.
 #include <cstdint>
 #include <string>
 
-#include "update/folders.h"
+#include "clients/game_client.h"
+#include "common/host.h"
 
 namespace brv::update {
 
-class UpdateHost {
+// An updater's ends of the program reach the window through EndProgram
+// ("Ошибка формирования пакета!" first for a damaged manifest envelope).
+class UpdateHost : public WorkerEnd {
  public:
-  virtual ~UpdateHost() = default;
-
   // ShowScreen(ScreenLoading).
   virtual void LoadingStep() = 0;
   // The check notice (DownloadFileName, already set to it) on the label through
@@ -23,7 +24,7 @@ class UpdateHost {
   // the information panel and shows ScreenNoConnection.
   virtual void FailureStep() = 0;
   // A client is current: runs the game start for it (the window's StartGame).
-  virtual void LaunchStep(ClientKind client) = 0;
+  virtual void LaunchStep(const clients::GameClient& client) = 0;
   // The runtime is current: the window starts the chosen client's updater.
   virtual void DoneStep() = 0;
 
@@ -31,10 +32,6 @@ class UpdateHost {
   // updater set for this transfer (Windows-1251).
   virtual void TransferBegin(std::int64_t total) = 0;
   virtual void TransferProgress(std::int64_t count, const std::string& downloadFileName) = 0;
-
-  // The updater must end the program (after the message "Ошибка формирования
-  // пакета!" when packetError is true). Does not return.
-  [[noreturn]] virtual void EndProgram(bool packetError) = 0;
 };
 
 }  // namespace brv::update

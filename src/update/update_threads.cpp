@@ -3,10 +3,9 @@
 #include <exception>
 #include <thread>
 
-#include "codec/cp1251.h"
 #include "platform/word_size.h"
 #include "storage/paths.h"
-#include "update/game_start.h"
+#include "update/folders.h"
 
 namespace brv::update {
 namespace {
@@ -23,7 +22,7 @@ void Guarded(UpdateContext& context, Body&& body) {
   } catch (const ProgramEnd&) {
     context.host.EndProgram(false);
   } catch (const std::exception&) {
-    context.state.downloadFileName.clear();
+    context.state.downloadFileName.Clear();
     context.host.FailureStep();
   }
 }
@@ -38,64 +37,34 @@ void StartThread(UpdateContext context, Fn fn) {
   }).detach();
 }
 
-std::string Text(const char* utf8) { return codec::Utf8ToCp1251(utf8); }
-
 }  // namespace
-
-std::string ClientFetchText(ClientKind kind, const std::string& manifestPath) {
-  const bool assets = kind == ClientKind::Doduv || kind == ClientKind::Doreda;
-  if (assets && manifestPath.find("\\objects\\") != std::string::npos) return Text("Загрузка ресурсов и звуков..");
-  if (kind == ClientKind::Doreda && manifestPath.find(".recipe") != std::string::npos)
-    return Text("Обновление кэша рецептов AE2..");
-  return FileNamePart(manifestPath);
-}
 
 void ExecuteRuntimeUpdate(UpdateContext& context) {
   Guarded(context, [&] {
     context.host.LoadingStep();
-    UpdaterConstants updater;
-    updater.is64Bit = platform::Is64BitWindows();
-    updater.manifestName = updater.is64Bit ? "runtime_x64" : "runtime_x86";
-    updater.variant = UrlVariant::Runtime;
-    updater.checkNotice = &context.deployment.runtimeCheckNotice;
-    updater.fetchText = FileNamePart;
+    const UpdaterConstants updater = RuntimeUpdater(context.deployment, platform::Is64BitWindows());
     context.state.held.ResetCount();
     CreateRuntimeFolders(context.deployment);
     if (RunUpdatePass(context, updater)) context.host.DoneStep();
   });
 }
 
-void ExecuteClientUpdate(UpdateContext& context, ClientKind kind) {
+void ExecuteClientUpdate(UpdateContext& context, const clients::GameClient& client) {
   Guarded(context, [&] {
-    const std::string client = ClientNameOf(kind);
     context.host.LoadingStep();
-    if (!storage::ClientFolderExists(client) && !storage::CreateClientFolder(context.messages, client))
+    if (!storage::ClientFolderExists(client.name) && !storage::CreateClientFolder(context.messages, client.name))
       throw ProgramEnd();
-    CreateClientFolders(context.deployment, kind, client);
-    UpdaterConstants updater;
-    updater.manifestName = client;
-    updater.variant = kind == ClientKind::Doduv || kind == ClientKind::Doreda ? UrlVariant::HashEscaping
-                                                                           : UrlVariant::Plain;
-    updater.checkNotice = &context.deployment.clientCheckNotice;
-    updater.fetchText = [kind](const std::string& path) { return ClientFetchText(kind, path); };
-    if (RunUpdatePass(context, updater)) context.host.LaunchStep(kind);
+    CreateClientFolders(context.deployment, client);
+    if (RunUpdatePass(context, ClientUpdater(context.deployment, client))) context.host.LaunchStep(client);
   });
 }
 
-TUpdateThreadRuntime::TUpdateThreadRuntime(UpdateContext context) {
+void StartRuntimeUpdateThread(UpdateContext context) {
   StartThread(context, [](UpdateContext& c) { ExecuteRuntimeUpdate(c); });
 }
-TUpdateThreadRudida::TUpdateThreadRudida(UpdateContext context) {
-  StartThread(context, [](UpdateContext& c) { ExecuteClientUpdate(c, ClientKind::Rudida); });
-}
-TUpdateThreadRudida2019::TUpdateThreadRudida2019(UpdateContext context) {
-  StartThread(context, [](UpdateContext& c) { ExecuteClientUpdate(c, ClientKind::Rudida2019); });
-}
-TUpdateThreadDoduv::TUpdateThreadDoduv(UpdateContext context) {
-  StartThread(context, [](UpdateContext& c) { ExecuteClientUpdate(c, ClientKind::Doduv); });
-}
-TUpdateThreadDoreda::TUpdateThreadDoreda(UpdateContext context) {
-  StartThread(context, [](UpdateContext& c) { ExecuteClientUpdate(c, ClientKind::Doreda); });
+
+void StartClientUpdateThread(UpdateContext context, const clients::GameClient& client) {
+  StartThread(context, [&client](UpdateContext& c) { ExecuteClientUpdate(c, client); });
 }
 
 }  // namespace brv::update

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/program_file.h"
 #include "win32/single_instance.h"
 #include "win32/win32_window.h"
 #include "window/window.h"
@@ -21,10 +20,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   InitCommonControlsEx(&controls);
 
   brv::win32::Win32Window toolkit;
-  brv::window::WindowSetup setup;
-  // The version check digests the running program's own file.
-  setup.programPath = brv::platform::ProgramFilePath();
-  brv::window::TfrmBrindlevaleLauncher window(toolkit, std::move(setup));
+  // The setup's defaults: links open through the shell
+  // (platform::OpenWithShell), and the version check digests the running
+  // program's own file (platform::RunningProgramFile), which never throws, so
+  // that no error can escape before the window exists to report it.
+  brv::window::TfrmBrindlevaleLauncher window(toolkit);
   window.Show();
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -56,11 +56,11 @@ void TakeScreenshotTour(TfrmBrindlevaleLauncher& window, TourCamera& camera) {
   }
 
   window.ShowScreen(ScreenLoading);
-  window.DownloadFileName() = "minecraft.jar";
+  window.DownloadFileName().Set("minecraft.jar");
   window.IdHTTPDownloadFileWorkBegin(1000);
   window.IdHTTPDownloadFileWork(420);
   camera.Take("16-loading-file", nullptr);
-  window.DownloadFileName() = "config\\forge.cfg";
+  window.DownloadFileName().Set("config\\forge.cfg");
   window.IdHTTPDownloadFileWork(870);
   camera.Take("17-loading-settings", nullptr);
 }

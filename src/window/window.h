@@ -42,6 +42,9 @@ class TfrmBrindlevaleLauncher : public Host,
 
   static constexpr int kWidth = 854;
   static constexpr int kHeight = 480;
+  // What the error report shows for an error that carries no message for the
+  // player (PlayerMessageError).
+  static constexpr const char* kUnexpectedErrorMessage = "Произошла непредвиденная ошибка.";
 
   // "Лаунчер игрового проекта " + the project's domain (UTF-8): the title of
   // every message box. (The task bar's title of the window is the domain.)
@@ -65,10 +68,11 @@ class TfrmBrindlevaleLauncher : public Host,
   void ShowBalanceAndMenu(const std::string& utf8Balance) override;
   void StartIconsTimer() override;
   // The end of the program asked for by a worker (the login thread or an
-  // updater): the message "Ошибка формирования пакета!" first when
-  // withPacketErrorMessage, then the end. The worker never goes on: when the
-  // end returns (tests record it instead of ending), the worker waits for ever.
-  void EndProgram(bool withPacketErrorMessage) override;
+  // updater; WorkerEnd): the message "Ошибка формирования пакета!" first when
+  // withPacketErrorMessage, then the end on the window's thread. The worker
+  // never goes on: where the end is only recorded (tests), it waits in this
+  // call for ever. (The window's own thread ends through EndNow.)
+  [[noreturn]] void EndProgram(bool withPacketErrorMessage) override;
 
   // An updater's steps (update::UpdateHost); each runs on the window's thread
   // while the updater waits, after the progress reports before it, and an
@@ -76,7 +80,7 @@ class TfrmBrindlevaleLauncher : public Host,
   void LoadingStep() override;
   void CheckPhaseStep(const std::string& notice) override;
   void FailureStep() override;
-  void LaunchStep(update::ClientKind client) override;
+  void LaunchStep(const clients::GameClient& client) override;
   void DoneStep() override;
   // Transfer reports from an updater: kept for the window's thread, which
   // shows them at its next progress frame; the updater does not wait. On the
@@ -90,9 +94,9 @@ class TfrmBrindlevaleLauncher : public Host,
   void EnableHandOffTimer() override;
   update::TransferObserver& Progress() override { return progress_; }
 
-  // Starts the updater of the client selected in cbServerGroup (0 RuDida,
-  // 1 Doduv, 2 Doreda); none when no entry is selected. The runtime updater's
-  // last step calls it on the window's thread.
+  // Starts the updater of the client whose list entry is selected in
+  // cbServerGroup (clients::ClientAtListIndex); none when no entry is
+  // selected. The runtime updater's last step calls it on the window's thread.
   void StartClientUpdater();
 
   // The end of the start-up sequence when the launcher is current: the login
@@ -108,14 +112,14 @@ class TfrmBrindlevaleLauncher : public Host,
   void IdHTTPDownloadFileWorkBegin(std::int64_t total);
   void IdHTTPDownloadFileWork(std::int64_t count, const std::string& downloadFileName);
   // The same with the DownloadFileName of the window's update state.
-  void IdHTTPDownloadFileWork(std::int64_t count) { IdHTTPDownloadFileWork(count, DownloadFileName()); }
+  void IdHTTPDownloadFileWork(std::int64_t count) { IdHTTPDownloadFileWork(count, DownloadFileName().Get()); }
   static constexpr int kProgressFrameMs = 25;
   // How many times the progress display repainted the window (for tests and
   // measurements).
   std::int64_t ProgressRepaints() const { return progressRepaints_; }
   // DownloadFileName: what the download label names (Windows-1251); the
   // updaters set it before each transfer.
-  std::string& DownloadFileName() { return updateState_.downloadFileName; }
+  update::DownloadFileName& DownloadFileName() { return updateState_.downloadFileName; }
   // What the updaters of this run share (DownloadFileName, the held files).
   update::UpdateState& UpdateState() { return updateState_; }
   // The download client of the updaters.
@@ -242,10 +246,14 @@ class TfrmBrindlevaleLauncher : public Host,
   // Calls and errors (window_calls.cpp).
   bool LauncherIsCurrent();
   void NetworkIntegrityCheck();
+  // Whether Guarded shows an error it does not handle otherwise.
+  enum class ErrorReport { Shown, Silent };
   // Runs action; turns the launcher's ends (ProgramEnd, PacketError) and any
   // other error into what the launcher does with them. Gives false when the
   // action did not complete.
-  bool Guarded(const std::function<void()>& action);
+  bool Guarded(const std::function<void()>& action, ErrorReport report = ErrorReport::Shown);
+  // An error the launcher does not handle: shown unless one is shown already.
+  void ReportError(const std::string& utf8Text);
   void EndNow();
 
  public:
@@ -323,13 +331,14 @@ class TfrmBrindlevaleLauncher : public Host,
   Toolkit& toolkit_;
   WindowSystem& system_;
   WindowSetup setup_;
-  const Deployment& deployment_;
+  const deployment::Deployment& deployment_;
   std::string caption_;
 
   bool formShown_ = false;
   bool settingsLoading_ = false;
   bool outdatedQuestionShown_ = false;
   bool reportingError_ = false;
+  bool handOffFailed_ = false;  // a hand-off write has failed (and been reported)
 
   codec::MachineIdentity identity_;
   std::string publishedDigest_;  // PublishedLauncherDigest

@@ -1,6 +1,7 @@
 // The window's control table: names, kinds, places, sizes, visibility at
 // start, stacking (creation order), texts, fonts, colours, cursors, which
 // controls move the window, and the handlers each control's events run.
+#include "clients/game_clients.h"
 #include "window/list_entry.h"
 #include "window/panel_home.h"
 #include "window/skin_colours.h"
@@ -178,8 +179,7 @@ void TfrmBrindlevaleLauncher::BuildMenuPanel() {
   warning.alignment = TextAlignment::Centre;
   jlArchitectWarning = &toolkit_.AddLabel(jpMenu, warning);
   // A choice of the user (also of the same entry), never one of the window.
-  cbServerGroup = &AddList(jpMenu, "cbServerGroup", {56, 290, 213, 28},
-                           {"RuDida [1.5.2]", "Doduv [1.7.10]", "Doreda [1.7.10]"},
+  cbServerGroup = &AddList(jpMenu, "cbServerGroup", {56, 290, 213, 28}, clients::ListEntries(),
                            [this](int index) { cbServerGroupChange(index); });
   pServerGroupPlaceHolder = &AddPlainPanel(jpMenu, "pServerGroupPlaceHolder", {60, 278, 209, 40}, kServerGroupFace,
                                            [this] { pServerGroupPlaceHolderClick(); });

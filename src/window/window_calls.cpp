@@ -50,7 +50,6 @@ void TfrmBrindlevaleLauncher::EndProgram(bool withPacketErrorMessage) {
     if (withPacketErrorMessage) ShowMessage(codec::kPacketErrorMessage);
     EndNow();
   });
-  if (system_.OnWindowThread()) return;
   // The program's end returned (a test records it): the worker stops here and
   // touches nothing more.
   for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
@@ -58,7 +57,7 @@ void TfrmBrindlevaleLauncher::EndProgram(bool withPacketErrorMessage) {
 
 void TfrmBrindlevaleLauncher::EndNow() { setup_.endProgram(); }
 
-bool TfrmBrindlevaleLauncher::Guarded(const std::function<void()>& action) {
+bool TfrmBrindlevaleLauncher::Guarded(const std::function<void()>& action, ErrorReport report) {
   try {
     action();
     return true;
@@ -67,17 +66,24 @@ bool TfrmBrindlevaleLauncher::Guarded(const std::function<void()>& action) {
   } catch (const codec::PacketError&) {
     ShowMessage(codec::kPacketErrorMessage);
     EndNow();
-  } catch (const std::exception& error) {
-    // Errors the launcher does not handle are reported and the step is
-    // dropped, as a desktop framework's error report does. One report at a
-    // time: a timer that keeps failing must not stack message boxes.
-    if (!reportingError_) {
-      reportingError_ = true;
-      ShowMessage(error.what());
-      reportingError_ = false;
-    }
+  } catch (const PlayerMessageError& error) {
+    if (report == ErrorReport::Shown) ReportError(error.what());
+  } catch (const std::exception&) {
+    // The detail (a system's or a library's text, in English) means nothing
+    // to the player, and the launcher writes no log.
+    if (report == ErrorReport::Shown) ReportError(kUnexpectedErrorMessage);
   }
   return false;
+}
+
+void TfrmBrindlevaleLauncher::ReportError(const std::string& utf8Text) {
+  // Errors the launcher does not handle are reported and the step is
+  // dropped, as a desktop framework's error report does. One report at a
+  // time: a timer that keeps failing must not stack message boxes.
+  if (reportingError_) return;
+  reportingError_ = true;
+  ShowMessage(utf8Text);
+  reportingError_ = false;
 }
 
 bool TfrmBrindlevaleLauncher::LauncherIsCurrent() {

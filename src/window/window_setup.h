@@ -10,16 +10,17 @@
 #include "account/auth_thread.h"
 #include "account/network_integrity.h"
 #include "account/version_check.h"
-#include "codec/deployment.h"
-#include "platform/machine_roots.h"
+#include "deployment/deployment.h"
+#include "platform/identity_source.h"
 #include "platform/program_file.h"
 
 namespace brv::window {
 
 struct WindowSetup {
   // Must outlive the window (the login thread keeps a reference).
-  const Deployment* deployment = &BuiltinDeployment();
-  platform::MachineRoots machine;             // where the identity is read
+  const deployment::Deployment* deployment = &deployment::BuiltinDeployment();
+  // Where the identity is read; must outlive the window.
+  const platform::IdentitySource* machine = &platform::ThisMachine();
   account::NetworkCheckInputs network;        // what the network integrity check reads
   std::string programPath = platform::RunningProgramFile();  // the file whose digest is compared
   account::AuthTimeouts authTimeouts;

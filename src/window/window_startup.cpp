@@ -2,6 +2,7 @@
 #include "account/hand_off.h"
 #include "account/identity_integrity.h"
 #include "account/version_check.h"
+#include "clients/game_clients.h"
 #include "codec/cp1251.h"
 #include "codec/identity.h"
 #include "storage/logger.h"
@@ -56,7 +57,8 @@ bool TfrmBrindlevaleLauncher::LoadSettings() {
 }
 
 void TfrmBrindlevaleLauncher::UpdateArchitectWarning(bool is64Bit) {
-  jlArchitectWarning->SetVisible((selectedGroup_ == 1 || selectedGroup_ == 2) && !is64Bit);
+  const clients::GameClient* client = clients::ClientAtListIndex(selectedGroup_);
+  jlArchitectWarning->SetVisible(client != nullptr && client->wants64Bit && !is64Bit);
   system_.RepaintNow();
 }
 
@@ -72,7 +74,7 @@ void TfrmBrindlevaleLauncher::ShowLoginPanel() {
 void TfrmBrindlevaleLauncher::tAnimationTimer() {
   tAnimation->Stop();
   Guarded([this] {
-    identity_ = codec::ReadIdentityTexts(deployment_, setup_.machine);
+    identity_ = codec::ReadIdentityTexts(deployment_.diskQueries, *setup_.machine);
     if (!codec::HasUsablePrimaryDisk(identity_)) {
       ShowScreen(ScreenInitError);
       return;
@@ -98,12 +100,17 @@ void TfrmBrindlevaleLauncher::tBalanceTimer() {
 
 void TfrmBrindlevaleLauncher::tIconsTimer() {
   tIcons->Stop();
-  Guarded([this] { account::IdentityIntegrityCheck(deployment_, identity_, setup_.machine); });
+  Guarded([this] { account::IdentityIntegrityCheck(deployment_, identity_, *setup_.machine); });
 }
 
 void TfrmBrindlevaleLauncher::ttPCTimer() {
-  // A failed write is reported and tried again at the next tick.
-  if (Guarded([this] { account::WriteHandOffFile(deployment_, session_); })) EndNow();
+  // A failed write is tried again at every tick. The window is hidden and the
+  // player is in the game: the failure is reported the first time only.
+  const ErrorReport report = handOffFailed_ ? ErrorReport::Silent : ErrorReport::Shown;
+  if (Guarded([this] { account::WriteHandOffFile(deployment_, session_); }, report))
+    EndNow();
+  else
+    handOffFailed_ = true;
 }
 
 }  // namespace brv::window

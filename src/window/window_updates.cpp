@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "clients/game_clients.h"
 #include "codec/cp1251.h"
 #include "update/update_threads.h"
 #include "window/window.h"
@@ -31,17 +32,14 @@ void TfrmBrindlevaleLauncher::jiStartJVMClick() {
       return;
     }
     NetworkIntegrityCheck();
-    update::TUpdateThreadRuntime{UpdaterContext()};
+    update::StartRuntimeUpdateThread(UpdaterContext());
   });
 }
 
 void TfrmBrindlevaleLauncher::StartClientUpdater() {
-  switch (cbServerGroup->SelectedIndex()) {
-    case 0: update::TUpdateThreadRudida{UpdaterContext()}; break;
-    case 1: update::TUpdateThreadDoduv{UpdaterContext()}; break;
-    case 2: update::TUpdateThreadDoreda{UpdaterContext()}; break;
-    default: break;  // nothing selected: no client is updated
-  }
+  // Nothing selected: no client is updated.
+  if (const clients::GameClient* client = clients::ClientAtListIndex(cbServerGroup->SelectedIndex()))
+    update::StartClientUpdateThread(UpdaterContext(), *client);
 }
 
 void TfrmBrindlevaleLauncher::LoadingStep() {
@@ -64,8 +62,8 @@ void TfrmBrindlevaleLauncher::FailureStep() {
   });
 }
 
-void TfrmBrindlevaleLauncher::LaunchStep(update::ClientKind client) {
-  ForWorker([this, client] {
+void TfrmBrindlevaleLauncher::LaunchStep(const clients::GameClient& client) {
+  ForWorker([this, &client] {
     // The values of this moment: the memory choice and the selected entry as
     // they are now, the session in its packet forms.
     update::GameValues values;

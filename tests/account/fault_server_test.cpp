@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/curl_transfer.h"
+#include "platform/linux/curl_transfer.h"
 
 namespace brv::test {
 namespace {

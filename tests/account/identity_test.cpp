@@ -14,8 +14,9 @@
 #include "codec/lan.h"
 #include "codec/md5.h"
 #include "common/host.h"
-#include "platform/disk_drives.h"
-#include "platform/volume_serial.h"
+#include "platform/linux/disk_drives.h"
+#include "platform/linux/sysfs_machine.h"
+#include "platform/linux/volume_serial.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_deployment.h"
 
@@ -38,6 +39,8 @@ class FakeMachine {
   platform::MachineRoots roots() const {
     return {dir_ / "sys", dir_ / "udev", dir_ / "mountinfo", dir_ / "by-uuid", dir_.path().string()};
   }
+  // The Linux identity source over these files.
+  platform::SysfsMachine source() const { return platform::SysfsMachine(roots()); }
 
   // serial or model "": none.
   void AddDisk(const std::string& name, const std::string& majorMinor, const std::string& serial,
@@ -136,7 +139,7 @@ TEST(DiskQuery, AnswersTheFirstWholeDiskLeavingOutVirtualAndRemovableDevices) {
   machine.AddDisk("dm-0", "253:0", "MAPPER", "", DiskKind::Virtual);
   machine.AddDisk("sdc", "8:32", "SECOND", "Other");
   machine.AddDisk("sdb", "8:16", "  WD-WCC4E123  ", "WDC WD10EZEX  ");
-  const auto roots = machine.roots();
+  const platform::SysfsMachine roots(machine.roots());
 
   EXPECT_EQ(codec::QueryWmiValue(kIndexQuery, "SerialNumber", roots), "  WD-WCC4E123  ");
   EXPECT_EQ(codec::QueryWmiValue(kIndexQuery, "Model", roots), "WDC WD10EZEX  ");
@@ -151,12 +154,12 @@ TEST(DiskQuery, AnswersTheFirstWholeDiskLeavingOutVirtualAndRemovableDevices) {
 
 TEST(DiskQuery, GivesEmptyTextUnlessExactlyOneObjectHasTheProperty) {
   FakeMachine empty;
-  EXPECT_EQ(codec::QueryWmiValue(kIndexQuery, "SerialNumber", empty.roots()), "");
+  EXPECT_EQ(codec::QueryWmiValue(kIndexQuery, "SerialNumber", empty.source()), "");
 
   FakeMachine two;
   two.AddDisk("sda", "8:0", "A1");
   two.AddDisk("sdb", "8:16", "B2");
-  const auto roots = two.roots();
+  const platform::SysfsMachine roots(two.roots());
   const std::pair<std::string, std::string> cases[] = {
       {"SELECT * FROM Win32_DiskDrive", "SerialNumber"},                       // two objects
       {"SELECT * FROM Win32_DiskDrive WHERE Index=\"7\"", "SerialNumber"},     // none
@@ -175,34 +178,34 @@ TEST(DiskQuery, MissingPropertyIsNullAndUdevComesBeforeSysfs) {
   FakeMachine machine;
   // Like a virtio disk: a serial on the block device itself and no model anywhere.
   machine.AddDisk("vda", "254:0", "1656632956099530", "", DiskKind::BlockSerial);
-  EXPECT_EQ(codec::QueryWmiValue(kIndexQuery, "SerialNumber", machine.roots()), "1656632956099530");
-  EXPECT_EQ(codec::QueryWmiValue(kIndexQuery, "Model", machine.roots()), "NULL");
-  EXPECT_EQ(codec::QueryWmiValue(kIndexQuery, "Signature", machine.roots()), "NULL");
+  EXPECT_EQ(codec::QueryWmiValue(kIndexQuery, "SerialNumber", machine.source()), "1656632956099530");
+  EXPECT_EQ(codec::QueryWmiValue(kIndexQuery, "Model", machine.source()), "NULL");
+  EXPECT_EQ(codec::QueryWmiValue(kIndexQuery, "Signature", machine.source()), "NULL");
   // An unnamed virtio disk has an empty serial file: null, as if it had none.
   FakeMachine unnamed;
   unnamed.AddDisk("vda", "254:0", "", "", DiskKind::BlockSerial);
   unnamed.dir().Write("sys/block/vda/serial", "\n");
-  EXPECT_EQ(codec::QueryWmiValue(kIndexQuery, "SerialNumber", unnamed.roots()), "NULL");
+  EXPECT_EQ(codec::QueryWmiValue(kIndexQuery, "SerialNumber", unnamed.source()), "NULL");
 
   machine.AddUdev("254:0", {{"ID_SERIAL_SHORT", "UDEV-SERIAL"},
                             {"ID_MODEL", "Samsung_SSD_860"},
                             {"ID_MODEL_ENC", "Samsung\\x20SSD\\x20860\\x20\\x20"},
                             {"ID_PART_TABLE_TYPE", "dos"},
                             {"ID_PART_TABLE_UUID", "1a2b3c4d"}});
-  EXPECT_EQ(codec::QueryWmiValue(kIndexQuery, "SerialNumber", machine.roots()), "UDEV-SERIAL");
-  EXPECT_EQ(codec::QueryWmiValue(kIndexQuery, "Model", machine.roots()), "Samsung SSD 860  ");
-  EXPECT_EQ(codec::QueryWmiValue(kIndexQuery, "Signature", machine.roots()), "439041101");
+  EXPECT_EQ(codec::QueryWmiValue(kIndexQuery, "SerialNumber", machine.source()), "UDEV-SERIAL");
+  EXPECT_EQ(codec::QueryWmiValue(kIndexQuery, "Model", machine.source()), "Samsung SSD 860  ");
+  EXPECT_EQ(codec::QueryWmiValue(kIndexQuery, "Signature", machine.source()), "439041101");
   // A signature beyond signed 32 bits has no text form.
   machine.AddUdev("254:0", {{"ID_PART_TABLE_TYPE", "dos"}, {"ID_PART_TABLE_UUID", "9a2b3c4d"}});
-  EXPECT_EQ(codec::QueryWmiValue(kIndexQuery, "Signature", machine.roots()), "");
+  EXPECT_EQ(codec::QueryWmiValue(kIndexQuery, "Signature", machine.source()), "");
 }
 
 TEST(DiskQuery, TheDeploymentQueriesReadSerialAndModel) {
   FakeMachine machine;
   machine.AddDisk("sda", "8:0", "S3Z9NB0K", "Samsung SSD");
-  const Deployment deployment = test::DefaultDeployment();
-  EXPECT_EQ(codec::PrimaryDiskValue(deployment, machine.roots()), "S3Z9NB0K");
-  EXPECT_EQ(codec::SecondaryDiskValue(deployment, machine.roots()), "Samsung SSD");
+  const deployment::Deployment deployment = test::DefaultDeployment();
+  EXPECT_EQ(codec::DiskValue(deployment.diskQueries.primary, machine.source()), "S3Z9NB0K");
+  EXPECT_EQ(codec::DiskValue(deployment.diskQueries.secondary, machine.source()), "Samsung SSD");
 }
 
 TEST(VolumeSerial, FormatsHighAndLowHalves) {
@@ -221,7 +224,7 @@ TEST(VolumeSerial, TakesTheFirst32BitsOfTheRootUuid) {
   FakeMachine machine;
   machine.SetRootDevice("8:1");
   machine.AddUdev("8:1", {{"ID_FS_UUID", "a1b2c3d4-0000-4000-8000-00000000abcd"}});
-  EXPECT_EQ(codec::ReadVolumeSerial(machine.roots()), "A1B2-C3D4");
+  EXPECT_EQ(codec::ReadVolumeSerial(machine.source()), "A1B2-C3D4");
 }
 
 TEST(VolumeSerial, FindsTheUuidThroughTheByUuidLinks) {
@@ -231,7 +234,7 @@ TEST(VolumeSerial, FindsTheUuidThroughTheByUuidLinks) {
   std::filesystem::create_directories(machine.dir() / "by-uuid");
   std::filesystem::create_symlink("/dev/zero", machine.dir() / "by-uuid/0000AAAA");  // 1:5, another device
   std::filesystem::create_symlink("/dev/null", machine.dir() / "by-uuid/5E6F-7A8B");
-  EXPECT_EQ(codec::ReadVolumeSerial(machine.roots()), "5E6F-7A8B");
+  EXPECT_EQ(codec::ReadVolumeSerial(machine.source()), "5E6F-7A8B");
 }
 
 TEST(VolumeSerial, FallsBackToTheFileSystemId) {
@@ -239,11 +242,11 @@ TEST(VolumeSerial, FallsBackToTheFileSystemId) {
   machine.SetRootDevice("8:1");  // no udev entry, no links
   struct statvfs info {};
   ASSERT_EQ(statvfs(machine.dir().path().c_str(), &info), 0);
-  EXPECT_EQ(codec::ReadVolumeSerial(machine.roots()),
+  EXPECT_EQ(codec::ReadVolumeSerial(machine.source()),
             codec::VolumeSerialText(static_cast<std::uint32_t>(info.f_fsid & 0xFFFFFFFF)));
   auto roots = machine.roots();
   roots.rootFolder = (machine.dir() / "missing");
-  EXPECT_EQ(codec::ReadVolumeSerial(roots), "0000-0000");
+  EXPECT_EQ(codec::ReadVolumeSerial(platform::SysfsMachine(roots)), "0000-0000");
 }
 
 TEST(AdapterAddress, TakesTheFirstNonLoopbackInterfaceByIndex) {
@@ -252,13 +255,13 @@ TEST(AdapterAddress, TakesTheFirstNonLoopbackInterfaceByIndex) {
   machine.AddInterface("wlan0", 5, "aa:bb:cc:dd:ee:ff");
   machine.AddInterface("tun0", 2, "");  // no hardware address
   machine.AddInterface("eth0", 3, "00:1b:2c:3d:4e:5f");
-  EXPECT_EQ(codec::ReadAdapterAddress(machine.roots().sysfs), "001B2C3D4E5F");
+  EXPECT_EQ(codec::ReadAdapterAddress(machine.source()), "001B2C3D4E5F");
 
   FakeMachine onlyLoopback;
   onlyLoopback.AddInterface("lo", 1, "00:00:00:00:00:00", 772, "0x9");
-  EXPECT_EQ(codec::ReadAdapterAddress(onlyLoopback.roots().sysfs), "");
+  EXPECT_EQ(codec::ReadAdapterAddress(onlyLoopback.source()), "");
   FakeMachine none;
-  EXPECT_EQ(codec::ReadAdapterAddress(none.roots().sysfs), "");
+  EXPECT_EQ(codec::ReadAdapterAddress(none.source()), "");
 }
 
 TEST(Identity, TrimsCodesUpTo32AtBothEnds) {
@@ -289,7 +292,7 @@ TEST(Identity, CollectsTrimmedTextsAndRefusesAShortFirstValue) {
   machine.SetRootDevice("8:1");
   machine.AddUdev("8:1", {{"ID_FS_UUID", "1a2b3c4d-0000-0000-0000-000000000000"}});
   machine.AddInterface("eth0", 2, "00:1b:2c:3d:4e:5f");
-  const auto identity = codec::CollectMachineIdentity(test::DefaultDeployment(), machine.roots());
+  const auto identity = codec::CollectMachineIdentity(test::DefaultDeployment().diskQueries, machine.source());
   ASSERT_TRUE(identity);
   // The fingerprint is md5sum of "WD-1231A2B-3C4D", upper case.
   EXPECT_EQ(*identity, (codec::MachineIdentity{"B0294141A9C00AA92AB81775C71366D5", "WD-123", "1A2B-3C4D",
@@ -297,37 +300,37 @@ TEST(Identity, CollectsTrimmedTextsAndRefusesAShortFirstValue) {
 
   FakeMachine shortSerial;
   shortSerial.AddDisk("sda", "8:0", " X ");
-  EXPECT_FALSE(codec::CollectMachineIdentity(test::DefaultDeployment(), shortSerial.roots()));
+  EXPECT_FALSE(codec::CollectMachineIdentity(test::DefaultDeployment().diskQueries, shortSerial.source()));
   FakeMachine noDisk;
-  EXPECT_FALSE(codec::CollectMachineIdentity(test::DefaultDeployment(), noDisk.roots()));
+  EXPECT_FALSE(codec::CollectMachineIdentity(test::DefaultDeployment().diskQueries, noDisk.source()));
 }
 
 TEST(IdentityIntegrityCheck, EndsTheProgramWhenTheIdentityChanged) {
   FakeMachine machine;
   machine.AddDisk("sda", "8:0", "WD-123", "WDC");
   machine.AddInterface("eth0", 2, "00:1b:2c:3d:4e:5f");
-  const Deployment deployment = test::DefaultDeployment();
-  const auto startup = codec::CollectMachineIdentity(deployment, machine.roots());
+  const deployment::Deployment deployment = test::DefaultDeployment();
+  const auto startup = codec::CollectMachineIdentity(deployment.diskQueries, machine.source());
   ASSERT_TRUE(startup);
-  EXPECT_NO_THROW(account::IdentityIntegrityCheck(deployment, *startup, machine.roots()));
+  EXPECT_NO_THROW(account::IdentityIntegrityCheck(deployment, *startup, machine.source()));
 
   machine.AddInterface("eth0", 2, "00:1b:2c:3d:4e:60");
-  EXPECT_THROW(account::IdentityIntegrityCheck(deployment, *startup, machine.roots()), ProgramEnd);
+  EXPECT_THROW(account::IdentityIntegrityCheck(deployment, *startup, machine.source()), ProgramEnd);
   machine.AddInterface("eth0", 2, "00:1b:2c:3d:4e:5f");
   machine.AddDisk("sda", "8:0", "WD-124", "WDC");
-  EXPECT_THROW(account::IdentityIntegrityCheck(deployment, *startup, machine.roots()), ProgramEnd);
+  EXPECT_THROW(account::IdentityIntegrityCheck(deployment, *startup, machine.source()), ProgramEnd);
   std::filesystem::remove_all(machine.dir() / "sys/block/sda");
-  EXPECT_THROW(account::IdentityIntegrityCheck(deployment, *startup, machine.roots()), ProgramEnd);
+  EXPECT_THROW(account::IdentityIntegrityCheck(deployment, *startup, machine.source()), ProgramEnd);
 }
 
 // The live machine: whatever it has, two collections agree and the check passes.
 TEST(Identity, IsStableOnThisMachine) {
-  const Deployment deployment = test::DefaultDeployment();
-  const auto identity = codec::CollectMachineIdentity(deployment);
+  const deployment::Deployment deployment = test::DefaultDeployment();
+  const auto identity = codec::CollectMachineIdentity(deployment.diskQueries, platform::ThisMachine());
   if (!identity) GTEST_SKIP() << "this machine has no disk with a serial number";
   EXPECT_EQ(identity->fingerprint.size(), 32u);
   EXPECT_EQ(identity->volumeSerial.size(), 9u);
-  EXPECT_NO_THROW(account::IdentityIntegrityCheck(deployment, *identity));
+  EXPECT_NO_THROW(account::IdentityIntegrityCheck(deployment, *identity, platform::ThisMachine()));
 }
 
 }  // namespace

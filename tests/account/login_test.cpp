@@ -32,7 +32,7 @@ class LoginTest : public ::testing::Test {
   }
 
   test::FaultServer server;
-  Deployment deployment = test::DeploymentFor(server.base());
+  deployment::Deployment deployment = test::DeploymentFor(server.base());
   Session session{"stale-id", "stale-name"};
 };
 
@@ -172,7 +172,7 @@ TEST_F(LoginTest, ThreadReportsEachOutcomeToTheWindow) {
   };
   for (const auto& c : cases) {
     test::FaultServer service;
-    const Deployment served = test::DeploymentFor(service.base());
+    const deployment::Deployment served = test::DeploymentFor(service.base());
     for (const auto& reply : c.replies) service.Script(reply);
     test::WindowRecorder window;
     Session threadSession;

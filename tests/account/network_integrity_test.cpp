@@ -109,7 +109,7 @@ TEST(NetworkIntegrityCheck, EndsTheProgramWhenTheServiceIsRedirected) {
        {{"http_proxy", "http://p:1"}, {"no_proxy", "other.example"}, {"NO_PROXY", "*"}}, true},
   };
   for (const auto& c : cases) {
-    const Deployment deployment = test::DeploymentFor(c.base);
+    const deployment::Deployment deployment = test::DeploymentFor(c.base);
     NetworkCheckInputs inputs;
     inputs.hostsFile = c.hosts;
     inputs.environment = [&c](const std::string& name) -> std::optional<std::string> {

@@ -31,7 +31,7 @@ const codec::MachineIdentity kIdentity{"0123456789ABCDEF0123456789ABCDEF", "WD-W
 std::chrono::milliseconds LoginThreadWait(const std::vector<FaultReply>& replies) {
   test::FaultServer service;
   for (const FaultReply& reply : replies) service.Script(reply);
-  const Deployment deployment = test::DeploymentFor(service.base());
+  const deployment::Deployment deployment = test::DeploymentFor(service.base());
   test::WindowRecorder window;
   Session session;
   const auto start = Clock::now();
@@ -44,7 +44,7 @@ std::chrono::milliseconds LoginThreadWait(const std::vector<FaultReply>& replies
 }
 
 TEST(ReadTimeOuts, EachExchangeWaitsItsOwnTimeOutForASilentService) {
-  const Deployment packing = test::DefaultDeployment();
+  const deployment::Deployment packing = test::DefaultDeployment();
   auto login = std::async(std::launch::async, [] { return LoginThreadWait({FaultReply::Silent()}); });
   auto balance = std::async(std::launch::async, [&] {
     return LoginThreadWait(
@@ -53,7 +53,7 @@ TEST(ReadTimeOuts, EachExchangeWaitsItsOwnTimeOutForASilentService) {
 
   test::FaultServer service;
   service.Script(FaultReply::Silent());
-  const Deployment deployment = test::DeploymentFor(service.base());
+  const deployment::Deployment deployment = test::DeploymentFor(service.base());
   test::TempDir files;
   test::WindowRecorder window;
   const std::string skin = files.Write("skin.png", test::MakePng(64, 32, 8, 6, 8224));

@@ -49,7 +49,7 @@ TEST(Secrets, NeverTravelOrRestInTheClear) {
   test::ScopedHome homeFolder(home.path());
   std::filesystem::create_directories(storage::CacheFolder());
   test::FaultServer server;
-  const Deployment deployment = test::DeploymentFor(server.base());
+  const deployment::Deployment deployment = test::DeploymentFor(server.base());
   server.Script(FaultReply::Body(test::PackReply(deployment, kSessionId + "|Player", kIdentity.adapterAddress)));
   server.Script(FaultReply::Body("150"));
 
@@ -71,7 +71,7 @@ TEST(Secrets, NeverTravelOrRestInTheClear) {
 
 TEST(Secrets, AreNotInTheErrorsOfABrokenReply) {
   test::FaultServer server;
-  const Deployment deployment = test::DeploymentFor(server.base());
+  const deployment::Deployment deployment = test::DeploymentFor(server.base());
   // Three fields, and a reply that does not decode: the errors name nothing of them.
   for (const std::string& reply :
        {test::PackReply(deployment, kSessionId + "|Player|x", kIdentity.adapterAddress), std::string("FPggoe")}) {

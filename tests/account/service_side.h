@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "codec/crypt.h"
-#include "codec/deployment.h"
+#include "deployment/deployment.h"
 
 namespace brv::test {
 
@@ -23,13 +23,13 @@ inline std::string MapThrough(std::string_view text, const std::string& from, co
 
 // The plain text of a rawdata value: the outgoing substitution undone, then
 // deciphered.
-inline std::string ReadRawdata(const Deployment& deployment, std::string_view rawdata) {
+inline std::string ReadRawdata(const deployment::Deployment& deployment, std::string_view rawdata) {
   return codec::DecodeText(MapThrough(rawdata, codec::DecodeText(deployment.outgoing.target),
                                       codec::DecodeText(deployment.outgoing.source)));
 }
 
 // A packed reply: the plain text keyed, then written in the service's own characters.
-inline std::string PackReply(const Deployment& deployment, std::string_view plain, std::string_view key) {
+inline std::string PackReply(const deployment::Deployment& deployment, std::string_view plain, std::string_view key) {
   return MapThrough(codec::EncodeKeyed(plain, key), codec::DecodeText(deployment.incoming.target),
                     codec::DecodeText(deployment.incoming.source));
 }

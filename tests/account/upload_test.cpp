@@ -96,7 +96,7 @@ class UploadTest : public ::testing::Test {
   void SetUp() override { session.accountName = codec::EncodePacket(codec::Utf8ToCp1251("Игрок")); }
 
   test::FaultServer server;
-  Deployment deployment = test::DeploymentFor(server.base());
+  deployment::Deployment deployment = test::DeploymentFor(server.base());
   Session session;
   test::TempDir files;
   test::WindowRecorder window;

@@ -37,7 +37,7 @@ class VersionTest : public ::testing::Test {
   }
 
   test::FaultServer server;
-  Deployment deployment = test::DeploymentFor(server.base());
+  deployment::Deployment deployment = test::DeploymentFor(server.base());
   test::WindowRecorder window;
   test::TempDir files;
   std::string program = files.Write("brindlevale", "abc");  // MD5 900150983CD24FB0D6963F7D28E17F72
@@ -133,7 +133,7 @@ class HandOffTest : public ::testing::Test {
 
   test::TempDir home;
   test::ScopedHome homeFolder{home.path()};
-  Deployment deployment = test::DefaultDeployment();
+  deployment::Deployment deployment = test::DefaultDeployment();
 };
 
 TEST_F(HandOffTest, WritesTheSubstitutedStoredSessionForTheUserAlone) {

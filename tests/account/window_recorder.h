@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "account/window_calls.h"
@@ -17,8 +18,11 @@ class WindowRecorder : public account::AuthWindow, public Host {
   void ShowScreen(LauncherScreen state) override { Record("screen " + std::to_string(static_cast<int>(state))); }
   void ShowBalanceAndMenu(const std::string& utf8Balance) override { Record("menu " + utf8Balance); }
   void StartIconsTimer() override { Record("icons"); }
-  void EndProgram(bool withPacketErrorMessage) override {
+  // The end is recorded; the login thread then stops here for good, as it
+  // does in the window, and touches nothing more.
+  [[noreturn]] void EndProgram(bool withPacketErrorMessage) override {
     Record(withPacketErrorMessage ? "end with packet error" : "end silently");
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
   }
   void ShowMessage(const std::string& utf8Text) override { Record("message " + utf8Text); }
 

@@ -1,4 +1,4 @@
-#include "codec/deployment.h"
+#include "deployment/deployment.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "codec/cp1251.h"
-#include "codec/deployment_file.h"
+#include "deployment/deployment_file.h"
 #include "tests/support/test_deployment.h"
 
 namespace brv {
@@ -16,24 +16,24 @@ using codec::DecodeText;
 using ::testing::HasSubstr;
 
 TEST(Deployment, DefaultFileGivesACompleteEncipheredSet) {
-  const Deployment d = test::DefaultDeployment();
+  const deployment::Deployment d = test::DefaultDeployment();
   EXPECT_EQ(DecodeText(d.loginUrl), "http://127.0.0.1:47801/launcher/auth.php");
   EXPECT_NE(d.loginUrl.find('{'), std::string::npos);  // held enciphered
   EXPECT_EQ(d.mirrorBaseUrl, "http://127.0.0.1:47801/mirror/");  // the one plain address
   EXPECT_EQ(codec::DecodeKeyed(d.versionFallback, DecodeText(d.versionWord)), std::string(32, '0'));
   EXPECT_EQ(codec::Cp1251ToUtf8(DecodeText(d.notices[4])).substr(0, 8), "Идёт");
   EXPECT_EQ(DecodeText(d.heldFileMarkers[0]), "\\bin\\minecraft.jar");
-  EXPECT_EQ(d.rudidaFolders.size(), 9u);
+  EXPECT_EQ(d.clientFolders.at("rudida").size(), 9u);
   EXPECT_EQ(d.rudidaResourceFolders.size(), 68u);
-  EXPECT_EQ(d.doduvFolders.size(), 10u);
-  EXPECT_EQ(d.doredaFolders.size(), 30u);
+  EXPECT_EQ(d.clientFolders.at("doduv").size(), 10u);
+  EXPECT_EQ(d.clientFolders.at("doreda").size(), 30u);
   EXPECT_EQ(d.runtimeFolders.size(), 11u);
-  EXPECT_EQ(DecodeText(d.command.C4), "m -Xmx");
-  EXPECT_EQ(DecodeText(d.primaryDiskQuery), "SELECT * FROM Win32_DiskDrive WHERE Index=\"");
+  EXPECT_EQ(DecodeText(d.command.at("C4")), "m -Xmx");
+  EXPECT_EQ(DecodeText(d.diskQueries.primary.head), "SELECT * FROM Win32_DiskDrive WHERE Index=\"");
 }
 
 TEST(Deployment, AlphabetsCarryThePacketCharactersBothWays) {
-  const Deployment d = test::DefaultDeployment();
+  const deployment::Deployment d = test::DefaultDeployment();
   const std::string packet = codec::EncodePacket("a|b");
   const std::string wire = codec::SubstituteText(packet, d.outgoing);
   // What the service does: map back with the outgoing pair reversed.
@@ -48,32 +48,32 @@ TEST(Deployment, AlphabetsCarryThePacketCharactersBothWays) {
 }
 
 TEST(Deployment, TheProgramCarriesTheSetOfItsDeploymentFile) {
-  const Deployment built = BuiltinDeployment();
-  const Deployment fromFile = Encipher(DeploymentFile::Load(BRV_DEPLOYMENT_FILE), test::kTestedSystem);
+  const deployment::Deployment built = deployment::BuiltinDeployment();
+  const deployment::Deployment fromFile = deployment::Encipher(deployment::DeploymentFile::Load(BRV_DEPLOYMENT_FILE), test::kTestedSystem);
   EXPECT_EQ(built.loginUrl, fromFile.loginUrl);  // reproducible enciphering
-  EXPECT_EQ(DecodeText(built.command.M26), DecodeText(fromFile.command.M26));
+  EXPECT_EQ(DecodeText(built.command.at("M26")), DecodeText(fromFile.command.at("M26")));
   EXPECT_EQ(built.runtimeFolders, fromFile.runtimeFolders);
   EXPECT_EQ(built.mirrorBaseUrl, fromFile.mirrorBaseUrl);
 }
 
 TEST(Deployment, EachSystemsLauncherTakesItsOwnCommandPieces) {
-  const DeploymentFile file = test::DefaultDeploymentFile();
-  const Deployment linux = Encipher(file, LauncherSystem::Linux), windows = Encipher(file, LauncherSystem::Windows);
-  EXPECT_EQ(DecodeText(linux.command.H2), "bin/java -Xms");
-  EXPECT_EQ(DecodeText(linux.command.M10), "forge.jar:");
-  EXPECT_EQ(DecodeText(linux.command.H15), ":");
+  const deployment::DeploymentFile file = test::DefaultDeploymentFile();
+  const deployment::Deployment linux = deployment::Encipher(file, deployment::LauncherSystem::Linux), windows = deployment::Encipher(file, deployment::LauncherSystem::Windows);
+  EXPECT_EQ(DecodeText(linux.command.at("H2")), "bin/java -Xms");
+  EXPECT_EQ(DecodeText(linux.command.at("M10")), "forge.jar:");
+  EXPECT_EQ(DecodeText(linux.command.at("H15")), ":");
   // Java on Windows: the windowed program, "\" in folders, ";" between the jars.
-  EXPECT_EQ(DecodeText(windows.command.H2), "bin\\javaw.exe -Xms");
-  EXPECT_EQ(DecodeText(windows.command.T2), "bin\\javaw.exe -XX:+UseG1GC -Xms");
-  EXPECT_EQ(DecodeText(windows.command.M10), "forge.jar;");
-  EXPECT_EQ(DecodeText(windows.command.H15), ";");
-  EXPECT_EQ(DecodeText(windows.command.M26), DecodeText(linux.command.M26));
+  EXPECT_EQ(DecodeText(windows.command.at("H2")), "bin\\javaw.exe -Xms");
+  EXPECT_EQ(DecodeText(windows.command.at("T2")), "bin\\javaw.exe -XX:+UseG1GC -Xms");
+  EXPECT_EQ(DecodeText(windows.command.at("M10")), "forge.jar;");
+  EXPECT_EQ(DecodeText(windows.command.at("H15")), ";");
+  EXPECT_EQ(DecodeText(windows.command.at("M26")), DecodeText(linux.command.at("M26")));
   EXPECT_EQ(windows.loginUrl, linux.loginUrl);
 }
 
 TEST(Deployment, ALauncherNeedsEveryPieceOfItsSystemAndThePeersNeedNone) {
   const auto without = [](const std::vector<std::string>& keys) {
-    DeploymentFile f = test::DefaultDeploymentFile();
+    deployment::DeploymentFile f = test::DefaultDeploymentFile();
     for (const std::string& key : f.Keys())
       for (const std::string& prefix : keys)
         if (key.starts_with(prefix)) f.Remove(key);
@@ -82,7 +82,7 @@ TEST(Deployment, ALauncherNeedsEveryPieceOfItsSystemAndThePeersNeedNone) {
   const auto refusal = [](const std::function<void()>& encipher) -> std::string {
     try {
       encipher();
-    } catch (const DeploymentError& e) {
+    } catch (const deployment::DeploymentError& e) {
       return e.what();
     }
     return "accepted";
@@ -105,19 +105,19 @@ TEST(Deployment, ALauncherNeedsEveryPieceOfItsSystemAndThePeersNeedNone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const DeploymentFile f = without(c.removed);
-    EXPECT_THAT(refusal([&] { Encipher(f, LauncherSystem::Linux); }), HasSubstr(c.linuxLauncher));
-    EXPECT_THAT(refusal([&] { Encipher(f, LauncherSystem::Windows); }), HasSubstr(c.windowsLauncher));
-    EXPECT_THAT(refusal([&] { EncipherForPeers(f); }), HasSubstr(c.peers));
+    const deployment::DeploymentFile f = without(c.removed);
+    EXPECT_THAT(refusal([&] { deployment::Encipher(f, deployment::LauncherSystem::Linux); }), HasSubstr(c.linuxLauncher));
+    EXPECT_THAT(refusal([&] { deployment::Encipher(f, deployment::LauncherSystem::Windows); }), HasSubstr(c.windowsLauncher));
+    EXPECT_THAT(refusal([&] { deployment::EncipherForPeers(f); }), HasSubstr(c.peers));
   }
   // The whole list of what a Windows launcher lacks, and a peers' set without a command.
-  EXPECT_THAT(refusal([&] { Encipher(without({"command.windows."}), LauncherSystem::Windows); }),
+  EXPECT_THAT(refusal([&] { deployment::Encipher(without({"command.windows."}), deployment::LauncherSystem::Windows); }),
               HasSubstr("command.windows.M24, command.windows.M26"));
-  EXPECT_TRUE(EncipherForPeers(without({"command.windows."})).command.H2.empty());
+  EXPECT_TRUE(deployment::EncipherForPeers(without({"command.windows."})).command.empty());
 }
 
 TEST(DeploymentFile, ParsesQuotesEscapesCommentsAndLists) {
-  const DeploymentFile f = DeploymentFile::Parse(
+  const deployment::DeploymentFile f = deployment::DeploymentFile::Parse(
       "# comment\n\n a = plain value  \r\n"
       "b = \"  kept \\\"blanks\\\" \\\\ \\t\\x41\\xC0 \"\n"
       "c = Привет\n"
@@ -126,14 +126,14 @@ TEST(DeploymentFile, ParsesQuotesEscapesCommentsAndLists) {
   EXPECT_EQ(f.Value("b"), "  kept \"blanks\" \\ \tA\xC0 ");
   EXPECT_EQ(f.Value("c"), "\xCF\xF0\xE8\xE2\xE5\xF2");
   EXPECT_EQ(f.List("list"), (std::vector<std::string>{"1", "2"}));
-  EXPECT_THROW(f.Value("list"), DeploymentError);
-  EXPECT_THROW(f.Value("none"), DeploymentError);
+  EXPECT_THROW(f.Value("list"), deployment::DeploymentError);
+  EXPECT_THROW(f.Value("none"), deployment::DeploymentError);
 }
 
 TEST(DeploymentFile, RefusesMalformedLines) {
   const char* bad[] = {"novalue\n", "= x\n", "a = \"open\n", "a = \"x\" tail\n", "a = \"\\q\"\n",
                        "a = \"\\x4\"\n", "a = 日本\n"};
-  for (const char* text : bad) EXPECT_THROW(DeploymentFile::Parse(text), DeploymentError) << text;
+  for (const char* text : bad) EXPECT_THROW(deployment::DeploymentFile::Parse(text), deployment::DeploymentError) << text;
 }
 
 TEST(Deployment, RefusesAnIncompleteOrUnsafeSet) {
@@ -155,19 +155,19 @@ TEST(Deployment, RefusesAnIncompleteOrUnsafeSet) {
       {"update.manifest_key", "", "empty"},
   };
   for (const auto& c : cases) {
-    DeploymentFile f = test::DefaultDeploymentFile();
+    deployment::DeploymentFile f = test::DefaultDeploymentFile();
     if (c.value) f.Set(c.key, c.value);
     else f.Remove(c.key);
     try {
-      Encipher(f, test::kTestedSystem);
+      deployment::Encipher(f, test::kTestedSystem);
       ADD_FAILURE() << c.key << " accepted";
-    } catch (const DeploymentError& e) {
+    } catch (const deployment::DeploymentError& e) {
       EXPECT_THAT(e.what(), HasSubstr(c.why)) << c.key;
     }
   }
-  DeploymentFile shortList = test::DefaultDeploymentFile();
+  deployment::DeploymentFile shortList = test::DefaultDeploymentFile();
   shortList.Set("update.runtime.folder", "bin");
-  EXPECT_THROW(Encipher(shortList, test::kTestedSystem), DeploymentError);
+  EXPECT_THROW(deployment::Encipher(shortList, test::kTestedSystem), deployment::DeploymentError);
 }
 
 TEST(Deployment, RefusesBinNamesTheStructureCheckWouldRemove) {
@@ -194,12 +194,12 @@ TEST(Deployment, RefusesBinNamesTheStructureCheckWouldRemove) {
       {"command.windows.H12", "forge.jar;", "rudida", "lwjgl.jar"},
   };
   for (const auto& c : cases) {
-    DeploymentFile f = test::DefaultDeploymentFile();
+    deployment::DeploymentFile f = test::DefaultDeploymentFile();
     f.Set(c.key, c.value);
     try {
-      Encipher(f, test::kTestedSystem);
+      deployment::Encipher(f, test::kTestedSystem);
       ADD_FAILURE() << c.key << " = " << c.value << " accepted";
-    } catch (const DeploymentError& e) {
+    } catch (const deployment::DeploymentError& e) {
       EXPECT_THAT(e.what(), HasSubstr(std::string(c.key) + " = \"" + c.value + "\"")) << c.key;
       EXPECT_THAT(e.what(), HasSubstr(std::string(c.client) + "'s allowed names: ")) << c.key;
       EXPECT_THAT(e.what(), HasSubstr(c.listed)) << c.key;
@@ -207,11 +207,11 @@ TEST(Deployment, RefusesBinNamesTheStructureCheckWouldRemove) {
   }
   // Names on every list of the clients that hold them pass, whatever follows
   // them in the piece.
-  DeploymentFile accepted = test::DefaultDeploymentFile();
+  deployment::DeploymentFile accepted = test::DefaultDeploymentFile();
   accepted.Set("update.bin_subfolder", "natives\\x64");
   accepted.Set("command.linux.M16", "runtime.jar other.Main --username ");
   accepted.Set("command.windows.M16", "runtime.jar other.Main --username ");
-  EXPECT_NO_THROW(Encipher(accepted, test::kTestedSystem));
+  EXPECT_NO_THROW(deployment::Encipher(accepted, test::kTestedSystem));
 }
 
 }  // namespace

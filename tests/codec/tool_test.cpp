@@ -106,7 +106,7 @@ TEST(Deploygen, BuildsALauncherOnlyFromItsSystemsCommandPieces) {
   const auto refused = run(file, "windows");
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_THAT(refused.err, HasSubstr("the deployment lacks the game command's Windows pieces: command.windows.H2, "));
-  EXPECT_THAT(refused.err, HasSubstr(", command.windows.M26\n"));
+  EXPECT_THAT(refused.err, HasSubstr(", command.windows.M26, command.windows.T2\n"));
   EXPECT_EQ(run(file, "macos").exitCode, 2);  // usage
 }
 

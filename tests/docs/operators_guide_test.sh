@@ -19,7 +19,7 @@ cleanup() {
 }
 trap cleanup EXIT
 cd "$work"
-for entry in CMakeLists.txt src tools tests server deploy data bench scripts; do
+for entry in CMakeLists.txt cmake src tools tests server deploy data bench scripts; do
   ln -s "$source_dir/$entry" "$entry"
 done
 # The guide repaints the skin (assets/ and docs/skin-preview.png) in place:
@@ -47,10 +47,10 @@ awk '/^```sh$/ { inside = 1; next } /^```$/ { inside = 0 } inside' "$source_dir/
 [ "$(grep -c . commands.sh)" -ge 20 ] || { echo "the guide's commands were not found"; exit 1; }
 sed -i \
   -e 's|^scripts/make-skin |BRV_SKIN_BUILD=build scripts/make-skin |' \
-  -e 's|^cmake --build build-myproject$|cmake --build build-myproject --target brv_deployment \&\& mkdir -p build-myproject/src/launcher \&\& cp build/src/launcher/brindlevale build-myproject/src/launcher/|' \
+  -e 's|^cmake --build build-myproject$|cmake --build build-myproject --target brv_builtin_deployment \&\& mkdir -p build-myproject/src/launcher \&\& cp build/src/launcher/brindlevale build-myproject/src/launcher/|' \
   -e 's|^cmake --install build-myproject |cmake --install build |' \
   -e 's|scripts/build-windows myproject.deployment|scripts/build-windows --program stand-in.exe myproject.deployment|' commands.sh
-grep -q -- '--target brv_deployment' commands.sh
+grep -q -- '--target brv_builtin_deployment' commands.sh
 grep -q '^BRV_SKIN_BUILD=build scripts/make-skin ' commands.sh
 grep -q '^cmake --install build ' commands.sh
 [ "$(grep -c -- 'build-windows --program stand-in.exe' commands.sh)" -ge 2 ]

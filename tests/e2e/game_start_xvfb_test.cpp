@@ -143,7 +143,7 @@ TEST_P(GameStartOnXvfb, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunch
   EXPECT_GE(SinceMachineStart(times->endedAt) - madeAt, 5000ms);
   const std::string session = Value(report, "session.commandline");
   const GameCommandParts command =
-      SplitGameCommand(ExpectedGameCommand(LauncherSystem::Linux, "doduv", ClientRoot().string(), 512, kPlayer, session));
+      SplitGameCommand(ExpectedGameCommand(deployment::LauncherSystem::Linux, "doduv", ClientRoot().string(), 512, kPlayer, session));
   ASSERT_FALSE(command.mainClass.empty());
   EXPECT_EQ(Values(report, "jvm.arg"), command.jvmArguments);
   EXPECT_EQ(Value(report, "classpath"), command.classPath);

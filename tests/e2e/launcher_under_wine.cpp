@@ -105,7 +105,7 @@ std::string FromHex(const std::string& hex) {
 }  // namespace
 
 std::string HandedOverSession(const std::string& hexContent) {
-  const Deployment deployment = DefaultDeployment();
+  const deployment::Deployment deployment = DefaultDeployment();
   const std::string content = FromHex(hexContent);
   const std::string line = content.substr(0, content.find_first_of("\r\n"));
   const codec::AlphabetPair back{deployment.handOff.target, deployment.handOff.source};

@@ -225,7 +225,7 @@ TEST_F(WindowsGameStart, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunc
   ASSERT_NE(token + 1, received.end());
   const std::string session = *(token + 1);
   const std::vector<std::string> expected =
-      ExpectedGameCommand(LauncherSystem::Windows, "doduv", ClientRootForWindows(), 512, kPlayer, session);
+      ExpectedGameCommand(deployment::LauncherSystem::Windows, "doduv", ClientRootForWindows(), 512, kPlayer, session);
   ASSERT_EQ(received.size(), expected.size()) << report.size();
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(received[i], expected[i]) << "argument " << i;
   EXPECT_EQ(Value(report, "handoff"), "found");

@@ -211,7 +211,7 @@ TEST_F(WindowsLauncherInACyrillicProfile, EveryPathWorksFromTheSettingsToTheHand
   const auto mainClass = std::find(received.begin(), received.end(), "net.minecraft.client.Minecraft");
   ASSERT_GE(received.end() - mainClass, 3) << "the main class, the account and the session";
   const std::string session = *(mainClass + 2);
-  EXPECT_EQ(received, ExpectedGameCommand(LauncherSystem::Windows, "rudida", ClientRootForWindows(), 768, kPlayer, session));
+  EXPECT_EQ(received, ExpectedGameCommand(deployment::LauncherSystem::Windows, "rudida", ClientRootForWindows(), 768, kPlayer, session));
   EXPECT_EQ(Value(report, "handoff"), "found");
   EXPECT_EQ(HandedOverSession(Value(report, "handoff.hex")), session);
   service::AccountStore store(data.Database(), false);

@@ -128,7 +128,7 @@ TEST_P(EachClient, TheChosenClientIsUpdatedAndStartedWithTheSessionAndTheLaunche
   // The deployment's command for this client, memory, account and session,
   // piece by piece.
   const GameCommandParts command = SplitGameCommand(
-      ExpectedGameCommand(LauncherSystem::Linux, test.client, (home.path() / ".brindlevale").string(), test.maximumMb,
+      ExpectedGameCommand(deployment::LauncherSystem::Linux, test.client, (home.path() / ".brindlevale").string(), test.maximumMb,
                           "player", session, test.index));
   ASSERT_FALSE(command.mainClass.empty());
   EXPECT_EQ(Values(report, "jvm.arg"), command.jvmArguments);

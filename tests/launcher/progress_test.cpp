@@ -32,7 +32,7 @@ TEST_F(ProgressTest, TheLabelSummarisesSettingsAndSoundsAndNamesEverythingElse) 
   auto* animation = Widget("jbaWaitDownload");
   for (const ProgressLabel& test : kProgressLabels) {
     SCOPED_TRACE(test.name);
-    window().DownloadFileName() = codec::Utf8ToCp1251(test.name);
+    window().DownloadFileName().Set(codec::Utf8ToCp1251(test.name));
     window().IdHTTPDownloadFileWork(5);
     EXPECT_EQ(label->Text(), test.label ? std::string(test.label) : test.name);
     EXPECT_EQ(!animation->isHidden(), test.animation);

@@ -101,7 +101,7 @@ TEST_F(ScreensTest, LoadingEmptiesTheBarEachTimeAndHidesTheIconsForGood) {
 TEST_F(ScreensTest, TheFileNameLineKeepsItsLastText) {
   window().ShowScreen(ScreenLoading);
   EXPECT_EQ(Find<ShadowLabel>("jlDownloadFileName")->Text(), std::string("Проверка обновлений..."));
-  window().DownloadFileName() = "minecraft.jar";
+  window().DownloadFileName().Set("minecraft.jar");
   window().IdHTTPDownloadFileWork(1);
   window().ShowScreen(ScreenNoConnection);
   window().ShowScreen(ScreenLoading);

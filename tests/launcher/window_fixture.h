@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "codec/deployment.h"
+#include "deployment/deployment.h"
 #include "launcher/qt_window.h"
 #include "window/window.h"
 #include "tests/window/window_environment.h"

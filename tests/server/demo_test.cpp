@@ -19,6 +19,7 @@
 #include "tests/server/nginx_config.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/client_row.h"
 
 namespace brv::service {
 namespace {
@@ -101,7 +102,7 @@ TEST_F(Demo, ManifestsListEveryMirroredFileWithItsDigest) {
 TEST_F(Demo, ClientsHoldOnlyWhatTheStructureCheckAllows) {
   for (const char* client : kClients) {
     SCOPED_TRACE(client);
-    const auto& allowed = storage::AllowedNames(client);
+    const auto& allowed = test::ClientRow(client).allowedNames;
     for (const char* folder : {"bin", "mods", "coremods", "mods/1.7.10", "mods/ic2"}) {
       const fs::path path = Data() / "files" / client / folder;
       if (!fs::exists(path)) continue;

@@ -28,6 +28,7 @@
 #include "tests/server/running_service.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_deployment.h"
+#include "tests/support/client_row.h"
 #include "update/command_line.h"
 #include "update/download.h"
 #include "update/folders.h"
@@ -46,7 +47,7 @@ class Recorder : public account::AuthWindow, public Host, public update::UpdateH
   void ShowScreen(LauncherScreen state) override { Record("screen " + std::to_string(static_cast<int>(state))); }
   void ShowBalanceAndMenu(const std::string& utf8Balance) override { Record("menu " + utf8Balance); }
   void StartIconsTimer() override { Record("icons"); }
-  void EndProgram(bool packetError) override {
+  [[noreturn]] void EndProgram(bool packetError) override {
     Record(packetError ? "end with packet error" : "end");
     throw ProgramEnd();
   }
@@ -54,7 +55,7 @@ class Recorder : public account::AuthWindow, public Host, public update::UpdateH
   void LoadingStep() override {}
   void CheckPhaseStep(const std::string&) override {}
   void FailureStep() override { Record("failure"); }
-  void LaunchStep(update::ClientKind) override {}
+  void LaunchStep(const clients::GameClient&) override {}
   void DoneStep() override {}
   void TransferBegin(std::int64_t) override {}
   void TransferProgress(std::int64_t, const std::string&) override {}
@@ -93,7 +94,7 @@ TEST(LauncherCore, AccountOperationsAgainstTheService) {
   test::RunningService service;
   service.AddAccount("player", "secret", 150);
   service.AddAccount("cheater", "secret", 0, true);
-  const Deployment deployment = test::DeploymentFor(service.base());
+  const deployment::Deployment deployment = test::DeploymentFor(service.base());
   Recorder window;
   account::Session session;
 
@@ -134,14 +135,14 @@ TEST(LauncherCore, AccountOperationsAgainstTheService) {
 // A runtime and a client brought up to date from the demo data by the
 // launcher's update pass, then the tiny game started with the launcher's
 // command line and handed the session.
-class LauncherCoreOnDemo : public ::testing::TestWithParam<update::ClientKind> {};
+class LauncherCoreOnDemo : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(LauncherCoreOnDemo, UpdatesStartsTheGameAndHandsTheSessionOver) {
   if (std::string(BRV_DEMO_DATA).empty()) FAIL() << "no demo data (javac and jar are needed)";
-  const update::ClientKind kind = GetParam();
-  const std::string client = kind == update::ClientKind::Rudida ? "rudida" : "doreda";
+  const std::string client = GetParam();
+  const clients::GameClient& row = test::ClientRow(client);
   test::RunningService service(BRV_DEMO_DATA);
-  const Deployment deployment = test::DeploymentFor(service.base());
+  const deployment::Deployment deployment = test::DeploymentFor(service.base());
   test::TempDir home;
   ScopedHome scopedHome(home.path().string());
   Recorder window;
@@ -153,16 +154,12 @@ TEST_P(LauncherCoreOnDemo, UpdatesStartsTheGameAndHandsTheSessionOver) {
   ASSERT_TRUE(storage::CreateClientRoot(window));
   update::CreateRuntimeFolders(deployment);
   ASSERT_TRUE(storage::CreateClientFolder(window, client));
-  update::CreateClientFolders(deployment, kind, client);
+  update::CreateClientFolders(deployment, row);
   update::DownloadClient download;
   update::UpdateState state;
   update::UpdateContext context{deployment, window, window, download, state};
-  const auto fileName = [](const std::string& path) { return update::FileNamePart(path); };
-  ASSERT_TRUE(update::RunUpdatePass(context, {"runtime_x64", update::UrlVariant::Runtime, true,
-                                              &deployment.runtimeCheckNotice, fileName}));
-  const update::UrlVariant variant = kind == update::ClientKind::Rudida ? update::UrlVariant::Plain
-                                                                         : update::UrlVariant::HashEscaping;
-  ASSERT_TRUE(update::RunUpdatePass(context, {client, variant, true, &deployment.clientCheckNotice, fileName}));
+  ASSERT_TRUE(update::RunUpdatePass(context, update::RuntimeUpdater(deployment, true)));
+  ASSERT_TRUE(update::RunUpdatePass(context, update::ClientUpdater(deployment, row)));
   EXPECT_THAT(window.calls, ::testing::Not(::testing::Contains("failure")));
   for (const auto& entry : fs::recursive_directory_iterator(fs::path(BRV_DEMO_DATA) / "files" / client)) {
     if (!entry.is_regular_file()) continue;
@@ -171,13 +168,13 @@ TEST_P(LauncherCoreOnDemo, UpdatesStartsTheGameAndHandsTheSessionOver) {
   }
 
   // The game start: structure check, option files from the mirror, patch.
-  storage::CheckClient(window, client);
+  storage::CheckClient(window, row);
   for (const char* name : {"options.txt", "optionsof.txt"})
     ASSERT_TRUE(download.DownloadToFile(deployment.mirrorBaseUrl + client + "/" + name,
                                         storage::OpenDataFolder(storage::ClientFolder(client)), name, nullptr));
-  storage::PatchOptionsFile(client);
+  storage::PatchOptionsFile(row);
   const std::string options = test::ReadFileBytes(storage::ClientFolder(client) + "options.txt");
-  EXPECT_THAT(options, HasSubstr(kind == update::ClientKind::Rudida ? "skin:brindlevale_combined.zip\r\n"
+  EXPECT_THAT(options, HasSubstr(client == "rudida" ? "skin:brindlevale_combined.zip\r\n"
                                                                    : "resourcePacks:[\"brindlevale_combined.zip\"]\r\n"));
 
   update::GameValues values;
@@ -185,7 +182,7 @@ TEST_P(LauncherCoreOnDemo, UpdatesStartsTheGameAndHandsTheSessionOver) {
   values.sessionIdPacket = session.sessionId;
   values.maximumMemoryMb = 512;
   const std::vector<std::string> arguments =
-      update::SplitArguments(update::BuildCommandLine(deployment, kind, client, values));
+      update::SplitArguments(update::BuildCommandLine(deployment, row, values));
   ASSERT_FALSE(arguments.empty());
   chmod(arguments[0].c_str(), 0755);  // fetched files carry no execute bit
   test::BackgroundProcess game(arguments, home.path().string());
@@ -203,7 +200,7 @@ TEST_P(LauncherCoreOnDemo, UpdatesStartsTheGameAndHandsTheSessionOver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clients, LauncherCoreOnDemo,
-                         ::testing::Values(update::ClientKind::Rudida, update::ClientKind::Doreda));
+                         ::testing::Values("rudida", "doreda"));
 
 }  // namespace
 }  // namespace brv::service

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "codec/deployment.h"
+#include "deployment/deployment.h"
 #include "tests/server/http_client.h"
 
 namespace brv::test {
@@ -23,7 +23,7 @@ class LauncherSide {
   // ("http://127.0.0.1:PORT" or "https://...").
   explicit LauncherSide(const std::string& base);
 
-  const Deployment& deployment() const { return deployment_; }
+  const deployment::Deployment& deployment() const { return deployment_; }
   // Requests go out from this local address from now on ("127.0.0.2": another
   // machine as the service sees it).
   void SendFrom(const std::string& sourceAddress) { options_.sourceAddress = sourceAddress; }
@@ -55,7 +55,7 @@ class LauncherSide {
   HttpReply Post(const std::string& encipheredAddress, const std::string& body) const;
 
  private:
-  Deployment deployment_;
+  deployment::Deployment deployment_;
   HttpOptions options_;
 };
 

@@ -13,7 +13,7 @@ namespace {
 
 class Protocol : public ::testing::Test {
  protected:
-  Deployment deployment = test::DefaultDeployment();
+  deployment::Deployment deployment = test::DefaultDeployment();
   Substitutions substitutions = SettingsFrom(deployment).substitutions;
 };
 

@@ -113,7 +113,7 @@ TEST_F(TlsService, RefusesClientsThatDoNotTrustTheCertificateAndPlainHttp) {
   }
   // The launcher's own request code refuses it too: nothing reaches the script.
   const test::LauncherSide launcherSide(*base);
-  const Deployment& deployment = launcherSide.deployment();
+  const deployment::Deployment& deployment = launcherSide.deployment();
   const auto version = account::ServiceRequest(
       deployment.versionUrl, {{"rawdata", codec::SubstituteText(deployment.versionWord, deployment.outgoing)}},
       std::chrono::seconds(5));
@@ -137,7 +137,7 @@ TEST_F(TlsService, TheLauncherTrustsTheAuthorityThatSslCertFileNames) {
   const auto base = Serve();
   ASSERT_TRUE(base.has_value()) << service->Errors();
   const test::LauncherSide launcherSide(*base);
-  const Deployment& deployment = launcherSide.deployment();
+  const deployment::Deployment& deployment = launcherSide.deployment();
   auto requestVersion = [&] {
     return account::ServiceRequest(deployment.versionUrl,
                                    {{"rawdata", codec::SubstituteText(deployment.versionWord, deployment.outgoing)}},

@@ -8,21 +8,25 @@
 #include <system_error>
 
 #include "tests/storage/storage_support.h"
+#include "tests/support/client_row.h"
 
 namespace brv::storage {
 namespace {
 
-const OptionsRule kSkin = *OptionsRuleFor("rudida");
-const OptionsRule kPacks = *OptionsRuleFor("doreda");
+using clients::OptionsRule;
+using test::ClientRow;
+
+const OptionsRule kSkin = ClientRow("rudida").optionsRule;
+const OptionsRule kPacks = ClientRow("doreda").optionsRule;
 
 TEST(OptionsRules, PerClient) {
   EXPECT_EQ(kSkin.match, "skin:");
   EXPECT_EQ(kSkin.replacement, "skin:brindlevale_combined.zip");
   EXPECT_EQ(kPacks.match, "resourcePacks:");
   EXPECT_EQ(kPacks.replacement, "resourcePacks:[\"brindlevale_combined.zip\"]");
-  EXPECT_EQ(OptionsRuleFor("rudida2019")->replacement, kSkin.replacement);
-  EXPECT_EQ(OptionsRuleFor("doduv")->replacement, kPacks.replacement);
-  EXPECT_FALSE(OptionsRuleFor("RuDida").has_value());
+  EXPECT_EQ(ClientRow("rudida2019").optionsRule.replacement, kSkin.replacement);
+  EXPECT_EQ(ClientRow("doduv").optionsRule.replacement, kPacks.replacement);
+  EXPECT_EQ(clients::ClientNamed("RuDida"), nullptr);
 }
 
 TEST(OptionsText, EveryMatchingLineIsReplacedAndEveryLineEndsInCrLf) {
@@ -51,7 +55,7 @@ TEST_F(OptionsFile, IsRewrittenInPlaceKeepingItsMode) {
 #ifndef _WIN32
   chmod(path.c_str(), 0640);
 #endif
-  PatchOptionsFile("doduv");
+  PatchOptionsFile(ClientRow("doduv"));
   EXPECT_EQ(test::ReadFileBytes(path), "resourcePacks:[\"brindlevale_combined.zip\"]\r\nfov:0.5\r\n");
 #ifndef _WIN32  // Windows files have no mode bits
   struct stat info {};
@@ -60,18 +64,19 @@ TEST_F(OptionsFile, IsRewrittenInPlaceKeepingItsMode) {
 #endif
 
   const std::string empty = home_.Write(".brindlevale/rudida/options.txt", "");
-  PatchOptionsFile("rudida");
+  PatchOptionsFile(ClientRow("rudida"));
   EXPECT_EQ(test::ReadFileBytes(empty), "");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Root() + "rudida"), {}), 1);
 }
 
 TEST_F(OptionsFile, AMissingFileIsAnErrorAndIsNotMade) {
   MakeRoot();
-  EXPECT_THROW(PatchOptionsFile("rudida"), std::system_error);
+  EXPECT_THROW(PatchOptionsFile(ClientRow("rudida")), std::system_error);
   EXPECT_FALSE(std::filesystem::exists(Root() + "rudida/options.txt"));
   std::filesystem::create_directories(Root() + "rudida/options.txt");  // a folder in its place
-  EXPECT_THROW(PatchOptionsFile("rudida"), std::system_error);
-  EXPECT_THROW(PatchOptionsFile("nobody"), std::invalid_argument);
+  EXPECT_THROW(PatchOptionsFile(ClientRow("rudida")), std::system_error);
+  // A client without a rule cannot be named: only the table's rows can be patched.
+  EXPECT_EQ(clients::ClientNamed("nobody"), nullptr);
 }
 
 #ifndef _WIN32
@@ -82,7 +87,7 @@ TEST_F(OptionsFile, AFailedWriteLeavesTheOldFile) {
   test::GiveToChildUser(Home());
   const auto run = [] {
     try {
-      PatchOptionsFile("rudida2019");
+      PatchOptionsFile(ClientRow("rudida2019"));
       return std::string("patched");
     } catch (const std::system_error&) {
       return std::string("error");

@@ -9,7 +9,7 @@
 #include <future>
 #include <vector>
 
-#include "platform/sound_player.h"
+#include "platform/linux/sound_player.h"
 #include "platform/wave.h"
 #include "tests/storage/storage_support.h"
 

@@ -16,12 +16,16 @@
 #include "platform/folder_handle.h"
 #include "storage/paths.h"
 #include "tests/storage/storage_support.h"
+#include "tests/support/client_row.h"
 
 namespace brv::storage {
 namespace {
 
 namespace fs = std::filesystem;
 using platform::FindEntries;
+using test::ClientRow;
+
+const std::vector<std::string>& AllowedNames(const std::string& client) { return ClientRow(client).allowedNames; }
 
 class StructureCheck : public test::HomeTest {
  protected:
@@ -43,8 +47,8 @@ TEST(ClientLists, AreTheClientsOwnNames) {
   EXPECT_EQ(AllowedNames("rudida2019").size(), 30u);
   EXPECT_EQ(AllowedNames("doduv").size(), 27u);
   EXPECT_EQ(AllowedNames("doreda").size(), 46u);
-  EXPECT_TRUE(AllowedNames("RuDida").empty());
-  EXPECT_TRUE(AllowedNames("").empty());
+  EXPECT_EQ(clients::ClientNamed("RuDida"), nullptr);
+  EXPECT_EQ(clients::ClientNamed(""), nullptr);
   // rudida2019 is rudida with two more.
   std::vector<std::string> more = AllowedNames("rudida");
   more.push_back("pb.zip");
@@ -67,11 +71,11 @@ TEST_F(StructureCheck, FoldersAreCheckedInTheClientsOrder) {
     for (std::string& folder : folders) folder = root + test::Native(folder);
     return folders;
   };
-  EXPECT_EQ(CheckedFolders("rudida"), in({"rudida/bin/", "rudida/mods/", "rudida/coremods/"}));
-  EXPECT_EQ(CheckedFolders("rudida2019"), in({"rudida2019/bin/", "rudida2019/mods/", "rudida2019/coremods/"}));
-  EXPECT_EQ(CheckedFolders("doduv"), in({"doduv/mods/", "doduv/mods/1.7.10/", "doduv/bin/"}));
-  EXPECT_EQ(CheckedFolders("doreda"), in({"doreda/mods/", "doreda/mods/1.7.10/", "doreda/mods/ic2/", "doreda/bin/"}));
-  EXPECT_TRUE(CheckedFolders("other").empty());
+  EXPECT_EQ(CheckedFolders(ClientRow("rudida")), in({"rudida/bin/", "rudida/mods/", "rudida/coremods/"}));
+  EXPECT_EQ(CheckedFolders(ClientRow("rudida2019")), in({"rudida2019/bin/", "rudida2019/mods/", "rudida2019/coremods/"}));
+  EXPECT_EQ(CheckedFolders(ClientRow("doduv")), in({"doduv/mods/", "doduv/mods/1.7.10/", "doduv/bin/"}));
+  EXPECT_EQ(CheckedFolders(ClientRow("doreda")), in({"doreda/mods/", "doreda/mods/1.7.10/", "doreda/mods/ic2/", "doreda/bin/"}));
+  EXPECT_EQ(clients::ClientNamed("other"), nullptr);
 }
 
 TEST_F(StructureCheck, ForeignEntriesGoAllowedOnesAndTheirContentsStay) {
@@ -95,7 +99,7 @@ TEST_F(StructureCheck, ForeignEntriesGoAllowedOnesAndTheirContentsStay) {
 #endif
   // coremods is missing: passed over.
 
-  CheckClient(host_, "rudida");
+  CheckClient(host_, ClientRow("rudida"));
   EXPECT_TRUE(host_.messages.empty());
   for (const char* kept : {"rudida/bin/minecraft.jar", "rudida/bin/natives/foreign.dll", "rudida/mods/ic2.jar",
                            "rudida/mods/rei_minimap/anything", "rudida/options.txt", "rudida/brindle.txt"})
@@ -117,7 +121,7 @@ TEST_F(StructureCheck, OneListCoversEveryCheckedFolderOfTheClient) {
   Put("doduv/mods/1.7.10/extra.jar");
   Put("doduv/bin/natives/x");
   Put("doduv/brindlevale.tmp");     // doduv gets no project file deletion
-  CheckClient(host_, "doduv");
+  CheckClient(host_, ClientRow("doduv"));
   EXPECT_TRUE(host_.messages.empty());
   EXPECT_TRUE(Exists("doduv/mods/forge.jar"));
   EXPECT_TRUE(Exists("doduv/mods/1.7.10/nei.jar"));
@@ -129,7 +133,7 @@ TEST_F(StructureCheck, OneListCoversEveryCheckedFolderOfTheClient) {
 TEST_F(StructureCheck, AForeignSubFolderEndsTheLauncher) {
   Put("doduv/mods/1.7.10/extra/inside.jar");
   Put("doduv/bin/foreign.jar");
-  EXPECT_THROW(CheckClient(host_, "doduv"), ProgramEnd);
+  EXPECT_THROW(CheckClient(host_, ClientRow("doduv")), ProgramEnd);
   EXPECT_EQ(host_.messages, std::vector<std::string>{BrokenMessage("doduv")});
   EXPECT_TRUE(Exists("doduv/mods/1.7.10/extra/inside.jar"));  // nothing inside is touched
   EXPECT_TRUE(Exists("doduv/bin/foreign.jar"));              // the check stopped before bin
@@ -142,7 +146,7 @@ TEST_F(StructureCheck, ALinkedCheckedFolderIsNeverEntered) {
   const std::string outside = home_.Write("Documents/letter.txt", "the user's own");
   Put("doduv/mods/nei.jar");
   fs::create_directory_symlink(Home() + "Documents", Root() + "doduv/mods/1.7.10");
-  CheckClient(host_, "doduv");
+  CheckClient(host_, ClientRow("doduv"));
   EXPECT_TRUE(host_.messages.empty());
   EXPECT_FALSE(Exists("doduv/mods/1.7.10")) << "the link itself is a foreign entry";
   EXPECT_EQ(test::ReadFileBytes(outside), "the user's own");
@@ -151,7 +155,7 @@ TEST_F(StructureCheck, ALinkedCheckedFolderIsNeverEntered) {
   fs::rename(Root() + "doduv", Home() + "elsewhere");
   home_.Write("elsewhere/mods/foreign.jar", "x");
   fs::create_directory_symlink(Home() + "elsewhere", Root() + "doduv");
-  EXPECT_THROW(CheckClient(host_, "doduv"), ProgramEnd);
+  EXPECT_THROW(CheckClient(host_, ClientRow("doduv")), ProgramEnd);
   EXPECT_EQ(host_.messages, std::vector<std::string>{BrokenMessage("doduv")});
   EXPECT_TRUE(fs::exists(Home() + "elsewhere/mods/foreign.jar"));
 }
@@ -164,7 +168,7 @@ TEST_F(StructureCheck, AReadOnlyForeignFileEndsTheLauncher) {
   const std::string foreign = Put("rudida2019/mods/foreign.zip");
   Put("rudida2019/coremods/later.zip");  // checked after mods
   fs::permissions(foreign, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  EXPECT_THROW(CheckClient(host_, "rudida2019"), ProgramEnd);
+  EXPECT_THROW(CheckClient(host_, ClientRow("rudida2019")), ProgramEnd);
   EXPECT_EQ(host_.messages, std::vector<std::string>{BrokenMessage("rudida2019")});
   EXPECT_TRUE(Exists("rudida2019/mods/foreign.zip"));
   EXPECT_TRUE(Exists("rudida2019/coremods/later.zip"));  // the check stopped there
@@ -176,7 +180,7 @@ TEST_F(StructureCheck, DoredaChecksItsIc2FolderButNotRailcraft) {
   Put("doreda/mods/ic2/foreign.jar");
   Put("doreda/mods/railcraft/foreign.jar");
   Put("doreda/mods/ic2/ic.jar");
-  CheckClient(host_, "doreda");
+  CheckClient(host_, ClientRow("doreda"));
   EXPECT_FALSE(Exists("doreda/mods/ic2/foreign.jar"));
   EXPECT_TRUE(Exists("doreda/mods/railcraft/foreign.jar"));
   EXPECT_TRUE(Exists("doreda/mods/ic2/ic.jar"));
@@ -192,7 +196,7 @@ TEST_F(StructureCheck, AnUndeletableEntryOrAnUnreadableFolderEndsTheLauncher) {
   const auto run = [] {
     test::RecordingHost host;
     try {
-      CheckClient(host, "rudida2019");
+      CheckClient(host, ClientRow("rudida2019"));
       return std::string("went on");
     } catch (const ProgramEnd&) {
       return "ended|" + (host.messages.empty() ? std::string() : host.messages[0]);

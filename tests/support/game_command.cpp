@@ -7,12 +7,12 @@
 
 namespace brv::test {
 
-std::vector<std::string> ExpectedGameCommand(LauncherSystem system, const std::string& client,
+std::vector<std::string> ExpectedGameCommand(deployment::LauncherSystem system, const std::string& client,
                                              const std::string& clientRoot, int maximumMb, const std::string& account,
                                              const std::string& session, int selectedIndex) {
-  const DeploymentFile deployment = DefaultDeploymentFile();
-  const auto piece = [&](const std::string& name) { return deployment.Value(CommandPieceKey(system, name)); };
-  const std::string separator = system == LauncherSystem::Windows ? "\\" : "/";
+  const deployment::DeploymentFile deployment = DefaultDeploymentFile();
+  const auto piece = [&](const std::string& name) { return deployment.Value(deployment::CommandPieceKey(system, name)); };
+  const std::string separator = system == deployment::LauncherSystem::Windows ? "\\" : "/";
   // The data folder stands in the line as one mark, put back once the line
   // is split at its blanks: a blank in the folder splits no argument.
   constexpr char kRootMark = '\x01';

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "codec/deployment.h"
+#include "deployment/deployment.h"
 
 namespace brv::test {
 
@@ -16,7 +16,7 @@ namespace brv::test {
 // folders, the account, the session and, for "rudida", the selected entry of
 // the client list. Folders are written with "\" on Windows and "/" on Linux;
 // a blank in clientRoot stays inside its arguments.
-std::vector<std::string> ExpectedGameCommand(LauncherSystem system, const std::string& client,
+std::vector<std::string> ExpectedGameCommand(deployment::LauncherSystem system, const std::string& client,
                                              const std::string& clientRoot, int maximumMb, const std::string& account,
                                              const std::string& session, int selectedIndex = 0);
 

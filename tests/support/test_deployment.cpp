@@ -2,16 +2,16 @@
 
 namespace brv::test {
 
-DeploymentFile DefaultDeploymentFile() {
-  return DeploymentFile::Load(std::string(BRV_SOURCE_DIR) + "/deploy/default.deployment");
+deployment::DeploymentFile DefaultDeploymentFile() {
+  return deployment::DeploymentFile::Load(std::string(BRV_SOURCE_DIR) + "/deploy/default.deployment");
 }
 
-Deployment DeploymentFor(const std::string& base) {
-  DeploymentFile file = DefaultDeploymentFile();
+deployment::Deployment DeploymentFor(const std::string& base) {
+  deployment::DeploymentFile file = DefaultDeploymentFile();
   file.ReplaceInValues(kDefaultServiceBase, base);
-  return Encipher(file, kTestedSystem);
+  return deployment::Encipher(file, kTestedSystem);
 }
 
-Deployment DefaultDeployment() { return Encipher(DefaultDeploymentFile(), kTestedSystem); }
+deployment::Deployment DefaultDeployment() { return deployment::Encipher(DefaultDeploymentFile(), kTestedSystem); }
 
 }  // namespace brv::test

@@ -7,9 +7,12 @@
 #include "tests/support/scoped_home.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_deployment.h"
+#include "tests/support/client_row.h"
 
 namespace brv::update {
 namespace {
+
+using brv::test::ClientRow;
 
 using test::Native;
 
@@ -45,13 +48,13 @@ class CommandLineTest : public ::testing::Test {
  protected:
   test::TempDir home_;
   test::ScopedHome homeFolder_{home_.path() / "my home"};
-  Deployment deployment_ = test::DefaultDeployment();
+  deployment::Deployment deployment_ = test::DefaultDeployment();
   std::string root_ = (home_.path() / "my home").string() + Native("/.brindlevale/");
 };
 
 TEST_F(CommandLineTest, RudidaCommandCarriesMemoryFoldersNameSessionAndIndex) {
   GameValues values{codec::EncodePacket("Ivan Petrov"), codec::EncodePacket("S3SS10N"), 256, 1024, 2};
-  const auto pieces = BuildCommandLine(deployment_, ClientKind::Rudida, "rudida", values);
+  const auto pieces = BuildCommandLine(deployment_, ClientRow("rudida"), values);
   ASSERT_EQ(pieces.size(), 24u);
   const std::string bin = root_ + Native("rudida/bin/");
   EXPECT_EQ(SplitArguments(pieces),
@@ -60,7 +63,7 @@ TEST_F(CommandLineTest, RudidaCommandCarriesMemoryFoldersNameSessionAndIndex) {
                                       bin + "minecraft.jar" + kJoin + bin + "lwjgl.jar" + kJoin + bin +
                                           "lwjgl_util.jar" + kJoin + bin + "jinput.jar",
                                       "net.minecraft.client.Minecraft", "Ivan Petrov", "S3SS10N", "--group", "2"}));
-  const auto r2019 = SplitArguments(BuildCommandLine(deployment_, ClientKind::Rudida2019, "rudida2019", values));
+  const auto r2019 = SplitArguments(BuildCommandLine(deployment_, ClientRow("rudida2019"), values));
   EXPECT_EQ(r2019.back(), "0");
   EXPECT_EQ(r2019[3], "-Djava.library.path=" + root_ + Native("rudida2019/bin/natives"));
 }
@@ -68,7 +71,7 @@ TEST_F(CommandLineTest, RudidaCommandCarriesMemoryFoldersNameSessionAndIndex) {
 TEST_F(CommandLineTest, DoduvAndDoredaCommandsNameTheirFolders) {
   GameValues values{codec::EncodePacket("Пётр"), codec::EncodePacket("abc"), 256, 4096, 0};
   values.accountNamePacket = codec::EncodePacket("\xCF\xB8\xF2\xF0");  // "Пётр" in Windows-1251
-  const auto doduv = BuildCommandLine(deployment_, ClientKind::Doduv, "doduv", values);
+  const auto doduv = BuildCommandLine(deployment_, ClientRow("doduv"), values);
   ASSERT_EQ(doduv.size(), 26u);
   const auto args = SplitArguments(doduv);
   const std::string bin = root_ + Native("doduv/bin/");
@@ -82,7 +85,7 @@ TEST_F(CommandLineTest, DoduvAndDoredaCommandsNameTheirFolders) {
   EXPECT_EQ(args[12], root_ + "doduv");
   EXPECT_EQ(args[14], root_ + Native("doduv/resources"));
   EXPECT_EQ(args[18], "abc");
-  const auto doreda = SplitArguments(BuildCommandLine(deployment_, ClientKind::Doreda, "doreda", values));
+  const auto doreda = SplitArguments(BuildCommandLine(deployment_, ClientRow("doreda"), values));
   EXPECT_EQ(doreda[1], "-XX:+UseG1GC");
   EXPECT_EQ(doreda[13], root_ + "doreda");
 }

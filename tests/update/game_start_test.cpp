@@ -15,9 +15,12 @@
 #include "tests/support/fault_server.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_deployment.h"
+#include "tests/support/client_row.h"
 
 namespace brv::update {
 namespace {
+
+using brv::test::ClientRow;
 
 using brv::test::FaultReply;
 using brv::test::ReadFileBytes;
@@ -71,7 +74,7 @@ class GameStartTest : public ::testing::Test {
   brv::test::TempDir temp_;
   std::string home_, root_;
   brv::test::FaultServer server_;
-  Deployment deployment_ = brv::test::DeploymentFor(server_.base());
+  deployment::Deployment deployment_ = brv::test::DeploymentFor(server_.base());
   Messages messages_;
   DownloadClient download_;
   RecordingWindow window_;
@@ -84,7 +87,7 @@ TEST_F(GameStartTest, FirstStartFetchesOptionsPatchesChecksAndStartsTheGame) {
   temp_.Write("home with blank/.brindlevale/rudida/bin/minecraft.jar", "jar");
   temp_.Write("home with blank/.brindlevale/rudida/bin/cheat.jar", "foreign");
   temp_.Write("home with blank/.brindlevale/rudida/brindlevale_old.tmp", "project file");
-  ASSERT_TRUE(StartGame(context_, ClientKind::Rudida, values_));
+  ASSERT_TRUE(StartGame(context_, ClientRow("rudida"), values_));
   EXPECT_EQ(window_.steps, (std::vector<std::string>{"hide-info", "begin", "begin", "hide-window", "timer"}));
   EXPECT_EQ(ReadFileBytes(root_ + "rudida/options.txt"), "music:1\r\nskin:brindlevale_combined.zip\r\n");
   EXPECT_EQ(ReadFileBytes(root_ + "rudida/optionsof.txt"), "ofFog:1\n");
@@ -105,7 +108,7 @@ TEST_F(GameStartTest, FirstStartFetchesOptionsPatchesChecksAndStartsTheGame) {
   // A second start fetches nothing: the player's own settings survive.
   const std::size_t before = server_.RequestCount();
   std::filesystem::remove(home_ + "/args.txt");
-  ASSERT_TRUE(StartGame(context_, ClientKind::Rudida, values_));
+  ASSERT_TRUE(StartGame(context_, ClientRow("rudida"), values_));
   EXPECT_EQ(server_.RequestCount(), before);
   EXPECT_EQ(WaitForArguments().size(), 10u);
 }
@@ -113,7 +116,7 @@ TEST_F(GameStartTest, FirstStartFetchesOptionsPatchesChecksAndStartsTheGame) {
 TEST_F(GameStartTest, DoredaFetchesItsModConfigurationWhereTheFolderExists) {
   deployment_.mirrorBaseUrl = server_.base() + "/mirror/";
   std::filesystem::create_directories(root_ + "doreda/config");
-  ASSERT_TRUE(StartGame(context_, ClientKind::Doreda, values_));
+  ASSERT_TRUE(StartGame(context_, ClientRow("doreda"), values_));
   EXPECT_EQ(ReadFileBytes(root_ + "doreda/config/IC2.ini"), "[ic2]\n");
   EXPECT_EQ(ReadFileBytes(root_ + "doreda/options.txt"), "resourcePacks:[\"brindlevale_combined.zip\"]\r\n");
   const auto args = WaitForArguments();
@@ -133,18 +136,18 @@ TEST_F(GameStartTest, OnlyMissingOptionFilesAreFetchedAndEachClientUsesItsOwnFol
     return FaultReply::Status(404);
   });
   struct Case {
-    ClientKind kind;
+    const clients::GameClient* kind;
     std::string client;
     std::vector<std::string> present;  // option files the player has already
     std::vector<std::string> asked;
     std::string lastArgument;  // rudida2019 always says client entry 0
   };
   const Case cases[] = {
-      {ClientKind::Rudida, "rudida", {"options.txt"}, {"/mirror/rudida/optionsof.txt"}, "2"},
-      {ClientKind::Rudida2019, "rudida2019", {}, {"/mirror/rudida2019/options.txt", "/mirror/rudida2019/optionsof.txt"},
+      {&ClientRow("rudida"), "rudida", {"options.txt"}, {"/mirror/rudida/optionsof.txt"}, "2"},
+      {&ClientRow("rudida2019"), "rudida2019", {}, {"/mirror/rudida2019/options.txt", "/mirror/rudida2019/optionsof.txt"},
        "0"},
       // No config folder: the IC2.ini fetch fails before it asks anything.
-      {ClientKind::Doreda, "doreda", {"optionsof.txt"}, {"/mirror/doreda/options.txt"},
+      {&ClientRow("doreda"), "doreda", {"optionsof.txt"}, {"/mirror/doreda/options.txt"},
        "cpw.mods.fml.common.launcher.FMLTweaker"},
   };
   values_.selectedIndex = 2;
@@ -155,7 +158,7 @@ TEST_F(GameStartTest, OnlyMissingOptionFilesAreFetchedAndEachClientUsesItsOwnFol
       temp_.Write("home with blank/.brindlevale/" + test.client + "/" + file, "skin:mine\nresourcePacks:[]\n");
     std::filesystem::remove(home_ + "/args.txt");
     const std::size_t before = server_.RequestCount();
-    ASSERT_TRUE(StartGame(context_, test.kind, values_));
+    ASSERT_TRUE(StartGame(context_, *test.kind, values_));
     std::vector<std::string> asked;
     const auto requests = server_.Requests();
     for (std::size_t i = before; i < requests.size(); ++i) asked.push_back(requests[i].target);
@@ -173,7 +176,7 @@ TEST_F(GameStartTest, OnlyMissingOptionFilesAreFetchedAndEachClientUsesItsOwnFol
 TEST_F(GameStartTest, AMissingOptionsFileStopsTheStartQuietly) {
   deployment_.mirrorBaseUrl = server_.base() + "/nothing-here/";
   std::filesystem::create_directories(root_ + "doduv");
-  EXPECT_FALSE(StartGame(context_, ClientKind::Doduv, values_));
+  EXPECT_FALSE(StartGame(context_, ClientRow("doduv"), values_));
   EXPECT_EQ(window_.steps, (std::vector<std::string>{"hide-info"}));  // neither hidden nor armed
   EXPECT_EQ(server_.RequestCount(), 2u);  // both option files were asked for
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -184,7 +187,7 @@ TEST_F(GameStartTest, AMissingOptionsFileStopsTheStartQuietly) {
 TEST_F(GameStartTest, AnUndeletableForeignEntryEndsTheLauncherWithItsMessage) {
   deployment_.mirrorBaseUrl = server_.base() + "/mirror/";
   std::filesystem::create_directories(root_ + "rudida/mods/foreign folder");
-  EXPECT_THROW(StartGame(context_, ClientKind::Rudida, values_), ProgramEnd);
+  EXPECT_THROW(StartGame(context_, ClientRow("rudida"), values_), ProgramEnd);
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_THAT(messages_.shown[0], ::testing::HasSubstr(root_ + "rudida/"));
   EXPECT_FALSE(std::filesystem::exists(root_ + "rudida/options.txt"));  // nothing after the check ran

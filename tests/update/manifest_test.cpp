@@ -61,13 +61,13 @@ TEST(ManifestPaths, BecomeLocalPathsWithTheSystemsSeparator) {
 }
 
 TEST(ManifestAddresses, MapPathsByVariant) {
-  const Deployment d = test::DefaultDeployment();
+  const deployment::Deployment d = test::DefaultDeployment();
   const std::string base = "http://127.0.0.1:47801/launcher/files/";
-  EXPECT_EQ(FileUrl(d, "rudida\\bin\\my file #1.jar", UrlVariant::Plain), base + "rudida/bin/my%20file%20#1.jar");
-  EXPECT_EQ(FileUrl(d, "doduv\\a #b%20.txt", UrlVariant::HashEscaping), base + "doduv/a%20%23b%20.txt");
-  EXPECT_EQ(FileUrl(d, "runtime\\bin\\runtime\\java", UrlVariant::Runtime, true),
+  EXPECT_EQ(FileUrl(d, "rudida\\bin\\my file #1.jar", clients::UrlVariant::Plain), base + "rudida/bin/my%20file%20#1.jar");
+  EXPECT_EQ(FileUrl(d, "doduv\\a #b%20.txt", clients::UrlVariant::HashEscaping), base + "doduv/a%20%23b%20.txt");
+  EXPECT_EQ(FileUrl(d, "runtime\\bin\\runtime\\java", clients::UrlVariant::Runtime, true),
             base + "runtime/x64/bin/runtime/x64/java");
-  EXPECT_EQ(FileUrl(d, "runtime\\lib\\a b", UrlVariant::Runtime, false), base + "runtime/x86/lib/a%20b");
+  EXPECT_EQ(FileUrl(d, "runtime\\lib\\a b", clients::UrlVariant::Runtime, false), base + "runtime/x86/lib/a%20b");
   EXPECT_EQ(ManifestAddress(d, "doreda"), "http://127.0.0.1:47801/launcher/manifests/doreda.md5");
 }
 
@@ -78,7 +78,7 @@ class LoadManifestTest : public ::testing::Test {
   }
   test::TempDir home_;
   test::ScopedHome homeFolder_{home_.path()};
-  Deployment deployment_ = test::DefaultDeployment();
+  deployment::Deployment deployment_ = test::DefaultDeployment();
 };
 
 TEST_F(LoadManifestTest, DecodesTheEnvelopeWithTheManifestKey) {

@@ -18,9 +18,12 @@
 #include "tests/update/recording_host.h"
 #include "update/game_start.h"
 #include "update/update_threads.h"
+#include "tests/support/client_row.h"
 
 namespace brv::update {
 namespace {
+
+using brv::test::ClientRow;
 
 namespace fs = std::filesystem;
 using brv::test::FaultReply;
@@ -113,12 +116,12 @@ class PlantedLinks : public ::testing::TestWithParam<PlantedLink> {
     test::RecordingHost host;
     UpdateContext context{deployment_, host, messages_, download_, state_};
     ExecuteRuntimeUpdate(context);
-    ExecuteClientUpdate(context, ClientKind::Doduv);
+    ExecuteClientUpdate(context, ClientRow("doduv"));
     unsetenv("ProgramFiles(x86)");
     updated_ = host.Count("failure") == 0;
     GameStartContext start{deployment_, messages_, download_, window_};
     try {
-      StartGame(start, ClientKind::Doduv, {codec::EncodePacket("Ivan"), codec::EncodePacket("abc"), 256, 1024, 0});
+      StartGame(start, ClientRow("doduv"), {codec::EncodePacket("Ivan"), codec::EncodePacket("abc"), 256, 1024, 0});
     } catch (const ProgramEnd&) {
     }
     try {
@@ -130,7 +133,7 @@ class PlantedLinks : public ::testing::TestWithParam<PlantedLink> {
   brv::test::TempDir temp_;
   fs::path root_, outside_;
   brv::test::FaultServer server_;
-  Deployment deployment_ = brv::test::DeploymentFor(server_.base());
+  deployment::Deployment deployment_ = brv::test::DeploymentFor(server_.base());
   Messages messages_;
   DownloadClient download_;
   UpdateState state_;

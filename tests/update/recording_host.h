@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "clients/game_client.h"
 #include "update/game_start.h"
 #include "update/update_host.h"
 
@@ -21,7 +22,7 @@ class RecordingHost : public UpdateHost {
   void LoadingStep() override { Add("loading"); }
   void CheckPhaseStep(const std::string& notice) override { Add("check:" + notice); }
   void FailureStep() override { Add("failure"); }
-  void LaunchStep(ClientKind client) override { Add("launch:" + ClientNameOf(client)); }
+  void LaunchStep(const clients::GameClient& client) override { Add("launch:" + client.name); }
   void DoneStep() override { Add("done"); }
   void TransferBegin(std::int64_t total) override { Add("begin:" + std::to_string(total)); }
   void TransferProgress(std::int64_t count, const std::string& name) override {

@@ -27,9 +27,12 @@
 #include "tests/support/test_deployment.h"
 #include "tests/update/recording_host.h"
 #include "update/update_threads.h"
+#include "tests/support/client_row.h"
 
 namespace brv::update {
 namespace {
+
+using brv::test::ClientRow;
 
 using ::testing::ElementsAre;
 using brv::test::FaultReply;
@@ -81,19 +84,17 @@ class UpdatePassTest : public ::testing::Test {
     return home_.Write(".brindlevale/" + relative, bytes);
   }
 
-  bool Pass(const std::string& name, ClientKind kind = ClientKind::Rudida) {
-    UpdaterConstants updater;
+  // The pass of client's updater over the manifest name.
+  bool Pass(const std::string& name, const clients::GameClient& client = ClientRow("rudida")) {
+    UpdaterConstants updater = ClientUpdater(deployment_, client);
     updater.manifestName = name;
-    updater.variant = kind == ClientKind::Doduv || kind == ClientKind::Doreda ? UrlVariant::HashEscaping : UrlVariant::Plain;
-    updater.checkNotice = &deployment_.clientCheckNotice;
-    updater.fetchText = [kind](const std::string& p) { return ClientFetchText(kind, p); };
     return RunUpdatePass(context_, updater);
   }
 
   brv::test::TempDir home_;
   brv::test::ScopedHome homeFolder_{home_.path()};
   FaultServer server_;
-  Deployment deployment_ = brv::test::DeploymentFor(server_.base());
+  deployment::Deployment deployment_ = brv::test::DeploymentFor(server_.base());
   RecordingHost host_;
   NoMessages messages_;
   DownloadClient download_{DownloadOptions{std::chrono::milliseconds(2000), std::chrono::milliseconds(600)}};
@@ -175,7 +176,7 @@ TEST_F(UpdatePassTest, AFailedFileDoesNotStopThePassButFailsTheUpdate) {
     EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();  // no temporary left
   }
   EXPECT_EQ(entries, 2u);
-  EXPECT_EQ(state_.downloadFileName, "");
+  EXPECT_EQ(state_.downloadFileName.Get(), "");
 }
 
 TEST_F(UpdatePassTest, ABodyThatIsNotTheManifestsFileIsAFailedTransfer) {
@@ -430,8 +431,7 @@ TEST_F(UpdatePassTest, HeldFilesLeaveDescriptorsForTheTransfers) {
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
   UpdateState state;  // holds as many as the limit in force allows
   UpdateContext context{deployment_, host_, messages_, download_, state};
-  UpdaterConstants updater{"rudida", UrlVariant::Plain, true, &deployment_.clientCheckNotice,
-                           [](const std::string& p) { return FileNamePart(p); }};
+  UpdaterConstants updater{"rudida", clients::UrlVariant::Plain, true, &deployment_.clientCheckNotice, {}};
   const bool ok = RunUpdatePass(context, updater);
   setrlimit(RLIMIT_NOFILE, &old);
 
@@ -452,7 +452,7 @@ TEST_F(UpdatePassTest, DoredaLabelsSummariseAssetsAndRecipes) {
   ServeManifest("doreda", {{"doreda\\resources\\objects\\AB\\AB12", Md5("sound")},
                            {"doreda\\config\\AppliedEnergistics2\\recipes\\x.recipe", Md5("r")},
                            {"doreda\\mods\\a#b.jar", Md5("mod")}});
-  EXPECT_TRUE(Pass("doreda", ClientKind::Doreda));
+  EXPECT_TRUE(Pass("doreda", ClientRow("doreda")));
   EXPECT_THAT(host_.names, ::testing::Contains(codec::Utf8ToCp1251("Загрузка ресурсов и звуков..")));
   EXPECT_THAT(host_.names, ::testing::Contains(codec::Utf8ToCp1251("Обновление кэша рецептов AE2..")));
   EXPECT_THAT(host_.names, ::testing::Contains("a#b.jar"));
@@ -463,7 +463,7 @@ TEST_F(UpdatePassTest, ClientAndRuntimeUpdatersRunTheirWholeSequence) {
   ServeManifest("rudida", {{"rudida\\bin\\minecraft.jar", Md5("game")}});
   ServeFile("/launcher/files/rudida/bin/minecraft.jar", "game");
   std::filesystem::create_directories(home_.path() / ".brindlevale");
-  ExecuteClientUpdate(context_, ClientKind::Rudida);
+  ExecuteClientUpdate(context_, ClientRow("rudida"));
   const std::string notice = codec::DecodeText(deployment_.clientCheckNotice);
   EXPECT_THAT(host_.Steps(), ElementsAre("loading", "begin:" + std::to_string(ReadFileBytes(Local("cache/rudida.md5")).size()),
                                          "check:" + notice, "begin:4", "launch:rudida"));
@@ -498,7 +498,7 @@ TEST_F(UpdatePassTest, ClientAndRuntimeUpdatersRunTheirWholeSequence) {
 
 TEST_F(UpdatePassTest, AClientFolderThatCannotBeMadeEndsTheLauncherAfterItsMessage) {
   WriteLocal("doduv", "a file where the client folder must be");
-  EXPECT_THROW(ExecuteClientUpdate(context_, ClientKind::Doduv), test::Ended);
+  EXPECT_THROW(ExecuteClientUpdate(context_, ClientRow("doduv")), test::Ended);
   ASSERT_EQ(messages_.messages.size(), 1u);
   EXPECT_EQ(messages_.messages[0], "Невозможно создать папку: \r" + Local("doduv/"));
 }

@@ -99,6 +99,24 @@ TEST_F(TimersTest, TheHandOffIsTriedAgainAtEachTickUntilItIsWrittenThenTheLaunch
   EXPECT_TRUE(std::filesystem::exists(home.path() / ".brindlevale/cache" / codec::DecodeText(deployment.handOffFileName)));
 }
 
+// The window is hidden and the player is in the game: a hand-off that keeps
+// failing is reported once, in the launcher's own words (the system's error
+// text is English), while every tick tries it again.
+TEST_F(TimersTest, AHandOffThatKeepsFailingIsReportedOnceInTheLaunchersWords) {
+  StartUp();
+  window().EnableHandOffTimer();
+  for (int tick = 0; tick < 3; ++tick) Timer("ttPC").Fire();  // no cache folder
+  ASSERT_EQ(kit().messages.size(), 1u);
+  EXPECT_EQ(kit().messages[0].first, window().Caption());
+  EXPECT_EQ(kit().messages[0].second, window::TfrmBrindlevaleLauncher::kUnexpectedErrorMessage);
+  EXPECT_EQ(ends, 0);
+  EXPECT_TRUE(Timer("ttPC").Active());
+  std::filesystem::create_directories(home.path() / ".brindlevale/cache");
+  Timer("ttPC").Fire();
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(kit().messages.size(), 1u);
+}
+
 TEST_F(TimersTest, ASettingsFileThatCannotBeMadeEndsTheProgramAtTheFirstShowingWithoutStartUp) {
   std::filesystem::create_directories(home.path() / ".brindlevale/brindlevale.cfg");
   MakeWindow();

@@ -20,7 +20,7 @@ void WindowEnvironment::SetUp() {
 window::WindowSetup WindowEnvironment::MakeSetup() {
   window::WindowSetup setup;
   setup.deployment = &deployment;
-  setup.machine = machine->roots();
+  setup.machine = &machine->source();
   setup.programPath = programPath;
   setup.network.hostsFile = hostsFile;
   setup.network.environment = [this](const std::string& name) -> std::optional<std::string> {

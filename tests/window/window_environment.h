@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "codec/deployment.h"
+#include "deployment/deployment.h"
 #include "tests/support/fake_machine.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/temp_dir.h"
@@ -39,7 +39,7 @@ class WindowEnvironment : public ::testing::Test {
   std::unique_ptr<FakeMachine> machine = std::make_unique<FakeMachine>();
   std::string programPath = "/proc/self/exe";  // the program whose digest is compared
   FaultServer server;
-  Deployment deployment;
+  deployment::Deployment deployment;
   std::string versionDigest;                            // empty: this program's digest
   std::function<FaultReply()> loginReply;               // default: 404
   std::function<FaultReply()> balanceReply = [] { return FaultReply::Body("150"); };

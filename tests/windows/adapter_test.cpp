@@ -47,7 +47,7 @@ TEST(AdapterAddress, IsTheFirstLanAdapterThatNetbiosListsAndEmptyWithoutOne) {
   EXPECT_FALSE(first->up) << first->address;
   EXPECT_NE(first->address, lanAdapter);
 
-  EXPECT_EQ(ReadAdapterAddress({}), lanAdapter);
+  EXPECT_EQ(ReadAdapterAddress(platform::ThisMachine()), lanAdapter);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "codec/identity.h"
 #include "codec/lan.h"
 #include "codec/md5.h"
+#include "platform/windows/wmi_query.h"
 #include "platform/windows/wmi_variant.h"
 #include "tests/support/test_deployment.h"
 
@@ -132,17 +133,17 @@ TEST(WmiVariants, ArraysJoinTheirElements) {
 }
 
 TEST(MachineIdentity, WineAnswersTheDeploymentsQueriesForTheFirstDisk) {
-  const Deployment deployment = test::DefaultDeployment();
+  const deployment::Deployment deployment = test::DefaultDeployment();
   const std::vector<platform::WmiObject> disks =
-      platform::ExecWmiQuery("SELECT * FROM Win32_DiskDrive WHERE Index=\"0\"", {});
+      platform::windows::ExecWmiQuery("SELECT * FROM Win32_DiskDrive WHERE Index=\"0\"");
   ASSERT_EQ(disks.size(), 1u);
   EXPECT_NE(disks[0].Find("SerialNumber"), nullptr);
   EXPECT_NE(disks[0].Find("model"), nullptr);  // the lookup ignores case
-  EXPECT_THROW(platform::ExecWmiQuery("SELECT * FROM", {}), WmiQueryError);
-  EXPECT_EQ(QueryWmiValue("SELECT * FROM Win32_DiskDrive WHERE Index=\"99\"", "SerialNumber", {}), "");
-  EXPECT_EQ(QueryWmiValue("SELECT * FROM Win32_DiskDrive WHERE Index=\"0\"", "NoSuchProperty", {}), "");
+  EXPECT_THROW(platform::windows::ExecWmiQuery("SELECT * FROM"), WmiQueryError);
+  EXPECT_EQ(QueryWmiValue("SELECT * FROM Win32_DiskDrive WHERE Index=\"99\"", "SerialNumber", platform::ThisMachine()), "");
+  EXPECT_EQ(QueryWmiValue("SELECT * FROM Win32_DiskDrive WHERE Index=\"0\"", "NoSuchProperty", platform::ThisMachine()), "");
 
-  const auto identity = CollectMachineIdentity(deployment);
+  const auto identity = CollectMachineIdentity(deployment.diskQueries, platform::ThisMachine());
   ASSERT_TRUE(identity.has_value());
   EXPECT_GE(identity->primaryDisk.size(), 2u);
   EXPECT_GE(identity->secondaryDisk.size(), 2u);
@@ -152,7 +153,7 @@ TEST(MachineIdentity, WineAnswersTheDeploymentsQueriesForTheFirstDisk) {
   EXPECT_TRUE(std::regex_match(identity->fingerprint, std::regex("[0-9A-F]{32}")));
   EXPECT_EQ(identity->fingerprint, Md5Hex(Md5OfText(identity->primaryDisk + identity->secondaryDisk)));
   // Read twice, the same machine.
-  EXPECT_EQ(CollectMachineIdentity(deployment), identity);
+  EXPECT_EQ(CollectMachineIdentity(deployment.diskQueries, platform::ThisMachine()), identity);
 }
 
 }  // namespace

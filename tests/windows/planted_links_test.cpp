@@ -20,6 +20,7 @@
 #include "tests/support/test_deployment.h"
 #include "tests/update/recording_host.h"
 #include "tests/windows/wine_support.h"
+#include "tests/support/client_row.h"
 #include "update/game_start.h"
 #include "update/update_threads.h"
 
@@ -110,11 +111,11 @@ class PlantedLinks : public ::testing::TestWithParam<PlantedLink> {
     test::RecordingHost host;
     UpdateContext context{deployment_, host, messages_, download_, state_};
     ExecuteRuntimeUpdate(context);
-    ExecuteClientUpdate(context, ClientKind::Doduv);
+    ExecuteClientUpdate(context, brv::test::ClientRow("doduv"));
     updated_ = host.Count("failure") == 0;
     GameStartContext start{deployment_, messages_, download_, window_};
     try {
-      StartGame(start, ClientKind::Doduv, {codec::EncodePacket("Ivan"), codec::EncodePacket("abc"), 256, 1024, 0});
+      StartGame(start, brv::test::ClientRow("doduv"), {codec::EncodePacket("Ivan"), codec::EncodePacket("abc"), 256, 1024, 0});
     } catch (const ProgramEnd&) {
     }
     try {
@@ -125,7 +126,7 @@ class PlantedLinks : public ::testing::TestWithParam<PlantedLink> {
 
   brv::test::TempDir temp_;
   fs::path root_, outside_;
-  Deployment deployment_ = brv::test::DeploymentFor(brv::test::FaultBase() + "/files");
+  deployment::Deployment deployment_ = brv::test::DeploymentFor(brv::test::FaultBase() + "/files");
   Messages messages_;
   DownloadClient download_;
   UpdateState state_;

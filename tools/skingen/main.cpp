@@ -8,7 +8,7 @@
 // and the no-connection header. Every picture is drawn from fixed seeds, so
 // a run over the same sources writes the same files.
 #include "codec/cp1251.h"
-#include "codec/deployment_file.h"
+#include "deployment/deployment_file.h"
 #include "tools/skingen/app_icon.h"
 #include "tools/skingen/buttons.h"
 #include "tools/skingen/canvas.h"
@@ -69,7 +69,7 @@ Options ParseOptions(const QGuiApplication& app) {
 }
 
 Project ReadProject(const QString& deploymentPath) {
-  const DeploymentFile file = DeploymentFile::Load(deploymentPath.toStdString());
+  const deployment::DeploymentFile file = deployment::DeploymentFile::Load(deploymentPath.toStdString());
   auto text = [&](const char* key) { return QString::fromStdString(codec::Cp1251ToUtf8(file.Value(key))); };
   Project project;
   project.domain = text("project.domain");

@@ -1,4 +1,4 @@
-#include "platform/network_adapter.h"
+#include "platform/windows/network_adapter.h"
 
 #include <windows.h>
 #include <nb30.h>
@@ -44,7 +44,7 @@ bool AdapterStatus(UCHAR adapter, ADAPTER_STATUS& status) {
 
 }  // namespace
 
-std::optional<HardwareAddress> FirstAdapterAddress(const std::string&) {
+std::optional<HardwareAddress> windows::FirstAdapterAddress() {
   LANA_ENUM adapters{};
   if (!EnumerateAdapters(adapters)) return std::nullopt;
   const UCHAR first = adapters.lana[0];

@@ -1,11 +1,10 @@
-#include "platform/volume_serial.h"
+#include "platform/windows/volume_serial.h"
 
 #include "platform/windows/wide_text.h"
 
 namespace brv::platform {
 
-std::uint32_t RootVolumeSerial(const MachineRoots&) {
-  // The volume of the system folder ("C:\"); 0 when it cannot be read.
+std::uint32_t windows::SystemVolumeSerial() {
   wchar_t system[MAX_PATH] = {};
   const UINT length = GetSystemDirectoryW(system, MAX_PATH);
   if (length < 3 || length >= MAX_PATH) return 0;

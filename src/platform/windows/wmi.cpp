@@ -1,4 +1,4 @@
-#include "platform/wmi.h"
+#include "platform/windows/wmi_query.h"
 
 #include <windows.h>
 #include <wbemidl.h>
@@ -86,7 +86,7 @@ WmiObject ObjectOf(IWbemClassObject* object) {
 
 }  // namespace
 
-std::vector<WmiObject> ExecWmiQuery(std::string_view query, const MachineRoots&) {
+std::vector<WmiObject> windows::ExecWmiQuery(std::string_view query) {
   // The local machine's "root\CIMV2" namespace, no user, password, locale or
   // authority; the query runs as WQL and returns at once, its objects are
   // read one by one.
