@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,6 +47,12 @@ class Shooter : public brv::window::TourCamera {
 
   void CloseDropped(brv::window::OwnerDrawnList& list) override { QtList(list).hidePopup(); }
 
+  void LetProgressFramesPass() override {
+    QElapsedTimer frames;
+    frames.start();
+    while (frames.elapsed() < 200) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+
  private:
   QWidget& window_;
   QString folder_;
@@ -69,9 +77,11 @@ int main(int argc, char** argv) {
   QDir().mkpath(QString::fromLocal8Bit(argv[1]));
 
   brv::launcher::QtWindow toolkit;
-  brv::window::TfrmBrindlevaleLauncher window(toolkit, brv::window::QuietSetup());
+  // The progress line's clock stands still but where the tour moves it.
+  auto now = std::chrono::steady_clock::time_point() + std::chrono::hours(1);
+  brv::window::TfrmBrindlevaleLauncher window(toolkit, brv::window::QuietSetup(now));
   Shooter shoot(toolkit, QString::fromLocal8Bit(argv[1]));
-  brv::window::TakeScreenshotTour(window, shoot);
+  brv::window::TakeScreenshotTour(window, shoot, now);
   std::fflush(stdout);
   std::_Exit(0);  // the window is not torn down: nothing needs it
 }

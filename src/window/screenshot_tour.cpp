@@ -1,16 +1,20 @@
 #include "window/screenshot_tour.h"
 
+#include "window/screenshot_pass.h"
+
 namespace brv::window {
 
-WindowSetup QuietSetup() {
+WindowSetup QuietSetup(const std::chrono::steady_clock::time_point& now) {
   WindowSetup setup;
   setup.endProgram = [] {};
   setup.openLink = [](const std::string&, const std::string&) {};
   setup.playSound = [](std::string_view) {};
+  setup.clock = [&now] { return now; };
   return setup;
 }
 
-void TakeScreenshotTour(TfrmBrindlevaleLauncher& window, TourCamera& camera) {
+void TakeScreenshotTour(TfrmBrindlevaleLauncher& window, TourCamera& camera,
+                        std::chrono::steady_clock::time_point& now) {
   window.Show();
   window.tAnimation->Stop();  // no service here
   camera.Take("01-start", nullptr);
@@ -63,6 +67,10 @@ void TakeScreenshotTour(TfrmBrindlevaleLauncher& window, TourCamera& camera) {
   window.DownloadFileName().Set("config\\forge.cfg");
   window.IdHTTPDownloadFileWork(870);
   camera.Take("17-loading-settings", nullptr);
+  window.ShowScreen(ScreenLoading);
+  ReportScreenshotPass(window, now);
+  camera.LetProgressFramesPass();
+  camera.Take("18-loading-pass", nullptr);
 }
 
 }  // namespace brv::window

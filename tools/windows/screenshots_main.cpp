@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -66,9 +67,11 @@ int wmain(int argc, wchar_t**) {
   InitCommonControlsEx(&controls);
 
   brv::win32::Win32Window toolkit;
-  brv::window::TfrmBrindlevaleLauncher window(toolkit, brv::window::QuietSetup());
+  // The progress line's clock stands still but where the tour moves it.
+  auto now = std::chrono::steady_clock::time_point() + std::chrono::hours(1);
+  brv::window::TfrmBrindlevaleLauncher window(toolkit, brv::window::QuietSetup(now));
   Shooter shoot(toolkit);
-  brv::window::TakeScreenshotTour(window, shoot);
+  brv::window::TakeScreenshotTour(window, shoot, now);
   std::fflush(stdout);
   std::_Exit(0);  // the window is not torn down: nothing needs it
 }
