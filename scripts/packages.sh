@@ -1,4 +1,8 @@
-# The Debian packages the project needs, sourced by the set-up scripts.
+#!/usr/bin/env bash
+# The Debian packages the project needs. Run (as scripts/test, scripts/demo
+# and the other set-up scripts do, or by hand), it installs the missing ones
+# when run as root and names them otherwise; sourced, it only defines
+# BRV_PACKAGES and the functions below.
 BRV_PACKAGES=(
   # build
   build-essential cmake ninja-build pkg-config git ca-certificates
@@ -78,3 +82,8 @@ brv_install_packages() {
     echo "Install them with: sudo apt-get install $(echo $missing)"
   fi
 }
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  set -euo pipefail
+  brv_install_packages
+fi

@@ -21,6 +21,7 @@
 #include "server/data_folder.h"
 #include "server/password.h"
 #include "server/service.h"
+#include "server/sql_connection.h"
 #include "server/trusted_proxies.h"
 
 namespace brv::service {
@@ -160,6 +161,8 @@ int Serve(const Arguments& args) {
   if (const auto site = args.Option("--site-database")) {
     try {
       options.siteDatabase = LoadSiteDatabaseSettings(*site);
+      if (!kSiteDatabasesBuilt && options.siteDatabase->accountUrl.empty())
+        throw SettingsError("this service was built without site databases (BRINDLEVALE_SITE_DATABASE=OFF)");
     } catch (const SettingsError& error) {
       throw UsageError(std::string("--site-database: ") + error.what());
     }

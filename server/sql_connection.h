@@ -40,8 +40,13 @@ class SqlConnection {
 // that ends a connection says so or closes it, which makes it readable.
 bool IdleSocketQuiet(int socket);
 
+// Whether this service was built with the site databases' client libraries
+// (the build option BRINDLEVALE_SITE_DATABASE). Without them a connection
+// cannot be opened, and the service refuses a site database at its start.
+inline constexpr bool kSiteDatabasesBuilt = BRV_SITE_DATABASE;
+
 // Opens a connection. Throws StoreError when the database cannot be reached
-// or refuses it.
+// or refuses it, or when the service was built without site databases.
 std::unique_ptr<SqlConnection> ConnectPostgreSql(const SiteDatabaseSettings& settings);
 std::unique_ptr<SqlConnection> ConnectMariaDb(const SiteDatabaseSettings& settings);
 

@@ -25,7 +25,7 @@ class ScreenSwitch {
 class AuthWindow : public ScreenSwitch, public WorkerEnd {
  public:
   // Sets the caption of rlBalance to utf8Balance (UTF-8), moves jpMenu to
-  // left 247, top 84 and shows it.
+  // the home place it shares with the login and options panels and shows it.
   virtual void ShowBalanceAndMenu(const std::string& utf8Balance) = 0;
   // Starts the one-shot timer tIcons (100 ms), which runs the identity check.
   virtual void StartIconsTimer() = 0;

@@ -75,10 +75,7 @@ int main(int, char** argv) {
   if (!instance) return 0;
 
   brv::launcher::QtWindow toolkit;
-  brv::window::WindowSetup setup;
-  // The desktop's opener knows one verb, "open".
-  setup.openLink = [](const std::string& target, const std::string&) { brv::launcher::OpenWithDesktop(target); };
-  brv::window::TfrmBrindlevaleLauncher window(toolkit, std::move(setup));
+  brv::window::TfrmBrindlevaleLauncher window(toolkit);
   QObject::connect(instance.get(), &brv::launcher::SingleInstance::comeForwardRequested, &toolkit,
                    [&window] { window.ComeForward(); });
   window.Show();

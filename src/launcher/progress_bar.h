@@ -1,11 +1,12 @@
 #pragma once
-// A smooth progress bar (window::ProgressBar): a bar on a track, its length the position's
-// share of the maximum. Maximum and position are byte counts of a transfer.
+// A smooth progress bar (window::ProgressBar): a bar on a track, its length
+// by window::BarLength. Maximum and position are byte counts of a transfer.
 #include <QWidget>
 #include <QColor>
 #include <cstdint>
 
 #include "launcher/qt_control.h"
+#include "window/bar_length.h"
 
 namespace brv::launcher {
 
@@ -16,10 +17,10 @@ class ProgressBar : public QtControl<window::ProgressBar> {
 
   void SetMaximum(std::int64_t maximum) override;
   void SetPosition(std::int64_t position) override;
-  std::int64_t Maximum() const override { return maximum_; }
-  std::int64_t Position() const override { return position_; }
+  std::int64_t Maximum() const override { return length_.Maximum(); }
+  std::int64_t Position() const override { return length_.Position(); }
   // The width in pixels of the bar drawn now.
-  int BarWidth() const;
+  int BarWidth() const { return length_.Width(width()); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -27,8 +28,7 @@ class ProgressBar : public QtControl<window::ProgressBar> {
  private:
   QColor bar_;
   QColor track_;
-  std::int64_t maximum_ = 100;
-  std::int64_t position_ = 0;
+  window::BarLength length_;
 };
 
 }  // namespace brv::launcher

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QMetaObject>
-#include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
@@ -194,10 +193,6 @@ window::FileDialog& QtWindow::AddFileDialog(const window::FileDialogDesign& desi
   dialog->setObjectName(FromUtf8(design.name));
   dialog->SetNative(options_.nativeFileDialogs);
   return *dialog;
-}
-
-void OpenWithDesktop(const std::string& link) {
-  QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(link)});
 }
 
 }  // namespace brv::launcher

@@ -80,9 +80,4 @@ class QtWindow : public QWidget, public window::Toolkit, public window::WindowSy
   int movesStarted_ = 0;
 };
 
-// Hands a link or a folder to the desktop's opener: xdg-open with it as its
-// one argument, started detached, so that no shell ever reads it. A link that
-// cannot be opened is ignored.
-void OpenWithDesktop(const std::string& link);
-
 }  // namespace brv::launcher

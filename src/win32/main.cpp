@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "platform/shell_open.h"
 #include "platform/spawn.h"
 #include "win32/single_instance.h"
 #include "win32/win32_window.h"
@@ -21,14 +20,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   InitCommonControlsEx(&controls);
 
   brv::win32::Win32Window toolkit;
-  brv::window::WindowSetup setup;
-  setup.openLink = [](const std::string& target, const std::string& verb) {
-    brv::platform::OpenWithShell(target, verb);
-  };
-  // The version check digests the running program's own file: the setup's
-  // default (platform::RunningProgramFile), which never throws, so that no
-  // error can escape before the window exists to report it.
-  brv::window::TfrmBrindlevaleLauncher window(toolkit, std::move(setup));
+  // The setup's defaults: links open through the shell
+  // (platform::OpenWithShell), and the version check digests the running
+  // program's own file (platform::RunningProgramFile), which never throws, so
+  // that no error can escape before the window exists to report it.
+  brv::window::TfrmBrindlevaleLauncher window(toolkit);
   window.Show();
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -1,10 +1,10 @@
 #pragma once
 // A smooth progress bar (window::ProgressBar): a bar on a track, its length
-// the position's share of the maximum. Maximum and position are byte counts
-// of a transfer.
+// by window::BarLength. Maximum and position are byte counts of a transfer.
 #include <cstdint>
 
 #include "win32/element.h"
+#include "window/bar_length.h"
 
 namespace brv::win32 {
 
@@ -14,17 +14,16 @@ class ProgressBar : public Windowless<window::ProgressBar> {
 
   void SetMaximum(std::int64_t maximum) override;
   void SetPosition(std::int64_t position) override;
-  std::int64_t Maximum() const override { return maximum_; }
-  std::int64_t Position() const override { return position_; }
+  std::int64_t Maximum() const override { return length_.Maximum(); }
+  std::int64_t Position() const override { return length_.Position(); }
   // The width in pixels of the bar drawn now.
-  int BarWidth() const;
+  int BarWidth() const { return length_.Width(Box().width); }
   void Paint(HDC dc) const override;
 
  private:
   COLORREF bar_;
   COLORREF track_;
-  std::int64_t maximum_ = 100;
-  std::int64_t position_ = 0;
+  window::BarLength length_;
 };
 
 }  // namespace brv::win32

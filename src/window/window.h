@@ -111,7 +111,7 @@ class TfrmBrindlevaleLauncher : public Host,
   void StartClientUpdater();
 
   // The end of the start-up sequence when the launcher is current: the login
-  // panel at 247,84 with the keyboard in one of its fields, the four icons
+  // panel at its home place (kPanelHome) with the keyboard in one of its fields, the four icons
   // and the waiting indicator.
   void ShowLoginPanel();
 

@@ -3,6 +3,7 @@
 // controls move the window, and the handlers each control's events run.
 #include "clients/game_clients.h"
 #include "window/list_entry.h"
+#include "window/panel_home.h"
 #include "window/skin_colours.h"
 #include "window/window.h"
 
@@ -130,10 +131,11 @@ void TfrmBrindlevaleLauncher::BuildWindow() {
   wait.frameIntervalMs = kAnimationFrameMs;
   jbaWait = &toolkit_.AddAnimation(nullptr, wait);
 
-  jpLogin = &toolkit_.AddPanel(Design("jpLogin", {247, 84, 363, 359}, false, SkinCursor::Drag));
-  jpMenu = &toolkit_.AddPanel(Design("jpMenu", {247, 84, 363, 359}, false, SkinCursor::Drag));
+  const Rect atHome{kPanelHome.x, kPanelHome.y, 363, 359};
+  jpLogin = &toolkit_.AddPanel(Design("jpLogin", atHome, false, SkinCursor::Drag));
+  jpMenu = &toolkit_.AddPanel(Design("jpMenu", atHome, false, SkinCursor::Drag));
   jpInfo = &toolkit_.AddPanel(Design("jpInfo", {247, 127, 363, 263}, false, SkinCursor::Drag));
-  jpStartOptions = &toolkit_.AddPanel(Design("jpStartOptions", {247, 84, 363, 359}, false, SkinCursor::Drag));
+  jpStartOptions = &toolkit_.AddPanel(Design("jpStartOptions", atHome, false, SkinCursor::Drag));
 
   BuildLoginPanel();
   BuildMenuPanel();

@@ -7,6 +7,7 @@
 #include "account/network_integrity.h"
 #include "account/version_check.h"
 #include "codec/crypt.h"
+#include "window/panel_home.h"
 #include "window/window.h"
 
 namespace brv::window {
@@ -35,7 +36,7 @@ void TfrmBrindlevaleLauncher::ShowMessage(const std::string& utf8Text) {
 void TfrmBrindlevaleLauncher::ShowBalanceAndMenu(const std::string& utf8Balance) {
   system_.RunAndWait([this, &utf8Balance] {
     rlBalance->SetText(utf8Balance);
-    jpMenu->Move(247, 84);
+    jpMenu->Move(kPanelHome.x, kPanelHome.y);
     jpMenu->Show();
   });
 }

@@ -1,6 +1,7 @@
 // The game menu's client list and the memory options panel.
 #include "platform/word_size.h"
 #include "storage/memory_choice.h"
+#include "window/panel_home.h"
 #include "window/window.h"
 
 namespace brv::window {
@@ -42,7 +43,7 @@ void TfrmBrindlevaleLauncher::jiOptionsIconMouseDown() {
   PlayClickSound();
   if (jpStartOptions->Visible()) return;
   const bool is64Bit = platform::Is64BitWindows();
-  jpStartOptions->Move(247, 84);
+  jpStartOptions->Move(kPanelHome.x, kPanelHome.y);
   cbMemory->Clear();
   for (int choice = 0; choice < storage::OfferedMemoryChoices(is64Bit); ++choice)
     cbMemory->AddEntry(std::string(storage::MemoryEntryText(choice)));

@@ -1,5 +1,6 @@
 #include "window/window_setup.h"
 
+#include "platform/shell_open.h"
 #include "platform/sound.h"
 #include "platform/spawn.h"
 
@@ -10,7 +11,8 @@ WindowSetup CompletedSetup(WindowSetup setup) {
     platform::EndSounds();
     platform::EndThisProcess();
   };
-  if (!setup.openLink) setup.openLink = [](const std::string&, const std::string&) {};
+  if (!setup.openLink)
+    setup.openLink = [](const std::string& target, const std::string& verb) { platform::OpenWithShell(target, verb); };
   if (!setup.playSound) setup.playSound = [](std::string_view name) { platform::PlayResourceSound(name); };
   if (!setup.clock) setup.clock = [] { return std::chrono::steady_clock::now(); };
   return setup;

@@ -31,8 +31,9 @@ struct WindowSetup {
   // worker).
   // Tests record the end instead; the window's caller then returns at once.
   std::function<void()> endProgram;
-  // Hands a link or a folder (UTF-8) to the desktop's opener. Each toolkit's
-  // program gives its own (xdg-open on Linux, the shell on Windows).
+  // Hands a link or a folder (UTF-8) to the desktop's opener with a verb
+  // ("open"): platform::OpenWithShell (xdg-open on Linux, the shell on
+  // Windows) unless a test records the links instead.
   std::function<void(const std::string& target, const std::string& verb)> openLink;
   // Plays the click sound of that name (platform::PlayResourceSound).
   std::function<void(std::string_view)> playSound;
@@ -41,9 +42,8 @@ struct WindowSetup {
   std::function<std::chrono::steady_clock::time_point()> clock;
 };
 
-// The same setup with an empty end and sound filled with the program's own,
-// an empty opener with one that opens nothing and an empty clock with the
-// steady clock.
+// The same setup with an empty end, opener and sound filled with the
+// program's own, and an empty clock with the steady clock.
 WindowSetup CompletedSetup(WindowSetup setup);
 
 }  // namespace brv::window

@@ -8,6 +8,7 @@
 #include "storage/logger.h"
 #include "storage/paths.h"
 #include "storage/settings.h"
+#include "window/panel_home.h"
 #include "window/window.h"
 
 namespace brv::window {
@@ -62,7 +63,7 @@ void TfrmBrindlevaleLauncher::UpdateArchitectWarning(bool is64Bit) {
 }
 
 void TfrmBrindlevaleLauncher::ShowLoginPanel() {
-  jpLogin->Move(247, 84);
+  jpLogin->Move(kPanelHome.x, kPanelHome.y);
   jpLogin->Show();
   FocusLoginField();
   for (ImageButton* icon : {jiSiteIcon, jiVKIcon, jiScreenshotsIcon, jiOptionsIcon}) icon->Show();

@@ -19,6 +19,7 @@
 #include "tests/server/background_process.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
+#include "window/panel_home.h"
 
 namespace brv::test {
 
@@ -31,7 +32,7 @@ inline constexpr const char* kBanned = "cheater";
 constexpr QRect InPanel(QPoint panel, QRect control) {
   return {panel.x() + control.x(), panel.y() + control.y(), control.width(), control.height()};
 }
-inline constexpr QPoint kPanelAt{247, 84};  // the login panel, the menu and the options panel
+inline constexpr QPoint kPanelAt{window::kPanelHome.x, window::kPanelHome.y};  // the login panel, the menu and the options panel
 inline constexpr QPoint kInfoAt{247, 127};
 inline constexpr QRect kJiCloseTop{798, 11, 47, 46};
 inline constexpr QRect kJiOptionsIcon{736, 347, 104, 117};

@@ -19,6 +19,7 @@
 #include "launcher/shadow_label.h"
 #include "launcher/skin.h"
 #include "tests/launcher/window_fixture.h"
+#include "window/panel_home.h"
 
 namespace brv::test {
 namespace {
@@ -51,10 +52,10 @@ const ControlRow kControls[] = {
     {"iLoadHeader", "frmBrindlevaleLauncher", Kind::Picture, {0, 0, 333, 41}, false},
     {"iDisconnectHeader", "frmBrindlevaleLauncher", Kind::Picture, {0, 0, 333, 41}, false},
     {"jbaWait", "frmBrindlevaleLauncher", Kind::Animation, {385, 261, 83, 28}, false},
-    {"jpLogin", "frmBrindlevaleLauncher", Kind::Panel, {247, 84, 363, 359}, false},
-    {"jpMenu", "frmBrindlevaleLauncher", Kind::Panel, {247, 84, 363, 359}, false},
+    {"jpLogin", "frmBrindlevaleLauncher", Kind::Panel, {window::kPanelHome.x, window::kPanelHome.y, 363, 359}, false},
+    {"jpMenu", "frmBrindlevaleLauncher", Kind::Panel, {window::kPanelHome.x, window::kPanelHome.y, 363, 359}, false},
     {"jpInfo", "frmBrindlevaleLauncher", Kind::Panel, {247, 127, 363, 263}, false},
-    {"jpStartOptions", "frmBrindlevaleLauncher", Kind::Panel, {247, 84, 363, 359}, false},
+    {"jpStartOptions", "frmBrindlevaleLauncher", Kind::Panel, {window::kPanelHome.x, window::kPanelHome.y, 363, 359}, false},
     {"iLogin", "jpLogin", Kind::Picture, {0, 0, 363, 359}, true},
     {"jiConnect", "jpLogin", Kind::ImageButton, {51, 213, 259, 45}, true},
     {"jiRegister", "jpLogin", Kind::ImageButton, {51, 275, 259, 45}, true},

@@ -12,6 +12,7 @@
 #include "launcher/shadow_label.h"
 #include "tests/account/service_side.h"
 #include "tests/launcher/window_fixture.h"
+#include "window/panel_home.h"
 
 namespace brv::test {
 namespace {
@@ -55,7 +56,7 @@ TEST_F(LoginTest, AnAcceptedLoginShowsTheMenuWithTheBalance) {
   EXPECT_FALSE(Shown("jpLogin"));
   EXPECT_TRUE(Shown("jbaWait"));
   ASSERT_TRUE(WaitUntil([&] { return Shown("jpMenu"); }, 5s));
-  EXPECT_EQ(Widget("jpMenu")->pos(), QPoint(247, 84));
+  EXPECT_EQ(Widget("jpMenu")->pos(), QPoint(window::kPanelHome.x, window::kPanelHome.y));
   EXPECT_EQ(Find<launcher::ShadowLabel>("rlBalance")->Text(), std::string("Ваш баланс: 150 руб."));
   EXPECT_FALSE(Shown("jpInfo"));
   EXPECT_EQ(sounds, std::vector<std::string>{"CLICK"});

@@ -16,6 +16,7 @@
 #include "storage/paths.h"
 #include "tests/launcher/window_fixture.h"
 #include "tests/support/list_key_cases.h"
+#include "window/panel_home.h"
 
 namespace brv::test {
 namespace {
@@ -159,7 +160,7 @@ TEST_F(MenuTest, A64BitSystemOffersSixSizesAndEachAppliedChoiceSetsTheHeap) {
   OpenOptions(Qt::RightButton);  // any button opens the panel
   EXPECT_EQ(sounds, kClick);
   EXPECT_TRUE(Shown("jpStartOptions"));
-  EXPECT_EQ(Widget("jpStartOptions")->pos(), QPoint(247, 84));
+  EXPECT_EQ(Widget("jpStartOptions")->pos(), QPoint(window::kPanelHome.x, window::kPanelHome.y));
   ASSERT_EQ(List("cbMemory")->count(), 6);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(List("cbMemory")->itemText(i), texts[i]);
   EXPECT_EQ(List("cbMemory")->currentIndex(), 1);

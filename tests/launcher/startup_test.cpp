@@ -7,6 +7,7 @@
 #include "launcher/shadow_label.h"
 #include "tests/launcher/window_fixture.h"
 #include "tests/support/test_deployment.h"
+#include "window/panel_home.h"
 
 namespace brv::test {
 namespace {
@@ -20,7 +21,7 @@ TEST_F(StartupTest, ACurrentLauncherShowsTheLoginPanelAndTheIcons) {
   MakeWindow();
   Show(true);
   ASSERT_TRUE(WaitUntil([&] { return Shown("jpLogin"); }, 5s));
-  EXPECT_EQ(Widget("jpLogin")->pos(), QPoint(247, 84));
+  EXPECT_EQ(Widget("jpLogin")->pos(), QPoint(window::kPanelHome.x, window::kPanelHome.y));
   for (const char* name : {"jiSiteIcon", "jiVKIcon", "jiScreenshotsIcon", "jiOptionsIcon", "jbaWait"})
     EXPECT_TRUE(Shown(name)) << name;
   EXPECT_FALSE(Shown("jpInfo"));

@@ -19,7 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "window/panel_home.h"
+
 namespace {
+
+using brv::window::kPanelHome;
 
 const std::string kAssets = std::string(BRV_SOURCE_DIR) + "/assets/";
 
@@ -135,9 +139,9 @@ struct Entry {
 std::vector<Entry> Catalogue() {
   std::vector<Entry> entries = {
       {"skin/iCanvas.jpg", 854, 480, "", 0, 0},
-      {"skin/iLogin.jpg", 363, 359, "skin/iCanvas.jpg", 247, 84},
-      {"skin/iMenu.jpg", 363, 359, "skin/iCanvas.jpg", 247, 84},
-      {"skin/iStartOptions.jpg", 363, 359, "skin/iCanvas.jpg", 247, 84},
+      {"skin/iLogin.jpg", 363, 359, "skin/iCanvas.jpg", kPanelHome.x, kPanelHome.y},
+      {"skin/iMenu.jpg", 363, 359, "skin/iCanvas.jpg", kPanelHome.x, kPanelHome.y},
+      {"skin/iStartOptions.jpg", 363, 359, "skin/iCanvas.jpg", kPanelHome.x, kPanelHome.y},
       {"skin/iInfo.jpg", 363, 263, "skin/iCanvas.jpg", 247, 127},
       {"skin/scbPasswordSave.bmp", 22, 23, "skin/iLogin.jpg", 52, 170},
       {"skin/jiOptionsIcon_pressed.jpg", 104, 117, "skin/iCanvas.jpg", 736, 347},

@@ -9,6 +9,7 @@
 
 #include "codec/crypt.h"
 #include "tests/window/window_fixture.h"
+#include "window/panel_home.h"
 
 namespace brv::test {
 namespace {
@@ -175,8 +176,8 @@ TEST_F(HandlersTest, TheClientListDropsDownUnderItsFieldAndTakesTheChoice) {
         Get<FakePlainPanel>("pServerGroupPlaceHolder").Click();
       auto& list = Get<FakeList>("cbServerGroup");
       ASSERT_TRUE(list.droppedAt.has_value());
-      // Right under the closed part (56,290 213x28 in the menu at 247,84).
-      EXPECT_EQ(*list.droppedAt, (window::Point{247 + 56, 84 + 290 + 28}));
+      // Right under the closed part (56,290 213x28 in the menu at its home place).
+      EXPECT_EQ(*list.droppedAt, (window::Point{window::kPanelHome.x + 56, window::kPanelHome.y + 290 + 28}));
       list.Choose(index);
       EXPECT_EQ(sounds, Clicks(2));
       EXPECT_EQ(window().SelectedGroup(), index);
@@ -219,7 +220,7 @@ TEST_F(HandlersTest, TheOptionsPanelOffersTheSystemsSizesAndAppliesTheChoice) {
     OpenOptions();
     EXPECT_EQ(list.SelectedIndex(), test.shown) << "an open panel is not filled again";
     Get<FakePlainPanel>("pMemoryPlaceHolder").Click();
-    EXPECT_EQ(*list.droppedAt, (window::Point{247 + 56, 84 + 228 + 28}));
+    EXPECT_EQ(*list.droppedAt, (window::Point{window::kPanelHome.x + 56, window::kPanelHome.y + 228 + 28}));
     list.Choose(test.chosen);
     EXPECT_EQ(window().MemoryChoice(), test.chosen);
     EXPECT_EQ(Settings(), stored) << "nothing is saved before the choice is applied";

@@ -33,6 +33,7 @@
 #include "win32/skin_fonts.h"
 #include "win32/wic_decode.h"
 #include "win32/win32_window.h"
+#include "window/panel_home.h"
 
 namespace brv::win32 {
 namespace {
@@ -310,7 +311,7 @@ class ShiftHeld {
 TEST_F(Win32WindowTest, EditsTakeTheFocusTabBetweenThemAndGetItBackWhenTheWindowIsActiveAgain) {
   toolkit.SetClientSize(854, 480);
   toolkit.Show();
-  window::Panel& panel = toolkit.AddPanel(Design("jpLogin", {247, 84, 363, 359}));
+  window::Panel& panel = toolkit.AddPanel(Design("jpLogin", {window::kPanelHome.x, window::kPanelHome.y, 363, 359}));
   auto& name = static_cast<Edit&>(toolkit.AddEdit(&panel, window::EditDesign{Design("jeUser", {101, 48, 200, 29})}));
   auto& secret =
       static_cast<Edit&>(toolkit.AddEdit(&panel, window::EditDesign{Design("jePassword", {101, 113, 200, 29})}));

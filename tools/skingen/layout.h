@@ -5,13 +5,15 @@
 #include <QRect>
 #include <QSize>
 
+#include "window/panel_home.h"
+
 namespace brv::skingen {
 
 inline constexpr QSize kCanvasSize{854, 480};
 
 // Panels on the window. The login panel, the menu and the options panel share
 // one place; the information panel sits lower and is shorter.
-inline constexpr QPoint kTallPanelAt{247, 84};
+inline constexpr QPoint kTallPanelAt{window::kPanelHome.x, window::kPanelHome.y};
 inline constexpr QSize kTallPanelSize{363, 359};
 inline constexpr QPoint kInfoPanelAt{247, 127};
 inline constexpr QSize kInfoPanelSize{363, 263};

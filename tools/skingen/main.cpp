@@ -86,12 +86,17 @@ QString At(const QString& parent, QPoint at) {
 // lies on them is cut from these, so its edges match what the window shows.
 Panels WriteBackgrounds(SkinWriter& writer, Pictures& pictures, const QImage& backdrop) {
   pictures["iCanvas"] = writer.Jpeg("iCanvas", PaintCanvas(backdrop), "the window's background, at 0,0");
-  pictures["iLogin"] =
-      writer.Jpeg("iLogin", PaintLoginPanel(backdrop), "jpLogin's background; the panel sits at 247,84");
-  pictures["iMenu"] = writer.Jpeg("iMenu", PaintMenuPanel(backdrop), "jpMenu's background; the panel sits at 247,84");
-  pictures["iStartOptions"] = writer.Jpeg("iStartOptions", PaintOptionsPanel(backdrop),
-                                          "jpStartOptions' background; the panel sits at 247,84");
-  pictures["iInfo"] = writer.Jpeg("iInfo", PaintInfoPanel(backdrop), "jpInfo's background; the panel sits at 247,127");
+  auto sitsAt = [](const char* background, QPoint at) {
+    return QStringLiteral("%1 background; the panel sits at %2,%3")
+        .arg(QLatin1String(background))
+        .arg(at.x())
+        .arg(at.y());
+  };
+  pictures["iLogin"] = writer.Jpeg("iLogin", PaintLoginPanel(backdrop), sitsAt("jpLogin's", kTallPanelAt));
+  pictures["iMenu"] = writer.Jpeg("iMenu", PaintMenuPanel(backdrop), sitsAt("jpMenu's", kTallPanelAt));
+  pictures["iStartOptions"] =
+      writer.Jpeg("iStartOptions", PaintOptionsPanel(backdrop), sitsAt("jpStartOptions'", kTallPanelAt));
+  pictures["iInfo"] = writer.Jpeg("iInfo", PaintInfoPanel(backdrop), sitsAt("jpInfo's", kInfoPanelAt));
   return {pictures["iCanvas"], pictures["iLogin"], pictures["iMenu"], pictures["iStartOptions"], pictures["iInfo"]};
 }
 

@@ -6,14 +6,16 @@
 
 #include <cstdlib>
 
+#include "platform/linux/session_spawn.h"
+
 extern char** environ;
 
 namespace brv::platform {
 
-int SpawnDetached(const std::vector<std::string>& argv) {
+int SpawnInNewSession(const std::vector<std::string>& argv, bool searchPath) {
   if (argv.empty()) return -1;
   posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
+  if (posix_spawn_file_actions_init(&actions) != 0) return -1;
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   // Every descriptor of the launcher is close-on-exec; this also keeps out any
   // that a library opened without the flag.
@@ -25,18 +27,21 @@ int SpawnDetached(const std::vector<std::string>& argv) {
   sigemptyset(&none);
   sigfillset(&all);
   posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &all);  // the game starts with default signal actions
+  posix_spawnattr_setsigdefault(&attributes, &all);  // the program starts with default signal actions
 
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   pid_t pid = -1;
-  const int result = posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ);
+  const int result = searchPath ? posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ)
+                                : posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   return result == 0 ? pid : -1;
 }
 
 void EndThisProcess() { std::_Exit(0); }
+
+int SpawnDetached(const std::vector<std::string>& argv) { return SpawnInNewSession(argv, false); }
 
 }  // namespace brv::platform

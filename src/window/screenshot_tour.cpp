@@ -1,0 +1,76 @@
+#include "window/screenshot_tour.h"
+
+#include "window/screenshot_pass.h"
+
+namespace brv::window {
+
+WindowSetup QuietSetup(const std::chrono::steady_clock::time_point& now) {
+  WindowSetup setup;
+  setup.endProgram = [] {};
+  setup.openLink = [](const std::string&, const std::string&) {};
+  setup.playSound = [](std::string_view) {};
+  setup.clock = [&now] { return now; };
+  return setup;
+}
+
+void TakeScreenshotTour(TfrmBrindlevaleLauncher& window, TourCamera& camera,
+                        std::chrono::steady_clock::time_point& now) {
+  window.Show();
+  window.tAnimation->Stop();  // no service here
+  camera.Take("01-start", nullptr);
+
+  window.ShowLoginPanel();
+  window.jeUser->SetText("Игрок");
+  window.jePassword->SetText("пароль");
+  window.scbPasswordSave->Show();
+  camera.Take("02-login", nullptr);
+  window.scbPasswordSave->Hide();
+  window.jeUser->SetText("");
+  window.jePassword->SetText("");
+  camera.Take("03-login-empty", nullptr);
+
+  for (Panel* panel : {window.jpLogin, window.jpMenu, window.jpInfo, window.jpStartOptions}) panel->Hide();
+  camera.Take("04-waiting", nullptr);
+
+  window.ShowBalanceAndMenu("Ваш баланс: 150 руб.");
+  camera.Take("05-menu", nullptr);
+  window.cbServerGroup->Select(2);
+  window.pServerGroupPlaceHolder->SetCaption(" Doreda [1.7.10]");
+  window.jlArchitectWarning->Show();
+  camera.Take("06-menu-64-bit-warning", nullptr);
+  window.jlArchitectWarning->Hide();
+  window.cbServerGroup->DropDown(window.DropPlaceOf(*window.cbServerGroup, *window.jpMenu));
+  camera.Take("07-menu-client-list", window.cbServerGroup);
+  camera.CloseDropped(*window.cbServerGroup);
+
+  for (const char* entry : {"512 Мегабайт", "768 Мегабайт", "1 Гигабайт", "2 Гигабайта", "3 Гигабайта", "4 Гигабайта"})
+    window.cbMemory->AddEntry(entry);
+  window.cbMemory->Select(3);
+  window.pMemoryPlaceHolder->SetCaption(" Память: 2 Гигабайта");
+  window.jpStartOptions->Show();
+  camera.Take("08-options", nullptr);
+  window.cbMemory->DropDown(window.DropPlaceOf(*window.cbMemory, *window.jpStartOptions));
+  camera.Take("09-options-memory-list", window.cbMemory);
+  camera.CloseDropped(*window.cbMemory);
+
+  const char* const stateNames[] = {"bad-login", "banned", "no-connection", "init-error", "loading", "outdated"};
+  for (int state = 1; state <= 6; ++state) {
+    window.ShowScreen(static_cast<LauncherScreen>(state));
+    camera.Take("1" + std::to_string(state - 1) + "-screen-" + stateNames[state - 1], nullptr);
+  }
+
+  window.ShowScreen(ScreenLoading);
+  window.DownloadFileName().Set("minecraft.jar");
+  window.IdHTTPDownloadFileWorkBegin(1000);
+  window.IdHTTPDownloadFileWork(420);
+  camera.Take("16-loading-file", nullptr);
+  window.DownloadFileName().Set("config\\forge.cfg");
+  window.IdHTTPDownloadFileWork(870);
+  camera.Take("17-loading-settings", nullptr);
+  window.ShowScreen(ScreenLoading);
+  ReportScreenshotPass(window, now);
+  camera.LetProgressFramesPass();
+  camera.Take("18-loading-pass", nullptr);
+}
+
+}  // namespace brv::window
