@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build under Wine against the Linux build, in one run on this
-# machine, with the same program (bench/update_bench.cpp) built for both:
+# machine, with the same program (bench/update_bench.cpp) built for both (the
+# Windows one 32-bit, run as on 64-bit Windows, under WoW64):
 #   - MD5 of one 256 MiB file (Md5OfFile, 64 KiB chunks), best of three;
 #   - an update pass over 5,000 files of 4 KiB from nginx on loopback: the
 #     fetch phase into empty folders (best of two) and the check phase with
@@ -8,7 +9,7 @@
 # Prints each time and the ratio Linux / Windows (1.0: as fast as Linux).
 # Usage: bench/windows_bench.sh LINUX-BENCH-BUILD WINDOWS-BENCH-BUILD
 #   (both configured with -DBRINDLEVALE_BENCH=ON; the Windows one with
-#   cmake/mingw-w64-x86_64.cmake; update_bench and brindlevale-tool built)
+#   cmake/mingw-w64-i686.cmake; update_bench and brindlevale-tool built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 linux=$(realpath "$1")/bench/update_bench

@@ -20,8 +20,11 @@ BRV_PACKAGES=(
   mariadb-server postgresql php-cli
   # the answer of a site's own login check (JSON)
   nlohmann-json3-dev
-  # the Windows build (mingw-w64, posix threads, static) and its tests under Wine
-  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 libgnutls30
+  # the Windows build (32-bit mingw-w64, posix threads, static) and its tests
+  # under Wine as 32-bit Windows (wine32, of the i386 architecture) and as
+  # 64-bit Windows (wine64); Wine's TLS comes from gnutls of each architecture
+  g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix libz-mingw-w64-dev
+  wine64 libgnutls30 wine32:i386 libgnutls30:i386
   # the Windows launcher's end-to-end tests run in a network of their own (ip, unshare)
   iproute2 util-linux
   # benchmarks only: the delayed link of bench/link_bench.sh (vde_switch,
@@ -34,11 +37,21 @@ BRV_PACKAGES=(
   7zip
 )
 
-# Prints the packages of BRV_PACKAGES that are not installed.
+# Prints the packages of BRV_PACKAGES that are not installed. A name with an
+# architecture (wine32:i386) is looked up for that architecture alone.
 brv_missing_packages() {
   local p
   for p in "${BRV_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
+    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || echo "$p"
+  done
+}
+
+# Adds the foreign architectures that the missing packages name (i386 for
+# wine32), so that apt-get finds them.
+brv_add_architectures() {
+  local architecture
+  for architecture in $(printf '%s\n' "$@" | sed -n 's/^[^:]*://p' | sort -u); do
+    dpkg --print-foreign-architectures | grep -qx "$architecture" || dpkg --add-architecture "$architecture"
   done
 }
 
@@ -50,6 +63,8 @@ brv_install_packages() {
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: $(echo $missing)"
     export DEBIAN_FRONTEND=noninteractive
+    # shellcheck disable=SC2086
+    brv_add_architectures $missing
     apt-get update -q
     # shellcheck disable=SC2086
     apt-get install -y -q --no-install-recommends $missing

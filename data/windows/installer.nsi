@@ -1,5 +1,6 @@
 ; The per-user installer of the Brindlevale launcher for Windows (NSIS 3,
-; 64-bit, Russian). scripts/build-windows runs it:
+; 32-bit, so that it runs on 32-bit and 64-bit Windows alike; Russian).
+; scripts/build-windows runs it:
 ;
 ;   makensis -DPROGRAM=brindlevale.exe -DVERSION=13.0.4.63 -DOUTFILE=brindlevale-setup.exe
 ;            [-DICON=brindlevale.ico] [-DSIGN=sign-command] installer.nsi
@@ -14,7 +15,7 @@
 ; components page, or a silent uninstall is given /REMOVEDATA.
 
 Unicode true
-Target amd64-unicode
+Target x86-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true

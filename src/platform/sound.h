@@ -10,4 +10,11 @@ namespace brv::platform {
 // device gives silence. Never reports anything.
 void PlayResourceSound(std::string_view name);
 
+// Called right before the program ends: returns once no sound is playing any
+// more. On Windows it stops the system's player and waits for it, because a
+// process that ends while that player starts up is at risk (under Wine as
+// 32-bit Windows about one end in a hundred right after a click crashes). On
+// Linux the end of the process stops the player thread: nothing to do.
+void EndSounds();
+
 }  // namespace brv::platform

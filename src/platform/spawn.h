@@ -23,4 +23,12 @@ int SpawnDetached(const std::vector<std::string>& argv);
 // doubled.
 std::string QuoteCommandLine(const std::vector<std::string>& argv);
 
+// Ends the launcher's process at once with exit code 0: no exit handler of
+// the C library and no library's end runs, and nothing waits for a worker.
+// Linux: _Exit. Windows: TerminateProcess of the process itself, because
+// ExitProcess runs the libraries' ends, and under Wine the C library's exit
+// then hangs now and then (until the wineserver kills the process) when a
+// thread was stopped in the middle of loading a library.
+[[noreturn]] void EndThisProcess();
+
 }  // namespace brv::platform

@@ -4,10 +4,10 @@
 #include <commctrl.h>
 #include <objbase.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/shell_open.h"
+#include "platform/spawn.h"
 #include "win32/single_instance.h"
 #include "win32/win32_window.h"
 #include "window/window.h"
@@ -36,5 +36,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     DispatchMessageW(&message);
   }
   // Workers may still run: nothing waits for them.
-  std::_Exit(0);
+  brv::platform::EndThisProcess();
 }

@@ -1,13 +1,15 @@
 #include "window/window_setup.h"
 
-#include <cstdlib>
-
 #include "platform/sound.h"
+#include "platform/spawn.h"
 
 namespace brv::window {
 
 WindowSetup CompletedSetup(WindowSetup setup) {
-  if (!setup.endProgram) setup.endProgram = [] { std::_Exit(0); };
+  if (!setup.endProgram) setup.endProgram = [] {
+    platform::EndSounds();
+    platform::EndThisProcess();
+  };
   if (!setup.openLink) setup.openLink = [](const std::string&, const std::string&) {};
   if (!setup.playSound) setup.playSound = [](std::string_view name) { platform::PlayResourceSound(name); };
   return setup;

@@ -25,7 +25,9 @@ struct WindowSetup {
   std::string programPath = platform::RunningProgramFile();  // the file whose digest is compared
   account::AuthTimeouts authTimeouts;
 
-  // Ends the process with code 0 (std::_Exit: nothing waits for a worker).
+  // Ends the process with code 0 once no click sound plays any more
+  // (platform::EndSounds, then platform::EndThisProcess: nothing waits for a
+  // worker).
   // Tests record the end instead; the window's caller then returns at once.
   std::function<void()> endProgram;
   // Hands a link or a folder (UTF-8) to the desktop's opener. Each toolkit's

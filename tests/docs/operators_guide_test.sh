@@ -39,7 +39,7 @@ printf 'natives' > my-client/bin/lwjgl.jar
 printf '#!/bin/sh\nexec java "$@"\n' > my-runtime/bin/java
 printf 'skin:default\n' > my-options/options.txt
 printf 'ofFog:1\n' > my-options/optionsof.txt
-printf 'int main(void) { return 0; }\n' | x86_64-w64-mingw32-gcc-posix -x c -o stand-in.exe -
+printf 'int main(void) { return 0; }\n' | i686-w64-mingw32-gcc-posix -x c -o stand-in.exe -
 
 # The guide's commands: every line of its sh blocks, with "\" continuations joined.
 awk '/^```sh$/ { inside = 1; next } /^```$/ { inside = 0 } inside' "$source_dir/docs/operators.md" |

@@ -317,6 +317,26 @@ std::optional<QImage> LauncherOnXvfb::WindowImage(const QRect& inWindow) const {
   return ScreenImage(display, inWindow.translated(windowAt));
 }
 
+std::optional<QImage> LauncherOnXvfb::SettledWindowImage(const QRect& inWindow, std::chrono::milliseconds still,
+                                                         std::chrono::milliseconds timeout) const {
+  std::optional<QImage> shown;
+  auto shownSince = std::chrono::steady_clock::now();
+  const bool settled = WaitUntil(
+      [&] {
+        const std::optional<QImage> now = WindowImage(inWindow);
+        const auto at = std::chrono::steady_clock::now();
+        if (!now) return false;
+        if (!shown || *now != *shown) {
+          shown = now;
+          shownSince = at;
+          return false;
+        }
+        return at - shownSince >= still;
+      },
+      timeout);
+  return settled ? shown : std::nullopt;
+}
+
 bool LauncherOnXvfb::WaitForPicture(const QRect& inWindow, const QImage& picture, QPoint inPicture,
                                     std::chrono::milliseconds timeout) const {
   const QImage want = picture.copy(QRect(inPicture, inWindow.size()));
@@ -402,8 +422,11 @@ void LauncherOnXvfb::PlayTheLoginRound(const std::string& coverId, const std::fu
   FillEdit(kJeUser, kPlayer);
   FillEdit(kJePassword, "wrong-password");
   EXPECT_TRUE(WaitForSetting("login=player", 5s)) << "each keystroke is saved";
-  const std::optional<QImage> typedName = WindowImage(kJeUser);
-  ASSERT_TRUE(typedName.has_value());
+  // The name as the window drew it: a keystroke is saved as the window takes
+  // it, but drawn only once the window has no keys left to take (the
+  // password's keys come right after).
+  const std::optional<QImage> typedName = SettledWindowImage(kJeUser, 1s, 15s);
+  ASSERT_TRUE(typedName.has_value()) << "the typed name is drawn";
 
   // A wrong password asks; either answer brings the login panel back with
   // the typed name, and only yes opens the deployment's page.

@@ -127,6 +127,12 @@ class LauncherOnXvfb : public ::testing::Test {
   std::optional<QRect> ChooseInDroppedList(int entry) const;
 
   std::optional<QImage> WindowImage(const QRect& inWindow) const;
+  // What the window's area inWindow shows once it has stayed the same for
+  // still: the window draws typed text some time after it took the keys (a
+  // busy machine delays the drawing, not the keys); nothing when the area
+  // did not settle within timeout.
+  std::optional<QImage> SettledWindowImage(const QRect& inWindow, std::chrono::milliseconds still,
+                                           std::chrono::milliseconds timeout) const;
   // Waits until the window's area inWindow shows the picture's part of the
   // same size at inPicture (the whole picture when the sizes agree).
   bool WaitForPicture(const QRect& inWindow, const QImage& picture, QPoint inPicture = {},

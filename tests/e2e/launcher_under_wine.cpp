@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -27,25 +28,27 @@ std::string FromEnvironment(const char* name, const char* fallback = "") {
   return value && *value ? value : fallback;
 }
 
-std::string Wine() { return FromEnvironment("BRV_WINE", "/usr/lib/wine/wine64"); }
+std::string Wine() { return FromEnvironment("BRV_WINE", "/usr/lib/wine/wine"); }
 std::string WinePrefix() { return FromEnvironment("BRV_WINE_PREFIX"); }
+std::string PreparedPrefix() { return FromEnvironment("BRV_WINE_PREPARED"); }
 
 std::string Trimmed(std::string text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
   return text;
 }
 
-// What the whole run shares: one display, one fresh Wine prefix; at the end
-// every program of the prefix is ended (wineserver -k) and the display goes.
+// What the whole run shares: one display, one Wine prefix copied from the
+// prepared one; at the end every program of the prefix is ended
+// (wineserver -k) and the display goes.
 class WineSession : public ::testing::Environment {
  public:
   static WineSession& Get() { return *instance_; }
 
   void SetUp() override {
     instance_ = this;
-    if (WinePrefix().empty() || FromEnvironment("BRV_WINDOWS_LAUNCHER").empty() ||
+    if (WinePrefix().empty() || PreparedPrefix().empty() || FromEnvironment("BRV_WINDOWS_LAUNCHER").empty() ||
         FromEnvironment("BRV_JAVA_STAND_IN").empty()) {
-      problem_ = "BRV_WINE_PREFIX, BRV_WINDOWS_LAUNCHER and BRV_JAVA_STAND_IN name the Windows build's parts";
+      problem_ = "BRV_WINE_PREFIX, BRV_WINE_PREPARED, BRV_WINDOWS_LAUNCHER and BRV_JAVA_STAND_IN name the Windows build's parts";
       return;
     }
     xvfb_ = std::make_unique<BackgroundProcess>(
@@ -58,11 +61,15 @@ class WineSession : public ::testing::Environment {
       return;
     }
     display_ = ":" + Trimmed(*number);
-    const ProcessResult made = PrefixScript("create", 180s);
+    const ProcessResult made = PrefixScript({"copy", Wine(), PreparedPrefix(), WinePrefix()}, 60s);
     if (made.exitCode != 0) {
       problem_ = "no Wine prefix: " + made.out + made.err;
       return;
     }
+    // Wine marks the registry of a 64-bit prefix "#arch=win64".
+    is64Bit_ = ReadFileBytes((fs::path(WinePrefix()) / "system.reg").string()).find("\n#arch=win64\n") !=
+               std::string::npos;
+    std::cout << "Windows under Wine: " << (is64Bit_ ? "64-bit" : "32-bit") << '\n';
     for (const auto& entry : fs::directory_iterator(fs::path(WinePrefix()) / "drive_c/users"))
       if (entry.path().filename() != "Public" && fs::is_directory(entry.path() / "AppData/Roaming"))
         user_ = entry.path().filename().string();
@@ -70,28 +77,31 @@ class WineSession : public ::testing::Environment {
   }
 
   void TearDown() override {
-    if (!WinePrefix().empty()) PrefixScript("end", 60s);
+    if (!WinePrefix().empty()) EndPrograms();
     xvfb_.reset();
   }
 
   // Ends every program still running in the prefix.
-  void EndPrograms() const { PrefixScript("end", 60s); }
+  void EndPrograms() const { PrefixScript({"end", Wine(), WinePrefix()}, 60s); }
 
   const std::string& problem() const { return problem_; }
   const std::string& display() const { return display_; }
   const std::string& user() const { return user_; }
+  bool is64Bit() const { return is64Bit_; }
 
  private:
-  static ProcessResult PrefixScript(const std::string& action, std::chrono::milliseconds timeout) {
+  static ProcessResult PrefixScript(std::vector<std::string> arguments, std::chrono::milliseconds timeout) {
     ProcessOptions options;
     options.timeout = timeout;
-    return RunProcess({"sh", BRV_SOURCE_DIR "/tests/windows/wine_prefix.sh", action, Wine(), WinePrefix()}, options);
+    arguments.insert(arguments.begin(), {"sh", BRV_SOURCE_DIR "/tests/windows/wine_prefix.sh"});
+    return RunProcess(arguments, options);
   }
 
   static inline WineSession* instance_ = nullptr;
   TempDir logs_;
   std::unique_ptr<BackgroundProcess> xvfb_;
   std::string problem_, display_, user_;
+  bool is64Bit_ = false;
 };
 
 [[maybe_unused]] ::testing::Environment* const kSession = ::testing::AddGlobalTestEnvironment(new WineSession);
@@ -115,6 +125,10 @@ std::string HandedOverSession(const std::string& hexContent) {
 std::string LauncherUnderWine::WindowsLauncher() { return FromEnvironment("BRV_WINDOWS_LAUNCHER"); }
 
 std::string LauncherUnderWine::WineProgram() { return Wine(); }
+
+bool LauncherUnderWine::WindowsIs64Bit() { return WineSession::Get().is64Bit(); }
+
+std::string LauncherUnderWine::RuntimeArchitecture() { return WindowsIs64Bit() ? "x64" : "x86"; }
 
 LauncherUnderWine::LauncherUnderWine() { publishedLauncher = WindowsLauncher(); }
 
@@ -220,9 +234,10 @@ std::string LauncherUnderWine::NetbiosAdapterAddress() const {
 
 void LauncherUnderWine::MakeWindowsRuntime(const fs::path& data) const {
   for (const char* architecture : {"x64", "x86"}) {
-    const fs::path bin = data / "files/runtime" / architecture / "bin";
-    fs::remove(bin / "java");
-    fs::copy_file(FromEnvironment("BRV_JAVA_STAND_IN"), bin / "javaw.exe", fs::copy_options::overwrite_existing);
+    const fs::path runtime = data / "files/runtime" / architecture;
+    fs::remove(runtime / "bin/java");
+    fs::copy_file(FromEnvironment("BRV_JAVA_STAND_IN"), runtime / "bin/javaw.exe", fs::copy_options::overwrite_existing);
+    std::ofstream(runtime / "architecture.txt", std::ios::binary) << architecture;
   }
   ProcessOptions options;
   options.timeout = 60s;

@@ -3,18 +3,21 @@
 // under Wine on a display of its own (Xvfb), against the reference service
 // built for Linux on the deployment's fixed port, driven with xdotool and
 // looked at through the screen's pixels, as LauncherOnXvfb drives the Linux
-// launcher. One display and one fresh Wine prefix serve the whole run; each
-// case starts with no data folder in the Wine user's AppData\Roaming and
-// ends every program of the prefix (wineserver -k). The Windows build's CTest
-// runs the program in a network of its own (tests/windows/own_network.sh), so
-// that the deployment's fixed port is the run's alone.
+// launcher. One display and one Wine prefix serve the whole run, a copy of a
+// prepared one: 32-bit or 64-bit Windows, as that prefix is; each case starts
+// with no data folder in the Wine user's AppData\Roaming and ends every
+// program of the prefix (wineserver -k). The Windows build's CTest runs the
+// program in a network of its own (tests/windows/own_network.sh), so that the
+// deployment's fixed port is the run's alone.
 //
 // The programs come from the Windows build, named by the environment:
 // BRV_WINDOWS_LAUNCHER (brindlevale.exe), BRV_JAVA_STAND_IN (the runtime's
-// javaw.exe), BRV_WINE_PREFIX (the prefix to make, in the build folder) and
-// BRV_WINE (wine64, /usr/lib/wine/wine64 when unset), BRV_NETBIOS_ANSWER
-// (netbios-answer.exe). BRV_E2E_FAILURE_SHOTS,
-// when set, names a folder for a picture of the screen of each failed case.
+// javaw.exe), BRV_WINE_PREPARED (the prepared prefix, made by
+// tests/windows/wine_prefix.sh create), BRV_WINE_PREFIX (where its copy goes,
+// in the build folder), BRV_WINE (the Wine that made it, /usr/lib/wine/wine
+// when unset) and BRV_NETBIOS_ANSWER (netbios-answer.exe).
+// BRV_E2E_FAILURE_SHOTS, when set, names a folder for a picture of the screen
+// of each failed case.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -51,8 +54,10 @@ class LauncherUnderWine : public LauncherOnXvfb {
   // The same folder as the launcher names it ("C:\users\...\Roaming\.brindlevale").
   std::string ClientRootForWindows() const;
 
-  // Makes the demo data a Windows runtime's: the runtime's Java is the
-  // stand-in javaw.exe, and the manifests are published anew.
+  // Makes the demo data a Windows runtime's: the runtime's java is the
+  // stand-in javaw.exe; each architecture's runtime holds its name in
+  // "architecture.txt" (x64 or x86), so that the fetched one tells which it
+  // was; and the manifests are published anew.
   void MakeWindowsRuntime(const std::filesystem::path& data) const;
   // Waits (40 s at most) for the stand-in's report in the data folder and
   // gives it; a missing report, or a command line that Java would refuse,
@@ -70,8 +75,13 @@ class LauncherUnderWine : public LauncherOnXvfb {
 
   // The program that the launcher runs as, for the service's version answer.
   static std::string WindowsLauncher();
-  // wine64, which runs a Windows program.
+  // The Wine that runs a Windows program in the prefix.
   static std::string WineProgram();
+  // Whether the prefix is 64-bit Windows (Wine's mark in its registry).
+  static bool WindowsIs64Bit();
+  // The runtime's architecture folder on the file server for this Windows:
+  // "x64" or "x86".
+  static std::string RuntimeArchitecture();
 };
 
 }  // namespace brv::test

@@ -125,12 +125,16 @@ INSTANTIATE_TEST_SUITE_P(Answers, OutdatedWindowsLauncher,
                                            OutdatedAnswer{"No", kJiNo, {}}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
-// The whole chain of a game start: the service over the demo data, whose
-// runtime's java is the Windows stand-in. The display has a window manager
-// (openbox), as a player's desktop has: without one, Wine's X11 driver makes
-// every hiding of a window wait two seconds for it to answer, which no player
-// sees and which the hand-off's time would carry.
-class WindowsGameStart : public LauncherUnderWine {
+// The 64-bit recommendation (jlArchitectWarning) on the menu.
+constexpr QRect kJlArchitectWarning = InPanel(kPanelAt, {9, 326, 346, 20});
+
+// The two lists of the menu and of the options panel. The display has a
+// window manager (openbox), as a player's desktop has: without one, Wine's X11
+// driver makes every hiding of a window wait two seconds for it to answer,
+// which no player sees and which the hand-off's time would carry. The Windows
+// list drops down inside the main window, its entries (22 pixels each, within
+// a one-pixel frame) right under the closed part.
+class WindowsLists : public LauncherUnderWine {
  protected:
   void SetUp() override {
     LauncherUnderWine::SetUp();
@@ -142,82 +146,115 @@ class WindowsGameStart : public LauncherUnderWine {
     windowManager.reset();
   }
 
-  fs::path Data() const { return serviceData.path() / "data"; }
-
   static constexpr int kEntryHeight = 22;
-  // Where a list's first three entries drop down: the Windows list drops down
-  // inside the main window, its entries (22 pixels each, within a one-pixel
-  // frame) right under the closed part.
-  static QRect EntriesBelow(const QRect& face) {
-    return QRect(face.left(), face.bottom() + 1, face.width() - 40, 3 * kEntryHeight);
+
+  // The row of entry (0 the first) of the list that drops down under face.
+  static QRect EntryRow(const QRect& face, int entry) {
+    return {face.left(), face.bottom() + 2 + entry * kEntryHeight, face.width() - 40, kEntryHeight};
   }
-  // Drops the list down by its closed part's face: true when the entries'
-  // area changed once the face was clicked.
-  bool DropDownBelow(const QRect& face) const {
-    const std::optional<QImage> before = WindowImage(EntriesBelow(face));
+
+  // Drops the list down by its closed part's face: how many of the first rows
+  // under it the list covers (a row that changed clearly once the face was
+  // clicked), 0 when none changed within five seconds.
+  int DropDownBelow(const QRect& face, int rows) const {
+    std::vector<QImage> before;
+    for (int entry = 0; entry < rows; ++entry) before.push_back(WindowImage(EntryRow(face, entry)).value_or(QImage()));
+    const auto covered = [&] {
+      int count = 0;
+      for (int entry = 0; entry < rows; ++entry) {
+        const auto now = WindowImage(EntryRow(face, entry));
+        if (now && !before[entry].isNull() && MeanDifference(*now, before[entry]) > 20) ++count;
+      }
+      return count;
+    };
     ClickAt(face.center());
-    return before && WaitUntil(
-                         [&] {
-                           const auto now = WindowImage(EntriesBelow(face));
-                           return now && MeanDifference(*now, *before) > 20;
-                         },
-                         5s);
+    if (!WaitUntil([&] { return covered() > 0; }, 5s)) return 0;
+    std::this_thread::sleep_for(300ms);  // the whole list is drawn
+    return covered();
   }
-  // Drops the list down and chooses entry (0 the first) with the mouse.
+
+  // Drops the list down and chooses entry (0 the first) with the mouse; false
+  // when it did not drop down.
   bool ChooseBelow(const QRect& face, int entry) const {
-    const bool dropped = DropDownBelow(face);
-    const QRect entries = EntriesBelow(face);
-    ClickAt(QPoint(entries.left() + 60, entries.top() + 1 + entry * kEntryHeight + kEntryHeight / 2));
+    const bool dropped = DropDownBelow(face, entry + 1) > 0;
+    ClickAt(EntryRow(face, entry).center());
     return dropped;
   }
+
+  std::unique_ptr<BackgroundProcess> windowManager;
+};
+
+TEST_F(WindowsLists, TheMemoryListOffersSixEntriesOn64BitWindowsAndThreeOn32BitWindows) {
+  ASSERT_NO_FATAL_FAILURE(StartLauncher());
+  ASSERT_TRUE(WaitForLoginPanel(30s));
+
+  // With the keys, from the settings' "768 Мегабайт": Home, Down, Down and
+  // Enter choose the entry they highlight, "1 Гигабайт".
+  ClickAt(kJiOptionsIcon.center());
+  ASSERT_TRUE(WaitForPicture(InPanel(kPanelAt, {10, 10, 340, 30}), SkinPicture("iStartOptions"), {10, 10}));
+  const int offered = WindowsIs64Bit() ? 6 : 3;
+  EXPECT_EQ(DropDownBelow(kPMemoryPlaceHolder, 6), offered) << "the entries of the dropped-down memory list";
+  X({"xdotool", "key", "--delay", "50", "Home", "Down", "Down", "Return"});
+  ClickAt(kJiApply.center());
+  EXPECT_TRUE(WaitForSetting("memalloc=2", 5s)) << Settings();
+  ASSERT_TRUE(WaitForLoginPanel()) << "the options panel closes";
+
+  // With the mouse: the last entry offered, "4 Гигабайта" or "1 Гигабайт".
+  ClickAt(kJiOptionsIcon.center());
+  ASSERT_TRUE(WaitForPicture(InPanel(kPanelAt, {10, 10, 340, 30}), SkinPicture("iStartOptions"), {10, 10}));
+  ASSERT_TRUE(ChooseBelow(kPMemoryPlaceHolder, offered - 1)) << "the dropped-down memory list";
+  ClickAt(kJiApply.center());
+  EXPECT_TRUE(WaitForSetting("memalloc=" + std::to_string(offered - 1), 5s)) << "applied and saved";
+}
+
+// The whole chain of a game start: the service over the demo data, whose
+// runtime's java is the Windows stand-in.
+class WindowsGameStart : public WindowsLists {
+ protected:
+  fs::path Data() const { return serviceData.path() / "data"; }
 
   void StartPeer() override {
     if (!CopyDemoData(Data())) FAIL() << "no demo data (javac and jar are needed)";
     ASSERT_NO_FATAL_FAILURE(MakeWindowsRuntime(Data()));
     Serve(Data());
   }
-
-  std::unique_ptr<BackgroundProcess> windowManager;
 };
 
-TEST_F(WindowsGameStart, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLauncherHandsOverAndEnds) {
+TEST_F(WindowsGameStart, ThePlayerChoosesTheClientStartsTheGameAndTheLauncherHandsOverAndEnds) {
   fs::create_directories(ClientRoot() / "doduv/mods");
   std::ofstream(ClientRoot() / "doduv/mods/foreign.jar") << "not one of the client's files";
+  // A memory choice of an earlier run, "4 Гигабайта": above what 32-bit
+  // Windows gives the game.
+  std::ofstream(ClientRoot() / "brindlevale.cfg", std::ios::binary)
+      << "[brindlevale]\r\nlogin=\r\npassword=\r\nsavedata=0\r\ngroup=0\r\nmemalloc=5\r\n";
   ASSERT_NO_FATAL_FAILURE(StartLauncher());
   ASSERT_TRUE(WaitForLoginPanel(30s));
   LogIn(kPlayer, kPassword);
   ASSERT_TRUE(WaitForMenu());
+  EXPECT_TRUE(WaitForPicture(kJlArchitectWarning, SkinPicture("iMenu"), {9, 326})) << "no recommendation for RuDida";
 
-  // The options panel. With the keys, from the settings' "768 Мегабайт":
-  // Home, Down, Down and Enter choose the entry they highlight, "1 Гигабайт".
-  ClickAt(kJiOptionsIcon.center());
-  ASSERT_TRUE(WaitForPicture(InPanel(kPanelAt, {10, 10, 340, 30}), SkinPicture("iStartOptions"), {10, 10}));
-  ASSERT_TRUE(DropDownBelow(kPMemoryPlaceHolder)) << "the dropped-down memory list";
-  X({"xdotool", "key", "--delay", "50", "Home", "Down", "Down", "Return"});
-  ClickAt(kJiApply.center());
-  EXPECT_TRUE(WaitForSetting("memalloc=2", 5s)) << Settings();
-  ASSERT_TRUE(WaitForMenu()) << "the options panel closes";
-
-  // With the mouse: the first entry, "512 Мегабайт", offered on every machine.
-  ClickAt(kJiOptionsIcon.center());
-  ASSERT_TRUE(WaitForPicture(InPanel(kPanelAt, {10, 10, 340, 30}), SkinPicture("iStartOptions"), {10, 10}));
-  ASSERT_TRUE(ChooseBelow(kPMemoryPlaceHolder, 0)) << "the dropped-down memory list";
-  ClickAt(kJiApply.center());
-  EXPECT_TRUE(WaitForSetting("memalloc=0", 5s)) << "applied and saved";
-  ASSERT_TRUE(WaitForMenu()) << "the options panel closes";
-
-  // The client list drops down below its face; "Doduv [1.7.10]" is saved at once.
+  // The client list drops down below its face; "Doduv [1.7.10]" is saved at
+  // once, and on 32-bit Windows the menu recommends 64-bit Windows for it.
   ASSERT_TRUE(ChooseBelow(kPServerGroupPlaceHolder, 1)) << "the dropped-down client list";
   EXPECT_TRUE(WaitForSetting("group=1", 5s));
+  if (WindowsIs64Bit()) {
+    EXPECT_TRUE(WaitForPicture(kJlArchitectWarning, SkinPicture("iMenu"), {9, 326})) << "no recommendation";
+  } else {
+    EXPECT_TRUE(WaitUntil([&] { return InkRightEdge(kJlArchitectWarning, SkinPicture("iMenu"), {9, 326}).has_value(); },
+                          5s))
+        << "the recommendation of 64-bit Windows";
+  }
+  EXPECT_THAT(Lines(Settings()), ::testing::Contains("memalloc=5")) << "the choice stays as it was";
 
   // Start: the loading screen, the updates, the game; the window disappears.
   ClickAt(kJiStartJVM.center());
   ASSERT_TRUE(ExpectTheGameStartToHideAndHandOver(90s, 20s).has_value());
 
   // The runtime's Java got the deployment's Windows command, which Java would
-  // start the game from, argument by argument, with the chosen memory and the
-  // client's folders; the hand-off file holds the session of the command
-  // line, one the service issued to the player.
+  // start the game from, argument by argument, with the stored memory choice
+  // (capped to 1 Гигабайт on 32-bit Windows) and the client's folders; the
+  // hand-off file holds the session of the command line, one the service
+  // issued to the player.
   const Report report = ReportOfTheGame();
   const std::vector<std::string> received = CommandOf(report);
   const auto token = std::find(received.begin(), received.end(), "--accessToken");
@@ -225,7 +262,8 @@ TEST_F(WindowsGameStart, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunc
   ASSERT_NE(token + 1, received.end());
   const std::string session = *(token + 1);
   const std::vector<std::string> expected =
-      ExpectedGameCommand(deployment::LauncherSystem::Windows, "doduv", ClientRootForWindows(), 512, kPlayer, session);
+      ExpectedGameCommand(deployment::LauncherSystem::Windows, "doduv", ClientRootForWindows(),
+                          WindowsIs64Bit() ? 4096 : 1024, kPlayer, session);
   ASSERT_EQ(received.size(), expected.size()) << report.size();
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(received[i], expected[i]) << "argument " << i;
   EXPECT_EQ(Value(report, "handoff"), "found");
@@ -250,10 +288,13 @@ TEST_F(WindowsGameStart, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunc
   EXPECT_EQ(issued->machine.adapterAddress, NetbiosAdapterAddress());
   EXPECT_EQ(issued->machine.adapterAddress, lanAdapter);
 
-  // The runtime and the client came from the service; the foreign file is
-  // gone; the fresh option files came from the mirror, options.txt pointed at
-  // the project's resource pack.
-  ExpectSameFiles(Data() / "files/runtime/x64", ClientRoot() / "runtime");
+  // The runtime of this Windows's architecture and the client came from the
+  // service; the foreign file is gone; the fresh option files came from the
+  // mirror, options.txt pointed at the project's resource pack.
+  ExpectSameFiles(Data() / "files/runtime" / RuntimeArchitecture(), ClientRoot() / "runtime");
+  EXPECT_EQ(ReadFileBytes((ClientRoot() / "runtime/architecture.txt").string()), RuntimeArchitecture());
+  EXPECT_TRUE(fs::exists(ClientRoot() / ("cache/runtime_" + RuntimeArchitecture() + ".md5")));
+  EXPECT_FALSE(fs::exists(ClientRoot() / (std::string("cache/runtime_") + (WindowsIs64Bit() ? "x86" : "x64") + ".md5")));
   ExpectSameFiles(Data() / "files/doduv", ClientRoot() / "doduv");
   EXPECT_FALSE(fs::exists(ClientRoot() / "doduv/mods/foreign.jar"));
   EXPECT_EQ(ReadFileBytes((ClientRoot() / "doduv/options.txt").string()),

@@ -219,7 +219,7 @@ TEST_F(WindowsLauncherInACyrillicProfile, EveryPathWorksFromTheSettingsToTheHand
   ASSERT_TRUE(issued.has_value());
   EXPECT_EQ(issued->account, kPlayer);
 
-  ExpectSameFiles(Data() / "files/runtime/x64", ClientRoot() / "runtime");
+  ExpectSameFiles(Data() / "files/runtime" / RuntimeArchitecture(), ClientRoot() / "runtime");
   ExpectSameFiles(Data() / "files/rudida", ClientRoot() / "rudida");
   EXPECT_FALSE(fs::exists(ClientRoot() / "rudida/mods/foreign.zip"));
   EXPECT_THAT(ReadFileBytes((ClientRoot() / "rudida/options.txt").string()), HasSubstr("skin:brindlevale_combined.zip"));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# installer_test.sh WINE PROGRAM FIND_WINDOW WORK HOST_BUILD
+# installer_test.sh WINE PREPARED PROGRAM FIND_WINDOW WORK HOST_BUILD
 # What a player does with the installer of scripts/build-windows, under Wine
-# in a fresh prefix (WORK/prefix) on an Xvfb display of its own:
+# in a copy (WORK/prefix) of the PREPARED prefix (wine_prefix.sh create), on
+# an Xvfb display of its own; 32-bit or 64-bit Windows as that prefix is:
 #   - the installer of one build installs silently into the user's programs
 #     folder, with Start-menu and desktop shortcuts and an entry in the user's
 #     installed programs; a running launcher makes an update give up;
@@ -12,14 +13,14 @@
 #   - the uninstaller removes program, shortcuts and entry and keeps the data
 #     folder; asked with /REMOVEDATA, it removes the data folder too.
 set -euo pipefail
-wine=$1 program=$2 find_window=$3 work=$4 host_build=$5
+wine=$1 prepared=$2 program=$3 find_window=$4 work=$5 host_build=$6
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 wineserver="$(dirname "$wine")/wineserver"
 
 rm -rf "$work"
 mkdir -p "$work/home"
-# A home of its own, so that Wine links no folder of the machine's user; no
-# menu entries for the Linux desktop.
+# A home of its own and no menu entries for the Linux desktop: what the
+# installer makes stays in the prefix.
 export HOME=$work/home WINEPREFIX=$work/prefix WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 xvfb="" launcher=""
@@ -66,9 +67,8 @@ done
 unzip -p "$work/new/brindlevale.zip" brindlevale.exe | cmp -s - "$work/new/brindlevale.exe" ||
   fail "the zip's program is not the signed program"
 
-step "a fresh prefix"
-"$wine" wineboot -i > /dev/null 2>&1
-"$wineserver" -w
+step "a copy of the prepared prefix"
+sh "$repo/tests/windows/wine_prefix.sh" copy "$wine" "$prepared" "$WINEPREFIX"
 user=$(ls "$WINEPREFIX/drive_c/users" | grep -vx Public | head -n 1)
 profile=$WINEPREFIX/drive_c/users/$user
 installed=$profile/AppData/Local/Programs/Brindlevale

@@ -89,15 +89,19 @@ class PlantedLinks : public ::testing::TestWithParam<PlantedLink> {
     const std::string& java = kUserBytes;
     std::string client = "doduv\\bin\\minecraft.jar\r\n" + Md5("game") + "\r\n";
     if (link.manifestNamesIt) client += "doduv\\mods\\1.7.10\\a.jar\r\n" + Md5("mod") + "\r\n";
-    const std::map<std::string, std::string> files = {
-        {"launcher/manifests/runtime_x64.md5", codec::EncodeKeyed("runtime\\bin\\java\r\n" + Md5(java) + "\r\n", key)},
+    std::map<std::string, std::string> files = {
         {"launcher/manifests/doduv.md5", codec::EncodeKeyed(client, key)},
-        {"launcher/files/runtime/x64/bin/java", java},
         {"launcher/files/doduv/bin/minecraft.jar", "game"},
         {"launcher/files/doduv/mods/1.7.10/a.jar", "mod"},
         {"mirror/doduv/options.txt", "resourcePacks:[]\r\n"},
         {"mirror/doduv/optionsof.txt", "ofFog:1\r\n"},
     };
+    // The same runtime for 32-bit and 64-bit Windows, whichever this is.
+    for (const std::string architecture : {"x64", "x86"}) {
+      files["launcher/manifests/runtime_" + architecture + ".md5"] =
+          codec::EncodeKeyed("runtime\\bin\\java\r\n" + Md5(java) + "\r\n", key);
+      files["launcher/files/runtime/" + architecture + "/bin/java"] = java;
+    }
     for (const auto& [path, bytes] : files) {
       const fs::path file = brv::test::FaultFiles() / path;
       fs::create_directories(file.parent_path());

@@ -13,7 +13,7 @@ set -eu
 prepared=$1 fault=$2
 shift 2
 here=$(dirname "$0")
-wine=${BRV_WINE:-/usr/lib/wine/wine64}
+wine=${BRV_WINE:-/usr/lib/wine/wine}
 # Beside the prepared prefix, on the same file system, for the hard links.
 prefix="$prepared-copies/$(basename "$1" .exe)"
 mkdir -p "$prepared-copies"

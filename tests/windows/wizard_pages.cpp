@@ -53,33 +53,30 @@ HWND Wizard() {
   return window && IsWindowVisible(window) ? window : nullptr;
 }
 
+// The system calls these back as stdcall functions on 32-bit Windows, which
+// a lambda cannot be.
+BOOL CALLBACK AddVisibleText(HWND control, LPARAM found) {
+  if (!IsWindowVisible(control)) return TRUE;
+  const std::wstring text = TextOf(control);
+  if (!text.empty() && text.front() != L'\xFFFF') reinterpret_cast<std::vector<std::wstring>*>(found)->push_back(text);
+  return TRUE;
+}
+
+BOOL CALLBACK ClearIfStartBox(HWND control, LPARAM) {
+  if (TextOf(control).rfind(L"Запустить", 0) == 0 || TextOf(control).rfind(L"&Запустить", 0) == 0)
+    SendMessageW(control, BM_SETCHECK, BST_UNCHECKED, 0);
+  return TRUE;
+}
+
 // The wizard's caption and the texts of its visible controls, in window order.
 std::vector<std::wstring> PageTexts(HWND wizard) {
   std::vector<std::wstring> texts{TextOf(wizard)};
-  EnumChildWindows(
-      wizard,
-      [](HWND control, LPARAM found) -> BOOL {
-        if (!IsWindowVisible(control)) return TRUE;
-        const std::wstring text = TextOf(control);
-        if (!text.empty() && text.front() != L'\xFFFF')
-          reinterpret_cast<std::vector<std::wstring>*>(found)->push_back(text);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&texts));
+  EnumChildWindows(wizard, AddVisibleText, reinterpret_cast<LPARAM>(&texts));
   return texts;
 }
 
 // Clears every ticked check box that would start a program.
-void ClearStartBoxes(HWND wizard) {
-  EnumChildWindows(
-      wizard,
-      [](HWND control, LPARAM) -> BOOL {
-        if (TextOf(control).rfind(L"Запустить", 0) == 0 || TextOf(control).rfind(L"&Запустить", 0) == 0)
-          SendMessageW(control, BM_SETCHECK, BST_UNCHECKED, 0);
-        return TRUE;
-      },
-      0);
-}
+void ClearStartBoxes(HWND wizard) { EnumChildWindows(wizard, ClearIfStartBox, 0); }
 
 void PrintLines(const std::wstring& text) {
   std::size_t start = 0;

@@ -2,7 +2,11 @@
 // that the Linux program of the same name renders, one after another, for
 // scripts/screenshots-windows, which runs it under Wine and takes each picture
 // from the X display (so that a dropped-down list, a window of its own, shows
-// where it lies).
+// where it lies). The client and the memory list are chosen through the
+// window's own handlers, so that the pictures show what a player on this
+// Windows sees: the states that differ between 32-bit and 64-bit Windows
+// (the recommendation of 64-bit Windows, the memory list) carry "-32-bit" in
+// their names on 32-bit Windows.
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
@@ -12,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/word_size.h"
+#include "win32/element.h"
 #include "win32/owner_drawn_list.h"
 #include "win32/win32_window.h"
 #include "window/window.h"
@@ -19,6 +25,18 @@
 namespace {
 
 using brv::window::TfrmBrindlevaleLauncher;
+
+BOOL CALLBACK AddIfVisible(HWND window, LPARAM windows) {
+  if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+  return TRUE;
+}
+
+// The visible windows of the launcher's thread.
+std::vector<HWND> VisibleWindows() {
+  std::vector<HWND> windows;
+  EnumThreadWindows(GetCurrentThreadId(), AddIfVisible, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
 
 // Shows each state and hands the picture over to whoever reads the standard
 // output: one line "NAME LEFT TOP WIDTH HEIGHT" (the window's place on the
@@ -32,11 +50,7 @@ class Shooter {
     // The window's drawing reaches the display a moment after it is made.
     for (int round = 0; round < 3; ++round) {
       window_.ProcessPendingEvents();
-      // Every window of the launcher's thread: the main one and a dropped-down list.
-      EnumThreadWindows(GetCurrentThreadId(), [](HWND shown, LPARAM) -> BOOL {
-        if (IsWindowVisible(shown)) RedrawWindow(shown, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        return TRUE;
-      }, 0);
+      for (HWND shown : VisibleWindows()) RedrawWindow(shown, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
       GdiFlush();
       Sleep(100);
     }
@@ -52,6 +66,16 @@ class Shooter {
   brv::win32::Win32Window& window_;
 };
 
+// Chooses entry of the dropped-down list as a click on it does: the list
+// holds the mouse while it is dropped down.
+void ClickEntry(int entry) {
+  constexpr int kEntryHeight = 22;
+  const HWND list = GetCapture();
+  const LPARAM at = MAKELPARAM(10, entry * kEntryHeight + kEntryHeight / 2);
+  SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(list, WM_LBUTTONUP, 0, at);
+}
+
 void HidePanels(TfrmBrindlevaleLauncher& window) {
   for (brv::window::Panel* panel : {window.jpLogin, window.jpMenu, window.jpInfo, window.jpStartOptions}) panel->Hide();
 }
@@ -63,7 +87,7 @@ int wmain(int argc, wchar_t**) {
     std::fwprintf(stderr, L"usage: brindlevale-screenshots (run by scripts/screenshots-windows)\n");
     return 2;
   }
-  SetEnvironmentVariableW(L"ProgramFiles(x86)", nullptr);
+  const std::wstring wordSize = brv::platform::Is64BitWindows() ? L"" : L"-32-bit";
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
@@ -80,14 +104,17 @@ int wmain(int argc, wchar_t**) {
 
   shoot.Save(L"01-start");
 
-  window.ShowLoginPanel();
+  // The login panel takes the keyboard as it appears: into the password when
+  // the name is known, else into the name.
   window.jeUser->SetText("Игрок");
   window.jePassword->SetText("пароль");
+  window.ShowLoginPanel();
   window.scbPasswordSave->Show();
   shoot.Save(L"02-login");
   window.scbPasswordSave->Hide();
   window.jeUser->SetText("");
   window.jePassword->SetText("");
+  window.ShowLoginPanel();
   shoot.Save(L"03-login-empty");
 
   HidePanels(window);
@@ -95,23 +122,22 @@ int wmain(int argc, wchar_t**) {
 
   window.ShowBalanceAndMenu("Ваш баланс: 150 руб.");
   shoot.Save(L"05-menu");
-  window.cbServerGroup->Select(2);
-  window.pServerGroupPlaceHolder->SetCaption(" Doreda [1.7.10]");
-  window.jlArchitectWarning->Show();
-  shoot.Save(L"06-menu-64-bit-warning");
-  window.jlArchitectWarning->Hide();
+  // "Doreda [1.7.10]", chosen in the client list: on 32-bit Windows the menu
+  // recommends 64-bit Windows.
+  window.cbServerGroup->DropDown(window.DropPlaceOf(*window.cbServerGroup, *window.jpMenu));
+  ClickEntry(2);
+  shoot.Save((L"06-menu-doreda" + wordSize).c_str());
   window.cbServerGroup->DropDown(window.DropPlaceOf(*window.cbServerGroup, *window.jpMenu));
   shoot.Save(L"07-menu-client-list");
   brv::win32::OwnerDrawnList::CloseDroppedList();
 
-  for (const char* entry : {"512 Мегабайт", "768 Мегабайт", "1 Гигабайт", "2 Гигабайта", "3 Гигабайта", "4 Гигабайта"})
-    window.cbMemory->AddEntry(entry);
-  window.cbMemory->Select(3);
-  window.pMemoryPlaceHolder->SetCaption(" Память: 2 Гигабайта");
-  window.jpStartOptions->Show();
+  // The options icon fills the memory list with what this Windows offers.
+  auto& optionsIcon = dynamic_cast<brv::win32::Element&>(*window.jiOptionsIcon);
+  optionsIcon.Press(true, false);
+  optionsIcon.Release(true, false);  // away from the icon: no click
   shoot.Save(L"08-options");
   window.cbMemory->DropDown(window.DropPlaceOf(*window.cbMemory, *window.jpStartOptions));
-  shoot.Save(L"09-options-memory-list");
+  shoot.Save((L"09-options-memory-list" + wordSize).c_str());
   brv::win32::OwnerDrawnList::CloseDroppedList();
 
   const wchar_t* const stateNames[] = {L"bad-login", L"banned", L"no-connection", L"init-error", L"loading", L"outdated"};

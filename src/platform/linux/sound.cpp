@@ -15,4 +15,6 @@ void PlayResourceSound(std::string_view name) {
   player->Play(*wave);
 }
 
+void EndSounds() {}
+
 }  // namespace brv::platform

@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <spawn.h>
 
+#include <cstdlib>
+
 extern char** environ;
 
 namespace brv::platform {
@@ -34,5 +36,7 @@ int SpawnDetached(const std::vector<std::string>& argv) {
   posix_spawnattr_destroy(&attributes);
   return result == 0 ? pid : -1;
 }
+
+void EndThisProcess() { std::_Exit(0); }
 
 }  // namespace brv::platform

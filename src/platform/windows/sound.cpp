@@ -26,4 +26,10 @@ void PlayResourceSound(std::string_view name) {
   PlaySoundW(reinterpret_cast<LPCWSTR>(wave->data()), nullptr, SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
 }
 
+void EndSounds() {
+  // No sound: the one playing stops, and the call returns when the player has
+  // let go of it.
+  PlaySoundW(nullptr, nullptr, 0);
+}
+
 }  // namespace brv::platform

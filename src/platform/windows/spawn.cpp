@@ -1,5 +1,6 @@
 #include "platform/spawn.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/windows/wide_text.h"
@@ -54,6 +55,11 @@ int SpawnDetached(const std::vector<std::string>& argv) {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return static_cast<int>(process.dwProcessId);
+}
+
+void EndThisProcess() {
+  TerminateProcess(GetCurrentProcess(), 0);
+  std::_Exit(0);  // not reached: the call ends the process that makes it
 }
 
 }  // namespace brv::platform
