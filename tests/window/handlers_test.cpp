@@ -1,13 +1,16 @@
 // The handlers of the login panel, the title buttons, the game menu, the
 // options panel, the bottom icons, the uploads and the outdated question.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <thread>
 
 #include "codec/crypt.h"
+#include "tests/support/scoped_env.h"
 #include "tests/window/window_fixture.h"
 
 namespace brv::test {
@@ -19,12 +22,12 @@ const std::vector<std::string> kClick = {"CLICK"};
 std::vector<std::string> Clicks(int n) { return std::vector<std::string>(static_cast<std::size_t>(n), "CLICK"); }
 
 // "ProgramFiles(x86)" set to a path: 64-bit; set to blanks: 32-bit.
-void Set64Bit(bool is64Bit) { setenv("ProgramFiles(x86)", is64Bit ? "C:\\Program Files (x86)" : "  ", 1); }
+void Set64Bit(bool is64Bit) { SetEnv("ProgramFiles(x86)", is64Bit ? "C:\\Program Files (x86)" : "  "); }
 
 class HandlersTest : public FakeWindowTest {
  protected:
   void TearDown() override {
-    unsetenv("ProgramFiles(x86)");
+    SetEnv("ProgramFiles(x86)", std::nullopt);
     FakeWindowTest::TearDown();
   }
   void ShowMenu() {
@@ -295,6 +298,8 @@ TEST_F(HandlersTest, TheUploadDialogsStartInThePicturesFolderOrElseTheHome) {
   EXPECT_TRUE(sounds.empty());
 }
 
+// Linux only: a named pipe in a folder (Windows has none in its file system).
+#ifndef _WIN32
 TEST_F(HandlersTest, ANamedPipePickedAsASkinIsRefusedWithTheFormatMessageAtOnce) {
   StartUp();
   ShowMenu();
@@ -316,6 +321,7 @@ TEST_F(HandlersTest, ANamedPipePickedAsASkinIsRefusedWithTheFormatMessageAtOnce)
   EXPECT_EQ(kit().messages[0].second, "Неправильный формат файла изображения!");
   EXPECT_TRUE(Shown("jpMenu"));
 }
+#endif
 
 }  // namespace
 }  // namespace brv::test
