@@ -6,10 +6,12 @@
 #include <unistd.h>
 #endif
 
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
 #include "codec/crypt.h"
+#include "tests/support/native_path.h"
 #include "tests/support/scoped_env.h"
 #include "tests/window/window_fixture.h"
 
@@ -249,7 +251,7 @@ TEST_F(HandlersTest, TheIconsOpenTheirLinksAndTheScreenshotsFolder) {
   Get<FakeImageButton>("jiSiteIcon").Click();
   Get<FakeImageButton>("jiVKIcon").Click();
   Get<FakeImageButton>("jiScreenshotsIcon").Click();
-  const std::string folder = (home.path() / ".brindlevale/screenshots").string();
+  const std::string folder = Native(home.path().string() + "/.brindlevale/screenshots");
   EXPECT_TRUE(fs::is_directory(folder));
   ASSERT_EQ(links.size(), 3u);
   EXPECT_EQ(links[0], codec::DecodeText(deployment.siteLink));
@@ -292,7 +294,15 @@ TEST_F(HandlersTest, TheUploadDialogsStartInThePicturesFolderOrElseTheHome) {
   Get<FakeImageButton>("jiSkinUpload").Click();
   fs::create_directories(kit().picturesFolder);
   Get<FakeImageButton>("jiUploadCloak").Click();
-  EXPECT_EQ(skins.startFolders, std::vector<std::string>{home.path().string()});
+#ifdef _WIN32
+  // The user's profile folder, as the environment names it too.
+  const char* profile = std::getenv("USERPROFILE");
+  ASSERT_NE(profile, nullptr);
+  const std::string userHome = profile;
+#else
+  const std::string userHome = home.path().string();  // HOME
+#endif
+  EXPECT_EQ(skins.startFolders, std::vector<std::string>{userHome});
   EXPECT_EQ(cloaks.startFolders, std::vector<std::string>{kit().picturesFolder});
   EXPECT_TRUE(kit().messages.empty()) << "a cancelled dialog does nothing";
   EXPECT_TRUE(sounds.empty());
