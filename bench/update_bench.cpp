@@ -1,5 +1,7 @@
 // Headless runs of the launcher's update code for the benchmark script:
-//   update_bench pass DEPLOYMENT-FILE BASE-URL NAME   one update pass of client NAME
+//   update_bench pass DEPLOYMENT-FILE BASE-URL NAME [CONNECTIONS]
+//                                                     one update pass of client NAME
+//                                                     (CONNECTIONS: update.connections)
 //   update_bench get URL FILE                         one DownloadToFile
 //   update_bench idle                                 start and end
 //   update_bench md5 FILE                             one Md5OfFile
@@ -54,9 +56,10 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "pass" && argc == 5) {
+  if (mode == "pass" && (argc == 5 || argc == 6)) {
     deployment::DeploymentFile file = deployment::DeploymentFile::Load(argv[2]);
     file.ReplaceInValues(test::kDefaultServiceBase, argv[3]);
+    if (argc == 6) file.Set("update.connections", argv[5]);
     const deployment::Deployment deployment = deployment::Encipher(file, test::kTestedSystem);
     CountingHost host;
     Silent messages;
@@ -91,6 +94,6 @@ int main(int argc, char** argv) {
     update::DownloadClient download;
     return 0;
   }
-  std::cerr << "usage: update_bench pass DEPLOYMENT-FILE BASE-URL NAME | get URL FILE | md5 FILE\n";
+  std::cerr << "usage: update_bench pass DEPLOYMENT-FILE BASE-URL NAME [CONNECTIONS] | get URL FILE | md5 FILE\n";
   return 2;
 }

@@ -4,8 +4,9 @@
 # Windows one 32-bit, run as on 64-bit Windows, under WoW64):
 #   - MD5 of one 256 MiB file (Md5OfFile, 64 KiB chunks), best of three;
 #   - an update pass over 5,000 files of 4 KiB from nginx on loopback: the
-#     fetch phase into empty folders (best of two) and the check phase with
-#     every file current (best of three).
+#     fetch phase into empty folders (best of two) with one connection and
+#     with update.connections = 8, and the check phase with every file
+#     current (best of three).
 # Prints each time and the ratio Linux / Windows (1.0: as fast as Linux).
 # Usage: bench/windows_bench.sh LINUX-BENCH-BUILD WINDOWS-BENCH-BUILD
 #   (both configured with -DBRINDLEVALE_BENCH=ON; the Windows one with
@@ -56,27 +57,32 @@ brv_start_nginx "$work" "$data" "$port"
 # of this machine, as a redirected profile folder is.
 "$wine" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' \
   /v AppData /t REG_EXPAND_SZ /d "Z:$work/windows" /f > /dev/null
-pass_linux() { HOME="$work/linux" "$linux" pass deploy/default.deployment "$base" rudida | pass_time; }
-pass_windows() { "$wine" "$windows" pass "Z:$PWD/deploy/default.deployment" "$base" rudida | pass_time; }
-fetch_linux=9999 fetch_windows=9999 check_linux=9999 check_windows=9999
+pass_linux() { HOME="$work/linux" "$linux" pass deploy/default.deployment "$base" rudida "$@" | pass_time; }
+pass_windows() { "$wine" "$windows" pass "Z:$PWD/deploy/default.deployment" "$base" rudida "$@" | pass_time; }
+empty_folders() {
+  rm -rf "$work/$1"
+  mkdir -p "$work/$1/.brindlevale/cache" "$work/$1/.brindlevale/rudida/mods"
+  sync
+}
+declare -A fetch=([linux1]=9999 [windows1]=9999 [linux8]=9999 [windows8]=9999)
 for _ in 1 2; do
-  for side in linux windows; do
-    rm -rf "$work/$side"
-    mkdir -p "$work/$side/.brindlevale/cache" "$work/$side/.brindlevale/rudida/mods"
+  for connections in 1 8; do
+    for side in linux windows; do
+      empty_folders "$side"
+      fetch[$side$connections]=$(least "${fetch[$side$connections]}" "$(pass_$side "$connections")")
+    done
   done
-  sync
-  fetch_linux=$(least "$fetch_linux" "$(pass_linux)")
-  sync
-  fetch_windows=$(least "$fetch_windows" "$(pass_windows)")
 done
+check_linux=9999 check_windows=9999
 for _ in 1 2 3; do
   check_linux=$(least "$check_linux" "$(pass_linux)")
   check_windows=$(least "$check_windows" "$(pass_windows)")
 done
 
-awk -v ml="$md5_linux" -v mw="$md5_windows" -v fl="$fetch_linux" -v fw="$fetch_windows" \
-    -v cl="$check_linux" -v cw="$check_windows" 'BEGIN {
+awk -v ml="$md5_linux" -v mw="$md5_windows" -v fl1="${fetch[linux1]}" -v fw1="${fetch[windows1]}" \
+    -v fl8="${fetch[linux8]}" -v fw8="${fetch[windows8]}" -v cl="$check_linux" -v cw="$check_windows" 'BEGIN {
   printf "MD5 of 256 MiB: Linux %.3f s, Windows under Wine %.3f s, ratio %.2f\n", ml, mw, ml/mw
-  printf "fetch 5000 x 4 KiB: Linux %.2f s, Windows under Wine %.2f s, ratio %.2f\n", fl, fw, fl/fw
+  printf "fetch 5000 x 4 KiB, 1 connection: Linux %.2f s, Windows under Wine %.2f s, ratio %.2f\n", fl1, fw1, fl1/fw1
+  printf "fetch 5000 x 4 KiB, 8 connections: Linux %.2f s, Windows under Wine %.2f s, ratio %.2f\n", fl8, fw8, fl8/fw8
   printf "check 5000 current: Linux %.3f s, Windows under Wine %.3f s, ratio %.2f\n", cl, cw, cl/cw
 }'

@@ -1,6 +1,7 @@
 #include "deployment/deployment.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -173,8 +174,23 @@ std::string KeyFor(const std::string& name, std::size_t index, const std::string
   return codec::Md5Hex(codec::Md5OfText(name + '#' + std::to_string(index) + '#' + value));
 }
 
-// The enciphered values in schema order (lists element by element), then the
-// launcher's command pieces (none for the peers).
+constexpr const char* kConnectionsKey = "update.connections";
+constexpr int kMaxConnections = 64;
+
+// update.connections, a plain number that may be left out.
+int ConnectionsOf(const DeploymentFile& file) {
+  if (!file.Has(kConnectionsKey)) return 8;
+  const std::string text = file.Value(kConnectionsKey);
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > kMaxConnections)
+    throw DeploymentError(std::string(kConnectionsKey) + ": a whole number from 1 to " +
+                          std::to_string(kMaxConnections));
+  return value;
+}
+
+// The enciphered values in schema order (lists element by element), then
+// update.connections as a number, then the launcher's command pieces (none for the peers).
 std::vector<std::string> EncipheredValues(const DeploymentFile& file, std::optional<LauncherSystem> launcher) {
   std::set<std::string> known;
   std::vector<std::string> out;
@@ -205,6 +221,8 @@ std::vector<std::string> EncipheredValues(const DeploymentFile& file, std::optio
       }
     }
   }
+  known.insert(kConnectionsKey);
+  out.push_back(std::to_string(ConnectionsOf(file)));
   for (const LauncherSystem system : kSystems)
     for (const std::string& name : CommandPieceNames()) known.insert(CommandPieceKey(system, name));
   for (const std::string& key : file.Keys())
@@ -224,6 +242,7 @@ Deployment Assemble(const std::vector<std::string>& values) {
   std::size_t next = 0;
   for (const Field& field : Schema())
     for (std::size_t i = 0; i < std::max<std::size_t>(field.count, 1); ++i) field.at(d, i) = values.at(next++);
+  d.updateConnections = std::stoi(values.at(next++));
   if (next == values.size()) return d;  // a peers' set
   for (const std::string& name : CommandPieceNames()) d.command[name] = values.at(next++);
   return d;

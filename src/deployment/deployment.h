@@ -77,6 +77,10 @@ struct Deployment {
   std::vector<std::string> rudidaResourceFolders;   // 68, in the resources folder (ResourceFolders::Listed)
   std::array<std::string, 3> assetFolders;          // A, B, C of the resources folder (ResourceFolders::AssetStore)
   std::vector<std::string> runtimeFolders;          // 11, in the runtime folder
+  // update.connections: how many files an update pass fetches at once, each
+  // over a kept connection of its own; 1 fetches one after another. A plain
+  // number (1 to 64), 8 when the file does not set it.
+  int updateConnections = 8;
 
   CommandPieces command;  // the launcher's own system's; empty in a peers' set
 };

@@ -31,7 +31,14 @@ namespace {
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
-QFont FontOf(window::SkinFont font) { return font == window::SkinFont::Edit ? EditFont() : CaptionFont(); }
+QFont FontOf(window::SkinFont font) {
+  switch (font) {
+    case window::SkinFont::Edit: return EditFont();
+    case window::SkinFont::Small: return SmallFont();
+    case window::SkinFont::Caption: break;
+  }
+  return CaptionFont();
+}
 
 }  // namespace
 

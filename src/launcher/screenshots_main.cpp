@@ -4,14 +4,17 @@
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include "launcher/owner_drawn_list.h"
 #include "launcher/qt_window.h"
 #include "launcher/skin_style.h"
+#include "window/screenshot_pass.h"
 #include "window/window.h"
 
 namespace {
@@ -75,6 +78,9 @@ int main(int argc, char** argv) {
   setup.endProgram = [] {};
   setup.openLink = [](const std::string&, const std::string&) {};
   setup.playSound = [](std::string_view) {};
+  // The progress line's clock stands still but where the pictures move it.
+  auto now = std::chrono::steady_clock::time_point() + std::chrono::hours(1);
+  setup.clock = [&now] { return now; };
   brv::launcher::QtWindow toolkit;
   TfrmBrindlevaleLauncher window(toolkit, std::move(setup));
   window.Show();
@@ -131,6 +137,13 @@ int main(int argc, char** argv) {
   window.DownloadFileName().Set("config\\forge.cfg");
   window.IdHTTPDownloadFileWork(870);
   shoot.Save(QStringLiteral("17-loading-settings"));
+  window.ShowScreen(brv::ScreenLoading);
+  brv::window::ReportScreenshotPass(window, now);
+  // The window shows the pass at its next progress frames.
+  QElapsedTimer frames;
+  frames.start();
+  while (frames.elapsed() < 200) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  shoot.Save(QStringLiteral("18-loading-pass"));
   std::fflush(stdout);
   std::_Exit(0);  // the window is not torn down: nothing needs it
 }

@@ -11,6 +11,7 @@
 // and may go through links.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,14 +129,50 @@ class NewFile {
   std::unique_ptr<Impl> impl_;
 };
 
+// A body kept under a name of the launcher's own (a partial name, see
+// IsTemporaryName) from its first byte, so that a transfer cut off, even by
+// a kill, leaves it for a later transfer to continue. It stays when the
+// object goes unless Commit gave it its final name.
+class PartialFile {
+ public:
+  // Opens the regular file partialName of folder for appending, creating it
+  // empty when nothing stands there; a link there is refused (ELOOP). Throws
+  // std::system_error.
+  PartialFile(const FolderHandle& folder, const std::string& partialName);
+  ~PartialFile();
+  PartialFile(const PartialFile&) = delete;
+  PartialFile& operator=(const PartialFile&) = delete;
+
+  // Its bytes when it was opened.
+  std::int64_t initialSize() const;
+  // Appends bytes. False on a write error.
+  bool Write(std::string_view bytes);
+  // Empties it, to start the body again. False on failure.
+  bool Truncate();
+  // Gives it the mode, closes it and renames it over name (as NewFile::Commit).
+  // Throws std::system_error; then the partial stays.
+  void Commit(const std::string& name, std::uint32_t mode, bool flush);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// The partial name of a body: the prefix of the launcher's temporaries,
+// "p", then key (40 upper-case hexadecimal digits chosen by the caller).
+std::string PartialName(std::string_view key);
+bool IsPartialName(std::string_view name);
+
 // True for the names NewFile gives its files while they are being written,
-// and for the names earlier launchers gave partial downloads (name + ".part."
-// + six characters): what a launcher killed while writing may leave behind.
+// for partial names (PartialName), and for the names earlier launchers gave
+// partial downloads (name + ".part." + six characters): what a launcher
+// killed while writing may leave behind.
 bool IsTemporaryName(std::string_view name);
 
 // Deletes the regular files of folder whose names are temporary names
-// (IsTemporaryName). Never reports anything.
-void DeleteTemporaryFiles(const FolderHandle& folder) noexcept;
+// (IsTemporaryName), except those named in keep. Never reports anything.
+void DeleteTemporaryFiles(const FolderHandle& folder, const std::set<std::string>& keep = {}) noexcept;
 
 // The mode a new file gets on this system (the permission bits a file
 // created with 0666 would get). Fixed for the program's life.

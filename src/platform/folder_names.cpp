@@ -13,6 +13,7 @@ namespace {
 constexpr std::string_view kTemporaryPrefix = ".~brv";
 constexpr std::size_t kTemporarySuffixLength = 6;
 constexpr std::string_view kOldPartMarker = ".part.";
+constexpr std::size_t kPartialKeyLength = 40;
 
 bool IsNameCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -74,7 +75,19 @@ std::string ParentFolderOf(const std::string& path) {
   return IsPathSeparator(folder.back()) ? folder : folder + PathSeparator();
 }
 
+std::string PartialName(std::string_view key) { return std::string(kTemporaryPrefix) + "p" + std::string(key); }
+
+bool IsPartialName(std::string_view name) {
+  if (!name.starts_with(kTemporaryPrefix)) return false;
+  name.remove_prefix(kTemporaryPrefix.size());
+  if (name.size() != 1 + kPartialKeyLength || name[0] != 'p') return false;
+  for (const char c : name.substr(1))
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  return true;
+}
+
 bool IsTemporaryName(std::string_view name) {
+  if (IsPartialName(name)) return true;
   if (name.starts_with(kTemporaryPrefix)) return IsSuffix(name.substr(kTemporaryPrefix.size()));
   const std::size_t markerLength = kOldPartMarker.size() + kTemporarySuffixLength;
   return name.size() > markerLength &&

@@ -1,6 +1,7 @@
 #include "update/run_update.h"
 
 #include <cerrno>
+#include <functional>
 #include <system_error>
 
 #include "codec/cp1251.h"
@@ -52,7 +53,7 @@ class PassFolder {
   platform::FolderHandle handle_;
 };
 
-enum class LocalState { Current, Stale, Unreadable };
+enum class LocalState { Current, Stale, Missing, Unreadable };
 
 // Current when the file exists as a file (not a link) and its digest text
 // equals digest. A link is stale: the fetched file replaces it.
@@ -64,7 +65,8 @@ LocalState CheckLocal(const platform::FolderHandle* folder, const std::string& n
                : LocalState::Stale;
   } catch (const std::system_error& e) {
     const int error = e.code().value();
-    if (error == ENOENT || error == ENOTDIR || error == EISDIR || error == ELOOP) return LocalState::Stale;
+    if (error == ENOENT) return LocalState::Missing;
+    if (error == ENOTDIR || error == EISDIR || error == ELOOP) return LocalState::Stale;
     return LocalState::Unreadable;  // held open for writing elsewhere, or no access
   }
 }
@@ -108,34 +110,84 @@ bool IsHeldPath(const std::vector<std::string>& markers, const std::string& mani
   return false;
 }
 
-bool RunUpdatePass(UpdateContext& context, const UpdaterConstants& updater) {
-  DownloadFileName& downloadFileName = context.state.downloadFileName;
-  HostObserver observer(context.host, downloadFileName);
-  bool success = true;
-  auto fail = [&] {
-    downloadFileName.Clear();
-    context.host.FailureStep();
-    success = false;
-  };
+namespace {
 
-  PassFolder current;
-  const std::string copy = ManifestCopyPath(updater.manifestName);
-  if (!Download(context, ManifestAddress(context.deployment, updater.manifestName),
-                current.Get(platform::ParentFolderOf(copy)), platform::NameOfPath(copy), observer)) {
-    fail();
-    return false;
+// Makes the holds in the manifest's order: each as soon as the fetch it
+// waits for is over.
+class Holds {
+ public:
+  Holds(HeldFiles& held, const std::vector<HoldStep>& steps, std::size_t files)
+      : held_(held), steps_(steps), fetched_(files, false) {}
+
+  void Fetched(std::size_t file) {
+    fetched_[file] = true;
+    Advance();
   }
-  const std::string notice = codec::DecodeText(*updater.checkNotice);
-  downloadFileName.Set(notice);
-  context.host.CheckPhaseStep(notice);
-  const std::vector<std::string> lines = LoadManifest(context.deployment, updater.manifestName);
+  void Advance() {
+    for (; next_ < steps_.size(); ++next_) {
+      const HoldStep& step = steps_[next_];
+      if (step.afterFetch && !fetched_[*step.afterFetch]) return;
+      held_.Hold(folder_.Get(step.folder), step.name);
+    }
+  }
+
+ private:
+  HeldFiles& held_;
+  const std::vector<HoldStep>& steps_;
+  std::vector<bool> fetched_;
+  std::size_t next_ = 0;
+  PassFolder folder_;
+};
+
+// The fetch's reports to the window, and what follows the end of each file.
+class PassReports : public ListObserver {
+ public:
+  PassReports(UpdateContext& context, const std::vector<FileToFetch>& files, Holds& holds,
+              const std::function<void()>& fail)
+      : context_(context), files_(files), holds_(holds), fail_(fail) {}
+
+  void Begin(std::size_t file, std::int64_t total, std::int64_t resumed) override {
+    context_.state.downloadFileName.Set(files_[file].label);
+    context_.host.TransferBegin(total);
+    context_.host.PassTransferBegin(file, total, resumed, files_[file].label);
+  }
+  void Progress(std::size_t file, std::int64_t count) override {
+    context_.host.TransferProgress(count, files_[file].label);
+    context_.host.PassTransferProgress(file, count);
+  }
+  void End(std::size_t file, bool ok) override {
+    context_.host.PassTransferEnd(file, ok);
+    if (!ok) fail_();
+    holds_.Fetched(file);
+  }
+
+ private:
+  UpdateContext& context_;
+  const std::vector<FileToFetch>& files_;
+  Holds& holds_;
+  const std::function<void()>& fail_;
+};
+
+void RunFailureStep(UpdateContext& context) {
+  context.state.downloadFileName.Clear();
+  context.host.FailureStep();
+}
+
+}  // namespace
+
+CheckResult CheckPairs(UpdateContext& context, const UpdaterConstants& updater, const std::vector<std::string>& lines) {
+  CheckResult result;
+  auto fail = [&] {
+    RunFailureStep(context);
+    result.success = false;
+  };
   // Deciphered once for the pass instead of once for every pair: the plain
   // markers live only on this thread's stack while the pass runs and are gone
   // when it ends, as a text deciphered at each use would be, without being
   // deciphered anew for each of thousands of files.
   const std::vector<std::string> markers = HeldFileMarkers(context.deployment);
   const std::string root = storage::ClientRoot();
-
+  PassFolder current;
   for (std::size_t pair = 0; pair + 1 < lines.size(); pair += 2) {
     const std::string& path = lines[pair];
     const std::string& digest = lines[pair + 1];
@@ -144,21 +196,63 @@ bool RunUpdatePass(UpdateContext& context, const UpdaterConstants& updater) {
       continue;
     }
     const std::string local = LocalPathOf(root, path);
-    const platform::FolderHandle* folder = current.Get(platform::ParentFolderOf(local));
-    const std::string name = platform::NameOfPath(local);
+    const std::string folderPath = platform::ParentFolderOf(local);
+    const platform::FolderHandle* folder = current.Get(folderPath);
+    std::string name = platform::NameOfPath(local);
     const LocalState state = CheckLocal(folder, name, digest);
     if (state == LocalState::Unreadable) {
       fail();
       continue;
     }
-    if (state == LocalState::Stale) {
-      downloadFileName.Set(FetchText(updater.fetchLabels, path));
-      if (!Download(context, FileUrl(context.deployment, path, updater.variant, updater.is64Bit), folder, name,
-                    observer, digest))
-        fail();
+    HoldStep hold{folderPath, name, std::nullopt};
+    if (state != LocalState::Current) {
+      hold.afterFetch = result.files.size();
+      result.files.push_back({path, digest, FileUrl(context.deployment, path, updater.variant, updater.is64Bit),
+                              folderPath, std::move(name), FetchText(updater.fetchLabels, path), state == LocalState::Missing});
     }
-    if (IsHeldPath(markers, path)) context.state.held.Hold(folder, name);
+    if (IsHeldPath(markers, path)) result.holds.push_back(std::move(hold));
   }
+  return result;
+}
+
+bool RunUpdatePass(UpdateContext& context, const UpdaterConstants& updater) {
+  HostObserver observer(context.host, context.state.downloadFileName);
+  bool success = true;
+  auto fail = [&] {
+    RunFailureStep(context);
+    success = false;
+  };
+
+  {
+    const std::string copy = ManifestCopyPath(updater.manifestName);
+    PassFolder cache;
+    if (!Download(context, ManifestAddress(context.deployment, updater.manifestName),
+                  cache.Get(platform::ParentFolderOf(copy)), platform::NameOfPath(copy), observer)) {
+      fail();
+      return false;
+    }
+  }
+  const std::string notice = codec::DecodeText(*updater.checkNotice);
+  context.state.downloadFileName.Set(notice);
+  context.host.CheckPhaseStep(notice);
+  const std::vector<std::string> lines = LoadManifest(context.deployment, updater.manifestName);
+
+  // Decide, then fetch: the check walks the whole manifest first.
+  const CheckResult check = CheckPairs(context, updater, lines);
+  success = check.success;
+  Holds holds(context.state.held, check.holds, check.files.size());
+  holds.Advance();
+  if (check.files.empty()) return success;
+
+  std::vector<ListedFile> list;
+  list.reserve(check.files.size());
+  for (const FileToFetch& file : check.files) list.push_back({file.url, file.folder, file.name, file.digest, file.absent});
+  const std::function<void()> failFile = fail;
+  PassReports reports(context, check.files, holds, failFile);
+  const int connections = context.deployment.updateConnections;
+  context.host.PassBegin(list.size(), connections);
+  context.download.FetchFiles(list, connections, reports);
+  context.host.PassEnd();
   return success;
 }
 

@@ -3,6 +3,7 @@
 // file against its digest, fetch what is missing or different, hold the marked
 // files.
 #include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,38 @@ struct UpdaterConstants {
   // What DownloadFileName says while a file is fetched (FetchText).
   std::vector<clients::FetchLabel> fetchLabels;
 };
+
+// A file that the check found missing or different: what the fetch needs.
+struct FileToFetch {
+  std::string manifestPath;
+  std::string digest;  // the manifest's
+  std::string url;
+  std::string folder;  // its folder in the data folder (ParentFolderOf the local path)
+  std::string name;    // its entry name there
+  std::string label;   // the DownloadFileName shown while it is fetched
+  bool absent = false;  // nothing stood at name
+};
+
+// A marked file to hold, once the fetch of the file it waits for (if any) is
+// over: holds are made in the manifest's order.
+struct HoldStep {
+  std::string folder;
+  std::string name;
+  std::optional<std::size_t> afterFetch;  // the index in the list of files to fetch
+};
+
+// What the check of the manifest's pairs gives: the files to fetch, in the
+// manifest's order, and the holds.
+struct CheckResult {
+  std::vector<FileToFetch> files;
+  std::vector<HoldStep> holds;
+  bool success = true;  // false when a pair failed already (refused path, unreadable file)
+};
+
+// The check: walks the pairs of lines in order; a refused path or a local
+// file that cannot be read runs the failure step (DownloadFileName emptied
+// first); a file that is not current goes on the list. Reads no network.
+CheckResult CheckPairs(UpdateContext& context, const UpdaterConstants& updater, const std::vector<std::string>& lines);
 
 // A client's updater (TUpdateThreadRudida, TUpdateThreadDoduv...): the
 // client's manifest, address variant and fetch labels, the clients' check

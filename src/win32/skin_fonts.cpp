@@ -36,7 +36,13 @@ HFONT MakeFont(int pixels, bool bold) {
 HFONT FontOf(window::SkinFont font) {
   static const HFONT edit = MakeFont(19, false);
   static const HFONT caption = MakeFont(15, true);
-  return font == window::SkinFont::Edit ? edit : caption;
+  static const HFONT progressLine = MakeFont(11, false);
+  switch (font) {
+    case window::SkinFont::Edit: return edit;
+    case window::SkinFont::Small: return progressLine;
+    case window::SkinFont::Caption: break;
+  }
+  return caption;
 }
 
 void DrawTextIn(HDC dc, const RECT& box, const std::wstring& text, HFONT font, COLORREF colour, UINT format) {

@@ -25,8 +25,9 @@ enum class SkinCursor { Drag = 336, Text = 337, Link = 338 };
 
 // The skin's fonts: Arial (drawn with its metric twin where there is no
 // Arial), 19 pixels for the edits; bold, 15 pixels for labels, plain panels
-// and lists. Sizes are pixels: the window is never scaled.
-enum class SkinFont { Edit, Caption };
+// and lists; plain, 11 pixels for the long line of the whole update's
+// progress. Sizes are pixels: the window is never scaled.
+enum class SkinFont { Edit, Caption, Small };
 
 enum class TextAlignment { Left, Centre };
 

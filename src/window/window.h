@@ -87,6 +87,17 @@ class TfrmBrindlevaleLauncher : public Host,
   // window's thread they are shown at once.
   void TransferBegin(std::int64_t total) override;
   void TransferProgress(std::int64_t count, const std::string& downloadFileName) override;
+  // The whole pass's reports: kept like the transfer reports. Over more than
+  // one connection the bar shows the whole pass and the label names the file
+  // that began most recently; with one, the bar and the label follow each
+  // transfer as above. Either way jlDownloadProgress, below the label, counts
+  // the files and megabytes of the pass, the speed and the time left.
+  void PassBegin(std::size_t files, int connections) override;
+  void PassTransferBegin(std::size_t file, std::int64_t total, std::int64_t resumed,
+                         const std::string& downloadFileName) override;
+  void PassTransferProgress(std::size_t file, std::int64_t count) override;
+  void PassTransferEnd(std::size_t file, bool ok) override;
+  void PassEnd() override;
 
   // What the game start does to the window (update::GameStartWindow).
   void HideInfoPanel() override;
@@ -227,6 +238,10 @@ class TfrmBrindlevaleLauncher : public Host,
   // Shows the reports the relay holds (the progress frame's tick).
   void ShowRelayedProgress();
   void ShowWork(std::int64_t count, const std::string& downloadFileName);
+  // The label and the busy indicator for what is fetched (Windows-1251).
+  void ShowFileName(const std::string& downloadFileName);
+  // What the relay holds of the whole pass; true when something changed.
+  bool ShowPass(const ProgressRelay::PassView& pass);
   void RepaintAtMostOncePerFrame();
 
   // Links, the screenshots folder, the outdated-launcher answers and the
@@ -315,6 +330,7 @@ class TfrmBrindlevaleLauncher : public Host,
   ImageButton* jiBadLoginNo = nullptr;
   FrameAnimation* jbaWaitDownload = nullptr;
   ProgressBar* jgpbLoad = nullptr;
+  ShadowLabel* jlDownloadProgress = nullptr;
   // On the memory options panel.
   Picture* iStartOptions = nullptr;
   ImageButton* jiApply = nullptr;
@@ -359,6 +375,10 @@ class TfrmBrindlevaleLauncher : public Host,
   ProgressRelay relay_;
   std::optional<std::chrono::steady_clock::time_point> lastProgressRepaint_;
   std::int64_t progressRepaints_ = 0;
+  // What the window last showed of the whole pass.
+  std::uint64_t shownPass_ = 0;
+  std::uint64_t shownPassReports_ = 0;
+  std::uint64_t shownTransfersBegun_ = 0;
   int selectedGroup_ = 0;
   int memoryChoice_ = 1;
   int initialMemoryMb_ = 256;

@@ -210,6 +210,16 @@ void TfrmBrindlevaleLauncher::BuildInfoPanel() {
   wait.frameIntervalMs = kAnimationFrameMs;
   jbaWaitDownload = &toolkit_.AddAnimation(jpInfo, wait);
 
+  // The whole update pass under the file's name and the busy indicator, on
+  // one line across the panel: the panel's typeface in the small size, since
+  // the line is wider than the panel in the labels' size.
+  LabelDesign pass{Design("jlDownloadProgress", {10, 241, 343, 15}, false, SkinCursor::Drag, true)};
+  pass.colour = kInfoTextColour;
+  pass.wordWrap = true;
+  pass.alignment = TextAlignment::Centre;
+  pass.font = SkinFont::Small;
+  jlDownloadProgress = &toolkit_.AddLabel(jpInfo, pass);
+
   ProgressBarDesign bar{Design("jgpbLoad", {37, 165, 288, 24}, true, SkinCursor::Drag, true)};
   bar.bar = kProgressColour;
   bar.track = kProgressTrackColour;

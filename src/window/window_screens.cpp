@@ -12,7 +12,7 @@ void TfrmBrindlevaleLauncher::ShowScreen(LauncherScreen state) {
 void TfrmBrindlevaleLauncher::ShowScreenNumber(int state) {
   for (Control* control : std::initializer_list<Control*>{
            iInfoHeader, jlInfo, jiBadLoginYes, jiBadLoginNo, jiDownloadYes, jiDownloadNo, jiInfoClose, jgpbLoad,
-           sLoad, jpMenu, jpLogin, jpStartOptions, jlDownloadFileName})
+           sLoad, jpMenu, jpLogin, jpStartOptions, jlDownloadFileName, jlDownloadProgress})
     control->Hide();
   jpInfo->Move(247, 127);
   if (state < 1 || state > 6) {

@@ -3,6 +3,7 @@
 // reads the machine from and the program's outward actions. The program uses
 // the defaults; tests point them at a server on loopback, a fake machine and
 // recorders of the program's end, the links and the sounds.
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,10 +36,14 @@ struct WindowSetup {
   std::function<void(const std::string& target, const std::string& verb)> openLink;
   // Plays the click sound of that name (platform::PlayResourceSound).
   std::function<void(std::string_view)> playSound;
+  // The clock of the update's progress line (its speed and time left); the
+  // screenshots set the time themselves. Called from any thread.
+  std::function<std::chrono::steady_clock::time_point()> clock;
 };
 
 // The same setup with an empty end and sound filled with the program's own,
-// and an empty opener with one that opens nothing.
+// an empty opener with one that opens nothing and an empty clock with the
+// steady clock.
 WindowSetup CompletedSetup(WindowSetup setup);
 
 }  // namespace brv::window

@@ -95,6 +95,23 @@ void TfrmBrindlevaleLauncher::TransferProgress(std::int64_t count, const std::st
     relay_.Progress(count, downloadFileName);
 }
 
+void TfrmBrindlevaleLauncher::PassBegin(std::size_t files, int connections) {
+  relay_.PassBegin(files, connections, setup_.clock());
+}
+
+void TfrmBrindlevaleLauncher::PassTransferBegin(std::size_t file, std::int64_t total, std::int64_t resumed,
+                                                const std::string& downloadFileName) {
+  relay_.PassTransferBegin(file, total, resumed, downloadFileName);
+}
+
+void TfrmBrindlevaleLauncher::PassTransferProgress(std::size_t file, std::int64_t count) {
+  relay_.PassTransferProgress(file, count);
+}
+
+void TfrmBrindlevaleLauncher::PassTransferEnd(std::size_t file, bool ok) { relay_.PassTransferEnd(file, ok); }
+
+void TfrmBrindlevaleLauncher::PassEnd() { relay_.PassEnd(); }
+
 void TfrmBrindlevaleLauncher::ForWorker(const std::function<void()>& action) {
   std::exception_ptr error;
   system_.RunAndWait([&] {
@@ -130,6 +147,10 @@ void TfrmBrindlevaleLauncher::IdHTTPDownloadFileWork(std::int64_t count, const s
 
 void TfrmBrindlevaleLauncher::ShowWork(std::int64_t count, const std::string& downloadFileName) {
   jgpbLoad->SetPosition(count);
+  ShowFileName(downloadFileName);
+}
+
+void TfrmBrindlevaleLauncher::ShowFileName(const std::string& downloadFileName) {
   // Configuration files and sounds come in large numbers: one busy text each.
   if (ContainsAny(downloadFileName, {".cfg", ".txt", ".prop", ".lang", ".conf", ".xml"})) {
     jbaWaitDownload->Show();
@@ -145,14 +166,47 @@ void TfrmBrindlevaleLauncher::ShowWork(std::int64_t count, const std::string& do
 
 void TfrmBrindlevaleLauncher::ShowRelayedProgress() {
   const std::vector<ProgressRelay::Report> reports = relay_.Take();
-  if (reports.empty()) return;
+  const ProgressRelay::PassView pass = relay_.TakePass(setup_.clock());
   // In order: every transfer begins with an empty bar and every name the
   // updater gave reaches the label; the window shows the last state.
   for (const ProgressRelay::Report& report : reports) {
     if (report.begins) IdHTTPDownloadFileWorkBegin(report.total);
     if (report.progresses) ShowWork(report.count, report.downloadFileName);
   }
-  RepaintAtMostOncePerFrame();
+  const bool passChanged = ShowPass(pass);
+  if (!reports.empty() || passChanged) RepaintAtMostOncePerFrame();
+}
+
+bool TfrmBrindlevaleLauncher::ShowPass(const ProgressRelay::PassView& pass) {
+  if (pass.pass == 0) return false;
+  bool changed = false;
+  if (pass.pass != shownPass_) {
+    // A new pass: its line joins the loading screen (not another screen the
+    // updater has moved on to).
+    shownPass_ = pass.pass;
+    shownTransfersBegun_ = 0;
+    if (jgpbLoad->Visible()) jlDownloadProgress->Show();
+    changed = true;
+  }
+  const bool reported = pass.reports != shownPassReports_;
+  shownPassReports_ = pass.reports;
+  // Over several connections the bar measures the pass, from empty at its
+  // beginning to full at its end.
+  if (pass.whole && reported) {
+    jgpbLoad->SetMaximum(PassProgress::kBarMaximum);
+    jgpbLoad->SetPosition(pass.bar);
+    if (pass.transfersBegun != shownTransfersBegun_) {
+      shownTransfersBegun_ = pass.transfersBegun;
+      ShowFileName(pass.latestName);
+    }
+    changed = true;
+  }
+  // The speed and the time left move with the clock while the pass runs.
+  if ((pass.active || reported) && jlDownloadProgress->Text() != pass.line) {
+    jlDownloadProgress->SetText(pass.line);
+    changed = true;
+  }
+  return changed;
 }
 
 // A fast link reports every 70 microseconds or so (16 KiB blocks) and a

@@ -32,6 +32,21 @@ TEST(Deployment, DefaultFileGivesACompleteEncipheredSet) {
   EXPECT_EQ(DecodeText(d.diskQueries.primary.head), "SELECT * FROM Win32_DiskDrive WHERE Index=\"");
 }
 
+TEST(Deployment, UpdateConnectionsIsAPlainNumberThatDefaultsToEight) {
+  struct Case {
+    const char* value;  // nullptr: the key left out
+    int connections;
+  } cases[] = {{nullptr, 8}, {"1", 1}, {"8", 8}, {"64", 64}};
+  for (const Case& c : cases) {
+    deployment::DeploymentFile f = test::DefaultDeploymentFile();
+    if (c.value) f.Set("update.connections", c.value);
+    else f.Remove("update.connections");
+    EXPECT_EQ(deployment::Encipher(f, test::kTestedSystem).updateConnections, c.connections) << (c.value ? c.value : "none");
+    EXPECT_EQ(deployment::EncipherForPeers(f).updateConnections, c.connections);
+  }
+  EXPECT_EQ(deployment::BuiltinDeployment().updateConnections, test::DefaultDeployment().updateConnections);
+}
+
 TEST(Deployment, AlphabetsCarryThePacketCharactersBothWays) {
   const deployment::Deployment d = test::DefaultDeployment();
   const std::string packet = codec::EncodePacket("a|b");
@@ -153,6 +168,10 @@ TEST(Deployment, RefusesAnIncompleteOrUnsafeSet) {
       {"service.version_fallback", "123", "32"},
       {"service.version_word", "", "empty"},
       {"update.manifest_key", "", "empty"},
+      {"update.connections", "0", "1 to 64"},
+      {"update.connections", "65", "1 to 64"},
+      {"update.connections", "8x", "1 to 64"},
+      {"update.connections", "", "1 to 64"},
   };
   for (const auto& c : cases) {
     deployment::DeploymentFile f = test::DefaultDeploymentFile();

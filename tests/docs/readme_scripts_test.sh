@@ -94,6 +94,12 @@ for picture in "$work"/screenshots/*.png; do
     exit 1
   }
 done
+# The loading screen of a whole update pass is drawn at a moment of the
+# window's own clock: the same picture every time (to a level or so).
+same_picture docs/screenshots/18-loading-pass.png "$work/screenshots/18-loading-pass.png" || {
+  echo "scripts/screenshots drew another loading screen of the whole update than docs/screenshots/ holds"
+  exit 1
+}
 # Pictures left from an earlier run are removed first.
 cp "$work/screenshots/01-start.png" "$work/screenshots/00-stale.png"
 BRV_SCREENSHOTS_OUT="$work/screenshots" scripts/screenshots "$build_dir" > /dev/null

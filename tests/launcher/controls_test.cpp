@@ -83,6 +83,7 @@ const ControlRow kControls[] = {
     {"jiBadLoginYes", "jpInfo", Kind::ImageButton, {61, 188, 114, 45}, false},
     {"jiBadLoginNo", "jpInfo", Kind::ImageButton, {189, 188, 114, 45}, false},
     {"jbaWaitDownload", "jpInfo", Kind::Animation, {140, 220, 83, 28}, true},
+    {"jlDownloadProgress", "jpInfo", Kind::Label, {10, 241, 343, 15}, false},
     {"jgpbLoad", "jpInfo", Kind::Progress, {37, 165, 288, 24}, true},
     {"iStartOptions", "jpStartOptions", Kind::Picture, {0, 0, 363, 359}, true},
     {"jiApply", "jpStartOptions", Kind::ImageButton, {53, 276, 259, 45}, true},
@@ -117,11 +118,12 @@ bool IsWindowed(Kind kind) {
 }
 
 // The controls whose mouse-down moves the window: the background area and
-// every background picture, label, shape and progress bar (twenty of them,
-// with the five header holders).
+// every background picture, label, shape and progress bar (twenty-one of
+// them, with the five header holders).
 const std::set<QString> kDragging = {
     "lDragFormPlace", "iLogin", "jlPasswordSave", "iMenu", "rlBalance", "jlArchitectWarning", "iInfo",
-    "jlDownloadFileName", "jlInfo", "iInfoHeader", "sLoad", "jgpbLoad", "iStartOptions", "jlMemoryDesc",
+    "jlDownloadFileName", "jlInfo", "iInfoHeader", "sLoad", "jgpbLoad", "jlDownloadProgress", "iStartOptions",
+    "jlMemoryDesc",
     "JvLabel2", "JvLabel3", "iBadLoginHeader", "iBanHeader", "iInitErrorHeader", "iLoadHeader",
     "iDisconnectHeader"};
 

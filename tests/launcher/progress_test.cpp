@@ -1,7 +1,8 @@
 // The download progress display as Qt draws it: the bar's width and colours,
-// the animations' frames, and reports reaching a running event loop. The
-// display's rules are tested over the fake toolkit
+// the whole pass's line, the animations' frames, and reports reaching a
+// running event loop. The display's rules are tested over the fake toolkit
 // (tests/window/progress_test.cpp).
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
@@ -103,6 +104,64 @@ TEST_F(ProgressTest, ReportsFromAnUpdaterReachTheWindowWhileItsEventLoopRuns) {
   // Repainted at most once a frame, and at least at the first report.
   EXPECT_GE(window().ProgressRepaints(), 1);
   EXPECT_LE(window().ProgressRepaints(), elapsed / window::TfrmBrindlevaleLauncher::kProgressFrameMs + 2);
+}
+
+// The box around the pixels where two pictures of the same size differ.
+QRect Differing(const QImage& one, const QImage& other) {
+  int left = one.width(), right = -1, top = one.height(), bottom = -1;
+  for (int y = 0; y < one.height(); ++y)
+    for (int x = 0; x < one.width(); ++x)
+      if (one.pixel(x, y) != other.pixel(x, y)) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+TEST_F(ProgressTest, TheWholePassLineIsDrawnBelowTheLabelOnOneLineAcrossThePanel) {
+  update::UpdateHost& host = window();
+  host.PassBegin(400, 8);
+  host.PassTransferBegin(0, 146'600'000, 0, "minecraft.jar");
+  host.PassTransferProgress(0, 35'200'000);
+  auto* line = Find<ShadowLabel>("jlDownloadProgress");
+  auto* name = Find<ShadowLabel>("jlDownloadFileName");
+  ASSERT_TRUE(WaitUntil([&] { return line->Text().rfind("Файлы: 0 из 400 · 35,2 из ≈", 0) == 0; },
+                        std::chrono::seconds(5)))
+      << line->Text();
+  ASSERT_TRUE(Shown("jlDownloadProgress"));
+  // Below the file's name and the busy indicator, in the panel's typeface
+  // at the small size, on one line that fits the panel.
+  EXPECT_GE(line->y(), name->geometry().bottom());
+  EXPECT_GE(line->y(), Widget("jbaWaitDownload")->y() + 20);
+  EXPECT_LE(line->geometry().bottom(), Widget("jpInfo")->height() - 6);
+  EXPECT_EQ(line->font().family(), name->font().family());
+  EXPECT_EQ(line->font().pixelSize(), 11);
+  EXPECT_FALSE(line->font().bold());
+  const QString example = QStringLiteral("Файлы: 120 из 400 · 35,2 из 146,6 МБ · 4,1 МБ/с · осталось 0:27");
+  EXPECT_LE(line->fontMetrics().horizontalAdvance(example), line->width());
+
+  // The pass ends, so that its line stays as the test sets it.
+  host.PassEnd();
+  auto* bar = Find<ProgressBar>("jgpbLoad");
+  ASSERT_TRUE(WaitUntil([&] { return bar->Position() == bar->Maximum(); }, std::chrono::seconds(5)));
+
+  // Drawn on the window as the user sees it: the text (with its shadow),
+  // against the same window without it, centred in the line's box, on one
+  // line inside it.
+  QWidget* shown = Widget("jpInfo")->window();
+  line->SetText(example.toStdString());
+  QApplication::processEvents();
+  const QImage with = shown->grab().toImage();
+  line->SetText("");
+  QApplication::processEvents();
+  const QImage without = shown->grab().toImage();
+  const QRect box(line->mapTo(shown, QPoint(0, 0)), line->size());
+  const QRect ink = Differing(with, without);
+  ASSERT_FALSE(ink.isNull()) << "no text drawn";
+  EXPECT_TRUE(box.contains(ink)) << "one line inside its box";
+  const int width = line->fontMetrics().horizontalAdvance(example);
+  EXPECT_NEAR(ink.width(), width, 4);
+  EXPECT_NEAR(ink.left() - box.left(), (box.width() - width) / 2, 3) << "centred";
 }
 
 TEST_F(ProgressTest, TheAnimationsLoopOverTheirFrames) {

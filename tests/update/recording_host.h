@@ -1,8 +1,11 @@
 #pragma once
 // An UpdateHost that records the steps an updater asks of the window.
+#include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "clients/game_client.h"
@@ -31,6 +34,30 @@ class RecordingHost : public UpdateHost {
     names.push_back(name);
   }
   [[noreturn]] void EndProgram(bool packetError) override { throw Ended(packetError); }
+  // The whole pass's reports, kept apart from the steps ("pass:FILES:CONNECTIONS",
+  // "file-begin:FILE:TOTAL:RESUMED:LABEL", "file-end:FILE:ok|failed",
+  // "pass-end"); the counts of a transfer go to passCounts.
+  void PassBegin(std::size_t files, int connections) override {
+    AddPass("pass:" + std::to_string(files) + ":" + std::to_string(connections));
+  }
+  void PassTransferBegin(std::size_t file, std::int64_t total, std::int64_t resumed,
+                         const std::string& label) override {
+    AddPass("file-begin:" + std::to_string(file) + ":" + std::to_string(total) + ":" + std::to_string(resumed) + ":" +
+        label);
+  }
+  void PassTransferProgress(std::size_t file, std::int64_t count) override {
+    std::lock_guard lock(mutex_);
+    passCounts.emplace_back(file, count);
+  }
+  void PassTransferEnd(std::size_t file, bool ok) override {
+    AddPass("file-end:" + std::to_string(file) + ":" + (ok ? "ok" : "failed"));
+  }
+  void PassEnd() override { AddPass("pass-end"); }
+
+  std::vector<std::string> PassReports() const {
+    std::lock_guard lock(mutex_);
+    return pass_;
+  }
 
   std::vector<std::string> Steps() const {
     std::lock_guard lock(mutex_);
@@ -44,14 +71,20 @@ class RecordingHost : public UpdateHost {
 
   std::vector<std::string> names;  // the DownloadFileName of every progress report
   std::int64_t lastProgress = -1;
+  std::vector<std::pair<std::size_t, std::int64_t>> passCounts;
 
  private:
   void Add(std::string step) {
     std::lock_guard lock(mutex_);
     steps_.push_back(std::move(step));
   }
+  void AddPass(std::string report) {
+    std::lock_guard lock(mutex_);
+    pass_.push_back(std::move(report));
+  }
   mutable std::mutex mutex_;
   std::vector<std::string> steps_;
+  std::vector<std::string> pass_;
 };
 
 }  // namespace brv::update::test

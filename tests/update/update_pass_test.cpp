@@ -13,8 +13,14 @@
 
 #include <cerrno>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <thread>
+#include <utility>
 
 #include "codec/cp1251.h"
 #include "codec/crypt.h"
@@ -38,6 +44,7 @@ using ::testing::ElementsAre;
 using brv::test::FaultReply;
 using brv::test::FaultServer;
 using brv::test::ReadFileBytes;
+using codec::DecodeText;
 using test::RecordingHost;
 
 std::string Md5(const std::string& bytes) { return codec::Md5Hex(codec::Md5OfText(bytes)); }
@@ -48,10 +55,38 @@ class NoMessages : public Host {
   std::vector<std::string> messages;
 };
 
+// One pass of the client "rudida" with deployment, as its updater runs it; 0
+// when it succeeded.
+int RunRudidaPass(const deployment::Deployment& deployment) {
+  RecordingHost host;
+  NoMessages messages;
+  DownloadClient download;
+  UpdateState state;
+  UpdateContext context{deployment, host, messages, download, state};
+  UpdaterConstants updater{"rudida", clients::UrlVariant::Plain, true, &deployment.clientCheckNotice, {}};
+  return RunUpdatePass(context, updater) ? 0 : 1;
+}
+
+#ifdef _WIN32
+// The killed launcher of APassAfterAKilledOneContinuesThePartialBody: that
+// case runs this program again for this alone, in the same prefix, and kills
+// it during its pass. Run on its own, it has nothing to do.
+TEST(KilledPassChild, RunsThePassItIsGiven) {
+  const char* base = std::getenv("BRV_KILLED_PASS_BASE");
+  const char* connections = std::getenv("BRV_KILLED_PASS_CONNECTIONS");
+  if (base == nullptr || connections == nullptr) GTEST_SKIP() << "only as the child of a killed pass";
+  deployment::Deployment deployment = brv::test::DeploymentFor(base);
+  deployment.updateConnections = std::stoi(connections);
+  RunRudidaPass(deployment);
+}
+#endif
+
 // A mirror on a fault server: manifests and files by URL path; anything else 404.
-class UpdatePassTest : public ::testing::Test {
+// Every case runs with one connection (one file after another) and with 8.
+class UpdatePassTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
+    deployment_.updateConnections = GetParam();
     std::filesystem::create_directories(home_.path() / ".brindlevale/cache");
     server_.SetHandler([this](const brv::test::RecordedRequest& request) {
       std::lock_guard lock(mutex_);
@@ -104,7 +139,7 @@ class UpdatePassTest : public ::testing::Test {
   std::map<std::string, FaultReply> replies_;
 };
 
-TEST_F(UpdatePassTest, EmptyManifestChecksNothingAndSucceeds) {
+TEST_P(UpdatePassTest, EmptyManifestChecksNothingAndSucceeds) {
   ServeManifest("rudida", {});
   EXPECT_TRUE(Pass("rudida"));
   const std::string notice = codec::DecodeText(deployment_.clientCheckNotice);
@@ -113,7 +148,7 @@ TEST_F(UpdatePassTest, EmptyManifestChecksNothingAndSucceeds) {
   EXPECT_EQ(server_.RequestCount(), 1u);
 }
 
-TEST_F(UpdatePassTest, FetchesMissingAndChangedFilesAndLeavesCurrentOnesAlone) {
+TEST_P(UpdatePassTest, FetchesMissingAndChangedFilesAndLeavesCurrentOnesAlone) {
   std::filesystem::create_directories(Local("rudida/bin"));
   WriteLocal("rudida/bin/current.jar", "same");
   WriteLocal("rudida/bin/changed.jar", "old");
@@ -131,7 +166,11 @@ TEST_F(UpdatePassTest, FetchesMissingAndChangedFilesAndLeavesCurrentOnesAlone) {
   EXPECT_EQ(ReadFileBytes(Local("rudida/bin/missing file.jar")), "fresh");
   EXPECT_EQ(ReadFileBytes(Local("rudida/bin/extra.jar")), "not in the manifest");
   EXPECT_EQ(server_.RequestCount(), 3u);  // the manifest and two files
-  EXPECT_EQ(server_.ConnectionCount(), 1u);  // one kept connection
+  if (GetParam() == 1) {
+    EXPECT_EQ(server_.ConnectionCount(), 1u);  // one kept connection
+  } else {
+    EXPECT_LE(server_.ConnectionCount(), 2u);  // the manifest's, and one more for the second file at once
+  }
   EXPECT_EQ(ReadFileBytes(Local("cache/rudida.md5")).front(), '{');
   // The label names each fetched file.
   EXPECT_THAT(host_.names, ::testing::Contains("missing file.jar"));
@@ -141,7 +180,7 @@ TEST_F(UpdatePassTest, FetchesMissingAndChangedFilesAndLeavesCurrentOnesAlone) {
   }
 }
 
-TEST_F(UpdatePassTest, AFailedFileDoesNotStopThePassButFailsTheUpdate) {
+TEST_P(UpdatePassTest, AFailedFileDoesNotStopThePassButFailsTheUpdate) {
   std::filesystem::create_directories(Local("rudida/mods"));
   WriteLocal("rudida/mods/b.zip", "old b");
   const std::string big(300000, 'x');
@@ -179,7 +218,7 @@ TEST_F(UpdatePassTest, AFailedFileDoesNotStopThePassButFailsTheUpdate) {
   EXPECT_EQ(state_.downloadFileName.Get(), "");
 }
 
-TEST_F(UpdatePassTest, ABodyThatIsNotTheManifestsFileIsAFailedTransfer) {
+TEST_P(UpdatePassTest, ABodyThatIsNotTheManifestsFileIsAFailedTransfer) {
   std::filesystem::create_directories(Local("rudida/mods"));
   std::string lower = Md5("right");
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -205,7 +244,7 @@ TEST_F(UpdatePassTest, ABodyThatIsNotTheManifestsFileIsAFailedTransfer) {
   for (const Case& c : cases) EXPECT_EQ(ReadFileBytes(Local("rudida/mods/" + c.name)), c.after) << c.name;
 }
 
-TEST_F(UpdatePassTest, TemporaryFilesOfAKilledLauncherGoWhereFilesAreWritten) {
+TEST_P(UpdatePassTest, TemporaryFilesOfAKilledLauncherGoWhereFilesAreWritten) {
   std::filesystem::create_directories(Local("rudida/bin"));
   std::filesystem::create_directories(Local("rudida/mods"));
   const std::vector<std::string> leftovers = {"a.jar.part.Xy12Zq", ".~brvAb3dEf"};
@@ -272,7 +311,7 @@ int ForeignOpenForWriting(const std::string& path) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST_F(UpdatePassTest, AFileOpenForWritingElsewhereFailsLikeAFailedTransfer) {
+TEST_P(UpdatePassTest, AFileOpenForWritingElsewhereFailsLikeAFailedTransfer) {
   std::filesystem::create_directories(Local("rudida/mods"));
   const std::string busy = WriteLocal("rudida/mods/busy.zip", "stale");
   ServeFile("/launcher/files/rudida/mods/busy.zip", "fresh");
@@ -289,18 +328,18 @@ TEST_F(UpdatePassTest, AFileOpenForWritingElsewhereFailsLikeAFailedTransfer) {
 }
 #endif
 
-TEST_F(UpdatePassTest, UnreachableManifestFailsBeforeAnyCheck) {
+TEST_P(UpdatePassTest, UnreachableManifestFailsBeforeAnyCheck) {
   ServeManifest("other", {});
   EXPECT_FALSE(Pass("rudida"));
   EXPECT_THAT(host_.Steps(), ElementsAre("failure"));
 }
 
-TEST_F(UpdatePassTest, DamagedEnvelopeIsAPacketError) {
+TEST_P(UpdatePassTest, DamagedEnvelopeIsAPacketError) {
   ServeFile("/launcher/manifests/rudida.md5", "{12--3}");
   EXPECT_THROW(Pass("rudida"), codec::PacketError);
 }
 
-TEST_F(UpdatePassTest, RefusedPathsAndLowerCaseDigests) {
+TEST_P(UpdatePassTest, RefusedPathsAndLowerCaseDigests) {
   std::filesystem::create_directories(Local("rudida/bin"));
   WriteLocal("rudida/bin/a.jar", "a");
   ServeFile("/launcher/files/rudida/bin/a.jar", "a");
@@ -331,7 +370,7 @@ TEST_F(UpdatePassTest, RefusedPathsAndLowerCaseDigests) {
 
 #ifndef _WIN32
 // Linux only: a failing write is played by a file size limit.
-TEST_F(UpdatePassTest, AMissingFolderOrAFailingWriteFailsTheFileAndKeepsTheOldOne) {
+TEST_P(UpdatePassTest, AMissingFolderOrAFailingWriteFailsTheFileAndKeepsTheOldOne) {
   std::filesystem::create_directories(Local("rudida/bin"));
   WriteLocal("rudida/bin/big.jar", "old content");
   const std::string big(2 * 1024 * 1024, 'b');
@@ -359,7 +398,7 @@ TEST_F(UpdatePassTest, AMissingFolderOrAFailingWriteFailsTheFileAndKeepsTheOldOn
 }
 #endif
 
-TEST_F(UpdatePassTest, AMissingFolderFailsTheFileAndIsNotMade) {
+TEST_P(UpdatePassTest, AMissingFolderFailsTheFileAndIsNotMade) {
   std::filesystem::create_directories(Local("rudida/bin"));
   ServeFile("/launcher/files/rudida/nofolder/x.jar", "x");
   ServeFile("/launcher/files/rudida/bin/y.jar", "y");
@@ -382,7 +421,7 @@ bool CanOpenForWriting(const std::string& path) {
 }
 #endif
 
-TEST_F(UpdatePassTest, MarkedFilesAreHeldWhetherCurrentFetchedOrFailed) {
+TEST_P(UpdatePassTest, MarkedFilesAreHeldWhetherCurrentFetchedOrFailed) {
   std::filesystem::create_directories(Local("rudida/bin"));
   WriteLocal("rudida/bin/minecraft.jar", "game");
   ServeFile("/launcher/files/rudida/bin/forge.jar", "forge");
@@ -410,7 +449,7 @@ TEST_F(UpdatePassTest, MarkedFilesAreHeldWhetherCurrentFetchedOrFailed) {
 
 #ifndef _WIN32
 // Linux only: a limit on open descriptors (Windows has none to run out of).
-TEST_F(UpdatePassTest, HeldFilesLeaveDescriptorsForTheTransfers) {
+TEST_P(UpdatePassTest, HeldFilesLeaveDescriptorsForTheTransfers) {
   // 600 marked files, each current, then one file to fetch, under a limit of
   // 320 open files: holding them all would leave no descriptor for the fetch.
   std::filesystem::create_directories(Local("rudida/bin"));
@@ -440,10 +479,14 @@ TEST_F(UpdatePassTest, HeldFilesLeaveDescriptorsForTheTransfers) {
   EXPECT_EQ(state.held.Count(), 600);
   EXPECT_GE(state.held.Slot(1), 0);
   EXPECT_EQ(state.held.Slot(600), -1);  // past what may be held: skipped like a failed open
+  // The program would keep them to its end; the next case of this test
+  // program needs the descriptors.
+  for (int slot = 1; slot <= 600; ++slot)
+    if (state.held.Slot(static_cast<std::uint16_t>(slot)) >= 0) close(state.held.Slot(static_cast<std::uint16_t>(slot)));
 }
 #endif
 
-TEST_F(UpdatePassTest, DoredaLabelsSummariseAssetsAndRecipes) {
+TEST_P(UpdatePassTest, DoredaLabelsSummariseAssetsAndRecipes) {
   for (const char* folder : {"doreda/resources/objects/AB", "doreda/config/AppliedEnergistics2/recipes", "doreda/mods"})
     std::filesystem::create_directories(Local(folder));
   ServeFile("/launcher/files/doreda/resources/objects/AB/AB12", "sound");
@@ -459,7 +502,7 @@ TEST_F(UpdatePassTest, DoredaLabelsSummariseAssetsAndRecipes) {
   EXPECT_EQ(ReadFileBytes(Local("doreda/mods/a#b.jar")), "mod");
 }
 
-TEST_F(UpdatePassTest, ClientAndRuntimeUpdatersRunTheirWholeSequence) {
+TEST_P(UpdatePassTest, ClientAndRuntimeUpdatersRunTheirWholeSequence) {
   ServeManifest("rudida", {{"rudida\\bin\\minecraft.jar", Md5("game")}});
   ServeFile("/launcher/files/rudida/bin/minecraft.jar", "game");
   std::filesystem::create_directories(home_.path() / ".brindlevale");
@@ -496,12 +539,342 @@ TEST_F(UpdatePassTest, ClientAndRuntimeUpdatersRunTheirWholeSequence) {
   EXPECT_EQ(server_.Requests().back().target, "/launcher/manifests/runtime_x86.md5");
 }
 
-TEST_F(UpdatePassTest, AClientFolderThatCannotBeMadeEndsTheLauncherAfterItsMessage) {
+TEST_P(UpdatePassTest, AClientFolderThatCannotBeMadeEndsTheLauncherAfterItsMessage) {
   WriteLocal("doduv", "a file where the client folder must be");
   EXPECT_THROW(ExecuteClientUpdate(context_, ClientRow("doduv")), test::Ended);
   ASSERT_EQ(messages_.messages.size(), 1u);
   EXPECT_EQ(messages_.messages[0], "Невозможно создать папку: \r" + Local("doduv/"));
 }
+
+TEST_P(UpdatePassTest, TransfersRunAtOnceOverTheConnectionsAndEachIsReported) {
+  // The first file trickles for about a second; the others come at once.
+  std::filesystem::create_directories(Local("rudida/mods"));
+  const std::string slow(2000, 's');
+  Serve("/launcher/files/rudida/mods/0.zip", FaultReply::Trickle(slow, 100, std::chrono::milliseconds(50)));
+  std::vector<std::pair<std::string, std::string>> pairs = {{"rudida\\mods\\0.zip", Md5(slow)}};
+  for (int i = 1; i <= 5; ++i) {
+    const std::string name = std::to_string(i) + ".zip";
+    ServeFile("/launcher/files/rudida/mods/" + name, "file " + name);
+    pairs.push_back({"rudida\\mods\\" + name, Md5("file " + name)});
+  }
+  ServeManifest("rudida", pairs);
+  EXPECT_TRUE(Pass("rudida"));
+  EXPECT_EQ(ReadFileBytes(Local("rudida/mods/0.zip")), slow);
+  for (int i = 1; i <= 5; ++i)
+    EXPECT_EQ(ReadFileBytes(Local("rudida/mods/" + std::to_string(i) + ".zip")), "file " + std::to_string(i) + ".zip");
+
+  const std::vector<std::string> reports = host_.PassReports();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.front(), "pass:6:" + std::to_string(GetParam()));
+  EXPECT_EQ(reports.back(), "pass-end");
+  std::vector<std::string> ends;
+  for (const std::string& report : reports)
+    if (report.starts_with("file-end:")) ends.push_back(report);
+  for (int i = 0; i <= 5; ++i) {
+    const std::string file = std::to_string(i);
+    const std::string label = file + ".zip";
+    const std::string total = std::to_string(i == 0 ? slow.size() : ("file " + label).size());
+    EXPECT_EQ(std::count(reports.begin(), reports.end(), "file-begin:" + file + ":" + total + ":0:" + label), 1)
+        << file;
+    EXPECT_EQ(std::count(ends.begin(), ends.end(), "file-end:" + file + ":ok"), 1) << file;
+  }
+  EXPECT_EQ(host_.passCounts.back().second, host_.passCounts.back().first == 0 ? 2000 : 10);
+  std::vector<std::string> targets;
+  for (const auto& request : server_.Requests()) targets.push_back(request.target);
+  if (GetParam() == 1) {
+    // One after another in the manifest's order, over the manifest's connection.
+    EXPECT_THAT(ends, ElementsAre("file-end:0:ok", "file-end:1:ok", "file-end:2:ok", "file-end:3:ok", "file-end:4:ok",
+                                  "file-end:5:ok"));
+    EXPECT_THAT(targets, ElementsAre("/launcher/manifests/rudida.md5", "/launcher/files/rudida/mods/0.zip",
+                                     "/launcher/files/rudida/mods/1.zip", "/launcher/files/rudida/mods/2.zip",
+                                     "/launcher/files/rudida/mods/3.zip", "/launcher/files/rudida/mods/4.zip",
+                                     "/launcher/files/rudida/mods/5.zip"));
+    EXPECT_EQ(server_.ConnectionCount(), 1u);
+  } else {
+    // The others went on beside the slow first file, each on a connection of its own.
+    EXPECT_EQ(ends.back(), "file-end:0:ok");
+    EXPECT_EQ(server_.ConnectionCount(), 6u);
+  }
+}
+
+// The answer of a server that serves ranges: a request for "bytes=N-" gets
+// the rest with a 206 (416 when N is past the end), any other the whole body.
+FaultReply RangeReply(const std::string& body, const brv::test::RecordedRequest& request) {
+  const std::string range = request.Header("Range");
+  if (!range.starts_with("bytes=") || !range.ends_with("-")) return FaultReply::Body(body);
+  const std::size_t from = std::stoul(range.substr(6, range.size() - 7));
+  if (from >= body.size()) return FaultReply::Status(416);
+  FaultReply reply = FaultReply::Body(body.substr(from), 206);
+  reply.headers.push_back({"Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(body.size() - 1) +
+                                                "/" + std::to_string(body.size())});
+  return reply;
+}
+
+// A body of 2 MiB, long enough to stream into a partial file.
+std::string BigBody(char seed) {
+  std::string body(2 * 1024 * 1024, seed);
+  for (std::size_t i = 0; i < body.size(); i += 4096) body[i] = static_cast<char>('a' + (i / 4096) % 26);
+  return body;
+}
+
+std::string PartialOf(const std::string& name, const std::string& digest) {
+  ListedFile file;
+  file.name = name;
+  file.expectedMd5 = digest;
+  return PartialNameOf(file);
+}
+
+TEST_P(UpdatePassTest, APartialBodyIsContinuedWithARangeRequestOrStartedAgain) {
+  std::filesystem::create_directories(Local("rudida/mods"));
+  const std::string big = BigBody('x');
+  const std::string half = big.substr(0, big.size() / 2);
+  struct Case {
+    std::string name;
+    std::string partial;         // what the partial of this digest holds
+    std::string otherPartial;    // a partial of another digest of the same file
+    std::function<FaultReply(const brv::test::RecordedRequest&)> answer;
+    std::vector<std::string> ranges;  // the Range of each request for the file
+    bool ok;
+  };
+  const std::string rest = "bytes=" + std::to_string(half.size()) + "-";
+  std::map<std::string, int> asked;
+  const std::vector<Case> cases = {
+      {"206.zip", half, "", [&](const auto& r) { return RangeReply(big, r); }, {rest}, true},
+      {"200.zip", half, "", [&](const auto&) { return FaultReply::Body(big); }, {rest}, true},
+      {"416.zip", big + "more", "", [&](const auto& r) { return RangeReply(big, r); },
+       {"bytes=" + std::to_string(big.size() + 4) + "-", ""}, true},
+      {"other.zip", "", half, [&](const auto& r) { return RangeReply(big, r); }, {""}, true},
+      // The partial holds other bytes than the file's: the whole digest fails.
+      {"damaged.zip", std::string(half.size(), 'y'), "", [&](const auto& r) { return RangeReply(big, r); }, {rest},
+       false},
+  };
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const Case& c : cases) {
+    WriteLocal("rudida/mods/" + c.name, "old");
+    if (!c.partial.empty()) WriteLocal("rudida/mods/" + PartialOf(c.name, Md5(big)), c.partial);
+    if (!c.otherPartial.empty()) WriteLocal("rudida/mods/" + PartialOf(c.name, Md5("earlier")), c.otherPartial);
+    pairs.push_back({"rudida\\mods\\" + c.name, Md5(big)});
+  }
+  server_.SetHandler([&](const brv::test::RecordedRequest& request) {
+    for (const Case& c : cases)
+      if (request.target == "/launcher/files/rudida/mods/" + c.name) return c.answer(request);
+    std::lock_guard lock(mutex_);
+    const auto it = replies_.find(request.target);
+    return it == replies_.end() ? FaultReply::Status(404, "missing") : it->second;
+  });
+  ServeManifest("rudida", pairs);
+  EXPECT_FALSE(Pass("rudida"));
+  EXPECT_EQ(host_.Count("failure"), 1);
+  for (const Case& c : cases) {
+    std::vector<std::string> ranges;
+    for (const auto& request : server_.Requests())
+      if (request.target == "/launcher/files/rudida/mods/" + c.name) ranges.push_back(request.Header("Range"));
+    EXPECT_EQ(ranges, c.ranges) << c.name;
+    EXPECT_EQ(ReadFileBytes(Local("rudida/mods/" + c.name)), c.ok ? big : "old") << c.name;
+    EXPECT_FALSE(std::filesystem::exists(Local("rudida/mods/" + PartialOf(c.name, Md5(big))))) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(Local("rudida/mods/" + PartialOf(c.name, Md5("earlier"))))) << c.name;
+  }
+  // The resumed file's report counts the partial's bytes.
+  EXPECT_THAT(host_.PassReports(),
+              ::testing::Contains("file-begin:0:" + std::to_string(big.size() - half.size()) + ":" +
+                                  std::to_string(half.size()) + ":206.zip"));
+}
+
+TEST_P(UpdatePassTest, ACutTransferLeavesItsPartialForTheNextPass) {
+  std::filesystem::create_directories(Local("rudida/mods"));
+  const std::string big = BigBody('c');
+  const std::size_t cut = 1536 * 1024;
+  bool first = true;
+  server_.SetHandler([&](const brv::test::RecordedRequest& request) {
+    if (request.target != "/launcher/files/rudida/mods/big.zip") {
+      std::lock_guard lock(mutex_);
+      const auto it = replies_.find(request.target);
+      return it == replies_.end() ? FaultReply::Status(404, "missing") : it->second;
+    }
+    if (std::exchange(first, false)) return FaultReply::CloseMidBody(big, cut);
+    return RangeReply(big, request);
+  });
+  ServeFile("/launcher/files/rudida/mods/small.zip", "small");
+  ServeManifest("rudida", {{"rudida\\mods\\big.zip", Md5(big)}, {"rudida\\mods\\small.zip", Md5("small")}});
+  EXPECT_FALSE(Pass("rudida"));
+  EXPECT_EQ(ReadFileBytes(Local("rudida/mods/small.zip")), "small");  // the other transfer finished
+  EXPECT_FALSE(std::filesystem::exists(Local("rudida/mods/big.zip")));
+  const std::string partial = Local("rudida/mods/" + PartialOf("big.zip", Md5(big)));
+  ASSERT_TRUE(std::filesystem::exists(partial));
+  const std::uintmax_t kept = std::filesystem::file_size(partial);
+  EXPECT_GT(kept, 0u);
+  EXPECT_LE(kept, cut);
+
+  DownloadClient next{DownloadOptions{std::chrono::milliseconds(2000), std::chrono::milliseconds(600)}};
+  UpdateContext again{deployment_, host_, messages_, next, state_};
+  UpdaterConstants updater{"rudida", clients::UrlVariant::Plain, true, &deployment_.clientCheckNotice, {}};
+  EXPECT_TRUE(RunUpdatePass(again, updater));
+  EXPECT_EQ(ReadFileBytes(Local("rudida/mods/big.zip")), big);
+  EXPECT_FALSE(std::filesystem::exists(partial));
+  EXPECT_EQ(server_.Requests().back().Header("Range"), "bytes=" + std::to_string(kept) + "-");
+}
+
+// The launcher killed during a pass: a pass of the client "rudida" with
+// deployment (whose server is at base) in another process (Linux: a forked child; Windows: this test
+// program again, running KilledPassChild.RunsThePassItIsGiven), ended by the
+// system at Kill as a killed launcher is.
+class KilledPass {
+ public:
+#ifndef _WIN32
+  KilledPass(const deployment::Deployment& deployment, const std::string&) {
+    child_ = fork();
+    if (child_ == 0) {
+      _exit(RunRudidaPass(deployment));
+    }
+  }
+  bool Started() const { return child_ > 0; }
+  void Kill() {
+    kill(child_, SIGKILL);
+    int status = 0;
+    waitpid(child_, &status, 0);
+  }
+
+ private:
+  pid_t child_ = -1;
+#else
+  KilledPass(const deployment::Deployment& deployment, const std::string& base)
+      : base_("BRV_KILLED_PASS_BASE", base),
+        connections_("BRV_KILLED_PASS_CONNECTIONS", std::to_string(deployment.updateConnections)) {
+    // The data folder is the same: the redirected application-data folder
+    // lies in the prefix's registry, which the child shares.
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=KilledPassChild.RunsThePassItIsGiven";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child_)) {
+      CloseHandle(child_.hThread);
+      started_ = true;
+    }
+  }
+  ~KilledPass() {
+    if (started_) Kill();
+  }
+  bool Started() const { return started_; }
+  void Kill() {
+    if (!started_) return;
+    TerminateProcess(child_.hProcess, 9);
+    WaitForSingleObject(child_.hProcess, 20000);
+    CloseHandle(child_.hProcess);
+    started_ = false;
+  }
+
+ private:
+  brv::test::ScopedEnv base_;
+  brv::test::ScopedEnv connections_;
+  PROCESS_INFORMATION child_{};
+  bool started_ = false;
+#endif
+};
+
+TEST_P(UpdatePassTest, APassAfterAKilledOneContinuesThePartialBody) {
+  std::filesystem::create_directories(Local("rudida/mods"));
+  const std::string big = BigBody('k');
+  server_.SetHandler([&](const brv::test::RecordedRequest& request) {
+    if (request.target == "/launcher/files/rudida/mods/big.zip") {
+      // The first request trickles for seconds; the child is killed meanwhile.
+      if (request.Header("Range").empty()) return FaultReply::Trickle(big, 64 * 1024, std::chrono::milliseconds(100));
+      return RangeReply(big, request);
+    }
+    std::lock_guard lock(mutex_);
+    const auto it = replies_.find(request.target);
+    return it == replies_.end() ? FaultReply::Status(404, "missing") : it->second;
+  });
+  ServeManifest("rudida", {{"rudida\\mods\\big.zip", Md5(big)}});
+  const std::string partial = Local("rudida/mods/" + PartialOf("big.zip", Md5(big)));
+  KilledPass child(deployment_, server_.base());
+  ASSERT_TRUE(child.Started());
+  // Until the partial holds some of the body: at most 20 s.
+  std::error_code error;
+  for (int i = 0; i < 400 && !(std::filesystem::exists(partial, error) && std::filesystem::file_size(partial, error) >= 128 * 1024); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  child.Kill();
+  ASSERT_TRUE(std::filesystem::exists(partial));
+  const std::uintmax_t kept = std::filesystem::file_size(partial);
+  ASSERT_GT(kept, 0u);
+  ASSERT_LT(kept, big.size());
+  EXPECT_FALSE(std::filesystem::exists(Local("rudida/mods/big.zip")));
+
+  EXPECT_TRUE(Pass("rudida"));
+  EXPECT_EQ(ReadFileBytes(Local("rudida/mods/big.zip")), big);
+  EXPECT_FALSE(std::filesystem::exists(partial));
+  EXPECT_EQ(server_.Requests().back().Header("Range"), "bytes=" + std::to_string(kept) + "-");
+}
+
+// The check alone: which files the fetch gets, in which order, with what, and
+// which files are held after which fetch. No server takes part.
+TEST(UpdateCheck, ListsTheFilesToFetchInTheManifestsOrder) {
+  brv::test::TempDir home;
+  brv::test::ScopedHome homeFolder{home.path()};
+  const deployment::Deployment deployment = brv::test::DeploymentFor("http://127.0.0.1:9");
+  RecordingHost host;
+  NoMessages messages;
+  DownloadClient download;
+  UpdateState state;
+  UpdateContext context{deployment, host, messages, download, state};
+  std::filesystem::create_directories(home.path() / ".brindlevale/doduv/bin");
+  std::filesystem::create_directories(home.path() / ".brindlevale/doduv/mods");
+  home.Write(".brindlevale/doduv/bin/forge.jar", "forge");
+  home.Write(".brindlevale/doduv/mods/old.jar", "old");
+  home.Write(".brindlevale/doduv/mods/same.jar", "same");
+  const std::string lower = "acbd18db4cc2f85cedef654fccc4a4d8";  // md5 of "foo", lower case
+  home.Write(".brindlevale/doduv/mods/foo.jar", "foo");
+  const std::vector<std::string> lines = {
+      "doduv\\bin\\minecraft.jar", Md5("game"),   // missing, held after its fetch
+      "doduv\\mods\\same.jar", Md5("same"),        // current
+      "doduv\\..\\escape.jar", Md5("x"),           // refused: a failure step
+      "doduv\\bin\\forge.jar", Md5("forge"),       // current, held
+      "doduv\\mods\\old.jar", Md5("new"),          // different
+      "doduv\\mods\\a b#c.jar", Md5("abc"),        // missing, address escaped
+      "doduv\\mods\\foo.jar", lower,               // a lower-case digest never matches
+      "odd line"};
+  const UpdaterConstants updater = ClientUpdater(deployment, ClientRow("doduv"));
+  const CheckResult check = CheckPairs(context, updater, lines);
+  EXPECT_FALSE(check.success);
+  EXPECT_EQ(host.Count("failure"), 1);
+  const std::string files = DecodeText(deployment.fileBaseUrl);
+  const std::string bin = home.path().string() + brv::test::Native("/.brindlevale/doduv/bin/");
+  const std::string mods = home.path().string() + brv::test::Native("/.brindlevale/doduv/mods/");
+  struct Expected {
+    std::string path, digest, url, folder, name, label;
+    bool absent;
+  } expected[] = {
+      {"doduv\\bin\\minecraft.jar", Md5("game"), files + "doduv/bin/minecraft.jar", bin, "minecraft.jar",
+       "minecraft.jar", true},
+      {"doduv\\mods\\old.jar", Md5("new"), files + "doduv/mods/old.jar", mods, "old.jar", "old.jar", false},
+      {"doduv\\mods\\a b#c.jar", Md5("abc"), files + "doduv/mods/a%20b%23c.jar", mods, "a b#c.jar", "a b#c.jar",
+       true},
+      {"doduv\\mods\\foo.jar", lower, files + "doduv/mods/foo.jar", mods, "foo.jar", "foo.jar", false},
+  };
+  ASSERT_EQ(check.files.size(), std::size(expected));
+  for (std::size_t i = 0; i < check.files.size(); ++i) {
+    const FileToFetch& f = check.files[i];
+    const Expected& e = expected[i];
+    EXPECT_EQ(f.manifestPath, e.path) << i;
+    EXPECT_EQ(f.digest, e.digest) << i;
+    EXPECT_EQ(f.url, e.url) << i;
+    EXPECT_EQ(f.folder, e.folder) << i;
+    EXPECT_EQ(f.name, e.name) << i;
+    EXPECT_EQ(f.label, e.label) << i;
+    EXPECT_EQ(f.absent, e.absent) << i;
+  }
+  // minecraft.jar waits for its fetch (the first file); forge.jar is held as it is.
+  ASSERT_EQ(check.holds.size(), 2u);
+  EXPECT_EQ(check.holds[0].name, "minecraft.jar");
+  EXPECT_EQ(check.holds[0].afterFetch, std::optional<std::size_t>(0));
+  EXPECT_EQ(check.holds[1].name, "forge.jar");
+  EXPECT_EQ(check.holds[1].folder, bin);
+  EXPECT_EQ(check.holds[1].afterFetch, std::nullopt);
+  EXPECT_EQ(state.held.Count(), 0) << "the check itself holds nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Connections, UpdatePassTest, ::testing::Values(1, 8),
+                         [](const ::testing::TestParamInfo<int>& param) { return std::to_string(param.param); });
 
 }  // namespace
 }  // namespace brv::update

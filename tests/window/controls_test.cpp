@@ -17,7 +17,8 @@ class ControlTableTest : public FakeWindowTest {};
 // holders and the background area.
 const std::set<std::string> kDragging = {
     "lDragFormPlace", "iLogin", "jlPasswordSave", "iMenu", "rlBalance", "jlArchitectWarning", "iInfo",
-    "jlDownloadFileName", "jlInfo", "iInfoHeader", "sLoad", "jgpbLoad", "iStartOptions", "jlMemoryDesc",
+    "jlDownloadFileName", "jlInfo", "iInfoHeader", "sLoad", "jgpbLoad", "jlDownloadProgress", "iStartOptions",
+    "jlMemoryDesc",
     "JvLabel2", "JvLabel3", "iBadLoginHeader", "iBanHeader", "iInitErrorHeader", "iLoadHeader",
     "iDisconnectHeader"};
 

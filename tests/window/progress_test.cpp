@@ -20,6 +20,17 @@ class ProgressDisplayTest : public FakeWindowTest {
   }
   FakeLabel& Label() { return Get<FakeLabel>("jlDownloadFileName"); }
   FakeProgressBar& Bar() { return Get<FakeProgressBar>("jgpbLoad"); }
+  FakeLabel& Line() { return Get<FakeLabel>("jlDownloadProgress"); }
+  // A transfer of the pass as the updater reports it: the whole pass's
+  // reports and, interleaved, those of the single transfer.
+  static void Begins(update::UpdateHost& host, std::size_t file, std::int64_t total, const std::string& name) {
+    host.TransferBegin(total);
+    host.PassTransferBegin(file, total, 0, name);
+  }
+  static void Moves(update::UpdateHost& host, std::size_t file, std::int64_t count, const std::string& name) {
+    host.TransferProgress(count, name);
+    host.PassTransferProgress(file, count);
+  }
 };
 
 TEST_F(ProgressDisplayTest, TheLabelSummarisesSettingsAndSoundsAndNamesEverythingElse) {
@@ -131,6 +142,105 @@ TEST_F(ProgressDisplayTest, AFailureDropsTheConnectionAndShowsTheNoConnectionNot
   EXPECT_TRUE(Shown("jpInfo"));
   EXPECT_FALSE(Shown("jgpbLoad"));
   EXPECT_FALSE(Shown("jlDownloadFileName"));
+}
+
+TEST_F(ProgressDisplayTest, OverSeveralConnectionsTheBarShowsTheWholePassAndTheLabelTheFileBegunLast) {
+  update::UpdateHost& host = window();
+  EXPECT_FALSE(Shown("jlDownloadProgress"));
+  // From the updater's thread, as the fetch reports.
+  std::thread([&] {
+    host.PassBegin(4, 8);
+    Begins(host, 0, 1'000'000, "minecraft.jar");
+    Begins(host, 1, 2'000'000, "assets/sound/rain.ogg");
+    Begins(host, 2, 1'000'000, "config/forge.cfg");
+    Moves(host, 2, 1'000'000, "config/forge.cfg");
+    host.PassTransferEnd(2, true);
+    Moves(host, 1, 1'000'000, "assets/sound/rain.ogg");
+    Moves(host, 0, 250'000, "minecraft.jar");
+  }).join();
+  EXPECT_EQ(Label().shownTexts.size(), 0u) << "nothing shown before the frame";
+
+  Timer("tProgressFrame").Fire();
+  EXPECT_EQ(Bar().Maximum(), window::PassProgress::kBarMaximum);
+  EXPECT_EQ(Bar().Position(), 437'500) << "one file of four over, a half and a quarter under way";
+  // The single transfers' reports do not reach the label: it names the file
+  // that began last, by the label's rule.
+  EXPECT_EQ(Label().shownTexts, std::vector<std::string>{"Обновление параметров.."});
+  EXPECT_TRUE(Get<FakeAnimation>("jbaWaitDownload").Visible());
+  EXPECT_TRUE(Shown("jlDownloadProgress"));
+  EXPECT_EQ(Line().Text().rfind("Файлы: 1 из 4 · 2,2 из ≈5,3 МБ · ", 0), 0u) << Line().Text();
+
+  // A transfer started over moves the bar back by nothing; the file begun
+  // last names itself.
+  std::thread([&] {
+    Begins(host, 1, 2'000'000, "assets/sound/rain.ogg");
+    Begins(host, 3, 1'000'000, "libraries/lwjgl.jar");
+  }).join();
+  Timer("tProgressFrame").Fire();
+  EXPECT_EQ(Bar().Position(), 437'500);
+  EXPECT_EQ(Label().Text(), "libraries/lwjgl.jar");
+  EXPECT_FALSE(Get<FakeAnimation>("jbaWaitDownload").Visible());
+
+  std::thread([&] {
+    for (std::size_t file : {0u, 1u, 3u}) host.PassTransferEnd(file, true);
+    host.PassEnd();
+  }).join();
+  Timer("tProgressFrame").Fire();
+  EXPECT_EQ(Bar().Position(), Bar().Maximum());
+  EXPECT_EQ(Line().Text().rfind("Файлы: 4 из 4 · 5,0 из 5,0 МБ · ", 0), 0u) << Line().Text();
+  const std::size_t texts = Line().shownTexts.size();
+  Timer("tProgressFrame").Fire();
+  EXPECT_EQ(Line().shownTexts.size(), texts) << "an ended pass's line stays as it is";
+}
+
+TEST_F(ProgressDisplayTest, OverOneConnectionTheBarAndLabelFollowEachTransferAndTheLineCountsThePass) {
+  update::UpdateHost& host = window();
+  std::thread([&] {
+    host.PassBegin(2, 1);
+    Begins(host, 0, 100, "minecraft.jar");
+    Moves(host, 0, 100, "minecraft.jar");
+    host.PassTransferEnd(0, true);
+    Begins(host, 1, 300, "config/forge.cfg");
+    Moves(host, 1, 120, "config/forge.cfg");
+  }).join();
+  EXPECT_EQ(Label().shownTexts.size(), 0u);
+  Timer("tProgressFrame").Fire();
+  EXPECT_EQ(Label().shownTexts, (std::vector<std::string>{"minecraft.jar", "Обновление параметров.."}));
+  EXPECT_EQ(Bar().Maximum(), 300);
+  EXPECT_EQ(Bar().Position(), 120);
+  EXPECT_TRUE(Shown("jlDownloadProgress"));
+  EXPECT_EQ(Line().Text().rfind("Файлы: 1 из 2 · 0,0 из 0,0 МБ · ", 0), 0u) << Line().Text();
+  std::thread([&] { host.PassEnd(); }).join();
+  Timer("tProgressFrame").Fire();
+  EXPECT_EQ(Bar().Position(), 120) << "the end of the pass leaves a transfer's bar as it is";
+}
+
+TEST_F(ProgressDisplayTest, TheLineBelongsToTheLoadingScreen) {
+  std::thread updater([&] {
+    update::UpdateHost& host = window();
+    host.PassBegin(2, 8);
+    host.PassTransferBegin(0, 100, 0, "a.jar");
+    host.PassTransferEnd(0, false);
+    host.FailureStep();
+    // The other transfer still ends after the failure step.
+    host.PassTransferBegin(1, 100, 0, "b.jar");
+    host.PassTransferEnd(1, true);
+    host.PassEnd();
+  });
+  ASSERT_TRUE(WaitUntil([&] { return Shown("jiInfoClose"); }));
+  updater.join();
+  Timer("tProgressFrame").Fire();
+  EXPECT_FALSE(Shown("jlDownloadProgress"));
+  EXPECT_EQ(Line().Text().rfind("Файлы: 1 из 2 · ", 0), 0u) << "kept up while hidden: " << Line().Text();
+
+  // The next pass's line comes with the loading screen.
+  window().ShowScreen(ScreenLoading);
+  EXPECT_FALSE(Shown("jlDownloadProgress"));
+  window().PassBegin(3, 8);
+  Timer("tProgressFrame").Fire();
+  EXPECT_TRUE(Shown("jlDownloadProgress"));
+  EXPECT_EQ(Line().Text().rfind("Файлы: 0 из 3 · 0,0 МБ · ", 0), 0u) << Line().Text();
+  EXPECT_EQ(Bar().Position(), 0);
 }
 
 }  // namespace

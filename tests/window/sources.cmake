@@ -11,6 +11,7 @@ set(BRV_WINDOW_TESTS
   startup_test.cpp
   settings_test.cpp
   login_test.cpp
-  menu_test.cpp)
+  menu_test.cpp
+  pass_progress_test.cpp)
 set(BRV_WINDOW_LINUX_TESTS "")
 brv_check_test_list(${CMAKE_CURRENT_LIST_DIR} BRV_WINDOW_TESTS BRV_WINDOW_LINUX_TESTS)

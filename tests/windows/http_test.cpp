@@ -11,6 +11,7 @@
 #include "codec/md5.h"
 #include "platform/folder_handle.h"
 #include "platform/http_client.h"
+#include "platform/transfer_list.h"
 #include "platform/whole_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/trusted_tls_peer.h"
@@ -53,6 +54,38 @@ Fetched Fetch(HttpClient& client, const std::string& url, std::chrono::milliseco
   fetched.result = client.Perform(request, receiver);
   fetched.took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   return fetched;
+}
+
+// The same GET as the only transfer of a list over `connections` connections.
+Fetched FetchByList(const std::string& url, int connections) {
+  struct One : ListReceiver {
+    std::string url;
+    Fetched fetched;
+    bool given = false;
+    bool Next(std::size_t& index, ListRequest& request) override {
+      if (given) return false;
+      given = true;
+      index = 0;
+      request.url = url;
+      return true;
+    }
+    bool Begin(std::size_t, const ListAnswer& answer) override {
+      fetched.announced = answer.length;
+      return true;
+    }
+    bool Body(std::size_t, std::string_view bytes) override {
+      fetched.body.append(bytes);
+      return true;
+    }
+    void End(std::size_t, const HttpResult& result) override { fetched.result = result; }
+  } one;
+  one.url = url;
+  ListOptions options;
+  options.connections = connections;
+  options.inactivity = 5000ms;
+  TransferList list;
+  list.Run(options, one);
+  return one.fetched;
 }
 
 Fetched Get(HttpClient& client, const std::string& path, std::chrono::milliseconds inactivity = 5000ms) {
@@ -172,6 +205,12 @@ TEST(WinHttp, HttpsRefusesAPeerOfAnAuthorityTheSystemDoesNotTrust) {
   EXPECT_EQ(result.outcome, HttpOutcome::kFailed);
   EXPECT_EQ(result.status, 0);  // no answer was read
   EXPECT_LT(std::chrono::steady_clock::now() - start, 4000ms);  // refused, not timed out
+  // The list's transfers too, on their connections of their own.
+  for (const int connections : {1, 3}) {
+    const Fetched listed = FetchByList(request.url, connections);
+    EXPECT_EQ(listed.result.outcome, HttpOutcome::kFailed) << connections;
+    EXPECT_EQ(listed.result.status, 0) << connections;
+  }
 }
 
 // A server that speaks TLS 1.2 alone is served; one that stops at TLS 1.1 is
@@ -197,6 +236,12 @@ TEST(WinHttp, HttpsSpeaksTls12AndNothingOlder) {
     EXPECT_EQ(fetched.result.outcome, c.outcome) << c.server;
     EXPECT_EQ(fetched.result.status, c.status) << c.server;
     EXPECT_EQ(fetched.body, c.outcome == HttpOutcome::kComplete ? "served by TLS\n" : "") << c.server;
+    for (const int connections : {1, 3}) {
+      const Fetched listed = FetchByList(std::string(base) + "/page", connections);
+      EXPECT_EQ(listed.result.outcome, c.outcome) << c.server << " " << connections;
+      EXPECT_EQ(listed.result.status, c.status) << c.server << " " << connections;
+      EXPECT_EQ(listed.body, fetched.body) << c.server << " " << connections;
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -204,6 +205,58 @@ TEST_F(Win32WindowTest, LabelWithoutWordWrapFollowsItsTextAndAWrappedOneKeepsIts
   EXPECT_EQ(balance.Text(), "Ваш баланс: 150 руб.");
   info.SetText("Не удалось связаться с сервером проекта. Проверьте подключение к интернету.");
   EXPECT_EQ(info.Place(), (window::Rect{32, 77, 299, 103}));
+}
+
+TEST_F(Win32WindowTest, TheWholePassLineIsDrawnInTheSmallTypefaceOnOneCentredLine) {
+  // The small font: the skin's typeface, plain, 11 pixels to the em.
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, FontOf(window::SkinFont::Small));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(screen, &metrics);
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(screen, LF_FACESIZE, face);
+  SelectObject(screen, FontOf(window::SkinFont::Caption));
+  wchar_t captionFace[LF_FACESIZE] = {};
+  GetTextFaceW(screen, LF_FACESIZE, captionFace);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, 11);
+  EXPECT_EQ(metrics.tmWeight, FW_NORMAL);
+  EXPECT_EQ(std::wstring(face), std::wstring(captionFace));
+
+  toolkit.SetClientSize(854, 480);
+  toolkit.PlaceAt({20, 20});
+  toolkit.Show();
+  window::LabelDesign design{Design("jlDownloadProgress", {257, 368, 343, 15})};
+  design.colour = {61, 60, 56};
+  design.wordWrap = true;
+  design.alignment = window::TextAlignment::Centre;
+  design.font = window::SkinFont::Small;
+  window::ShadowLabel& line = toolkit.AddLabel(nullptr, design);
+  const std::string text = "Файлы: 120 из 400 · 35,2 из 146,6 МБ · 4,1 МБ/с · осталось 0:27";
+  line.SetText(text);
+  EXPECT_EQ(line.Place(), (window::Rect{257, 368, 343, 15})) << "the box stays";
+  const int width = TextWidth(platform::windows::Wide(text), FontOf(window::SkinFont::Small));
+  EXPECT_LE(width, 343) << "the line fits the panel";
+
+  RedrawWindow(toolkit.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  HDC drawn = GetDC(toolkit.Handle());
+  const COLORREF background = GetPixel(drawn, 257, 368);
+  // The drawn text (and its shadow): every pixel unlike the background,
+  // within the box and in the rows under it.
+  int left = 854, right = -1, top = 480, bottom = -1;
+  for (int y = 360; y < 400; ++y)
+    for (int x = 240; x < 620; ++x)
+      if (GetPixel(drawn, x, y) != background) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  ReleaseDC(toolkit.Handle(), drawn);
+  ASSERT_LE(left, right) << "no text drawn";
+  EXPECT_GE(top, 368);
+  EXPECT_LE(bottom, 368 + 15) << "one line, inside its box";
+  EXPECT_NEAR(right - left, width, 4);
+  EXPECT_NEAR(left - 257, (343 - width) / 2, 3) << "centred";
 }
 
 TEST_F(Win32WindowTest, EditsKeepTheirLimitMaskAndIgnoreEnter) {

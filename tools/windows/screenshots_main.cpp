@@ -11,6 +11,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,6 +21,7 @@
 #include "win32/element.h"
 #include "win32/owner_drawn_list.h"
 #include "win32/win32_window.h"
+#include "window/screenshot_pass.h"
 #include "window/window.h"
 
 namespace {
@@ -97,6 +99,9 @@ int wmain(int argc, wchar_t**) {
   setup.endProgram = [] {};
   setup.openLink = [](const std::string&, const std::string&) {};
   setup.playSound = [](std::string_view) {};
+  // The progress line's clock stands still but where the pictures move it.
+  auto now = std::chrono::steady_clock::time_point() + std::chrono::hours(1);
+  setup.clock = [&now] { return now; };
   TfrmBrindlevaleLauncher window(toolkit, std::move(setup));
   window.Show();
   window.tAnimation->Stop();  // no service here
@@ -154,6 +159,9 @@ int wmain(int argc, wchar_t**) {
   window.DownloadFileName().Set("config\\forge.cfg");
   window.IdHTTPDownloadFileWork(870);
   shoot.Save(L"17-loading-settings");
+  window.ShowScreen(brv::ScreenLoading);
+  brv::window::ReportScreenshotPass(window, now);
+  shoot.Save(L"18-loading-pass");
   std::fflush(stdout);
   std::_Exit(0);  // the window is not torn down: nothing needs it
 }

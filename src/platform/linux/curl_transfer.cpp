@@ -9,17 +9,17 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <utility>
+
+#include "platform/net_address.h"
 
 namespace brv::platform {
 
-namespace {
-
 using Clock = std::chrono::steady_clock;
-constexpr auto kPollInterval = std::chrono::milliseconds(50);
 
-struct Watch {
+struct TransferRunner::Watch {
   std::chrono::milliseconds limit;
-  const BodySink* sink;
+  BodySink sink;
   CURL* handle;
   bool connected = false;
   bool timedOut = false;
@@ -35,6 +35,11 @@ struct Watch {
   }
 };
 
+namespace {
+
+using Watch = TransferRunner::Watch;
+constexpr auto kPollInterval = std::chrono::milliseconds(50);
+
 size_t OnHeader(char*, size_t size, size_t count, void* data) {
   static_cast<Watch*>(data)->Moved();
   return size * count;
@@ -44,7 +49,7 @@ size_t OnBody(char* bytes, size_t size, size_t count, void* data) {
   auto* watch = static_cast<Watch*>(data);
   watch->Moved();
   const size_t n = size * count;
-  if (*watch->sink && !(*watch->sink)(std::string_view(bytes, n))) return 0;
+  if (watch->sink && !watch->sink(std::string_view(bytes, n))) return 0;
   return n;
 }
 
@@ -71,6 +76,20 @@ int OnProgress(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t ulnow)
     return 1;
   }
   return 0;
+}
+
+// The host of url as libcurl reads it; empty when it does not parse.
+std::string HostOf(const std::string& url) {
+  std::string host;
+  if (CURLU* parts = curl_url()) {
+    char* text = nullptr;
+    if (curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parts, CURLUPART_HOST, &text, 0) == CURLUE_OK)
+      host = text;
+    curl_free(text);
+    curl_url_cleanup(parts);
+  }
+  return host;
 }
 
 curl_socket_t OpenSocket(void*, curlsocktype, struct curl_sockaddr* address) {
@@ -125,36 +144,89 @@ TransferRunner::TransferRunner() {
   CloseOnExecSince(before);
 }
 
-TransferRunner::~TransferRunner() { curl_multi_cleanup(multi_); }
+TransferRunner::~TransferRunner() {
+  for (const auto& watch : watches_) curl_multi_remove_handle(multi_, watch->handle);
+  curl_multi_cleanup(multi_);
+}
+
+void SetRequestBasics(CURL* handle, const std::string& url, std::chrono::milliseconds connectTimeout,
+                      const std::string& userAgent) {
+  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+  // The proxy of the environment, as libcurl reads it (http_proxy,
+  // https_proxy, all_proxy and no_proxy); this machine's own servers are
+  // always reached directly, which libcurl alone would not do.
+  if (IsLoopbackHost(HostOf(url))) curl_easy_setopt(handle, CURLOPT_PROXY, "");
+  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, 128L * 1024L);
+  if (connectTimeout.count() > 0)
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout.count()));
+  if (!userAgent.empty()) curl_easy_setopt(handle, CURLOPT_USERAGENT, userAgent.c_str());
+}
 
 CURLcode TransferRunner::Run(CURL* handle, std::chrono::milliseconds inactivity, const BodySink& sink) {
-  Watch watch{inactivity, &sink, handle};
+  if (!Add(handle, inactivity, sink)) return CURLE_FAILED_INIT;
+  for (;;)
+    for (const Finished& finished : Drive())
+      if (finished.handle == handle) return finished.result;
+}
+
+void TransferRunner::LimitConnections(long connections) {
+  curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, connections);
+  curl_multi_setopt(multi_, CURLMOPT_MAX_TOTAL_CONNECTIONS, connections);
+  // Closed connections beyond the limit are not kept for later.
+  curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, connections);
+}
+
+bool TransferRunner::Add(CURL* handle, std::chrono::milliseconds inactivity, BodySink sink) {
+  auto watch = std::make_unique<Watch>(Watch{inactivity, std::move(sink), handle});
+  Watch* data = watch.get();
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(handle, CURLOPT_HEADERDATA, &watch);
+  curl_easy_setopt(handle, CURLOPT_HEADERDATA, data);
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &watch);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, data);
   curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, OnPrerequest);
-  curl_easy_setopt(handle, CURLOPT_PREREQDATA, &watch);
+  curl_easy_setopt(handle, CURLOPT_PREREQDATA, data);
   curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &watch);
+  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, data);
   curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, OpenSocket);
   UseTrustedAuthorities(handle);
+  if (curl_multi_add_handle(multi_, handle) != CURLM_OK) return false;
+  watches_.push_back(std::move(watch));
+  return true;
+}
 
-  if (curl_multi_add_handle(multi_, handle) != CURLM_OK) return CURLE_FAILED_INIT;
-  CURLcode result = CURLE_FAILED_INIT;
-  int running = 1;
-  while (running > 0) {
-    if (curl_multi_perform(multi_, &running) != CURLM_OK) break;
-    if (running > 0 && curl_multi_poll(multi_, nullptr, 0, static_cast<int>(kPollInterval.count()), nullptr) != CURLM_OK)
-      break;
-  }
+std::size_t TransferRunner::Active() const { return watches_.size(); }
+
+std::vector<TransferRunner::Finished> TransferRunner::Drive() {
+  std::vector<Finished> finished;
+  int running = 0;
+  CURLMcode code = curl_multi_perform(multi_, &running);
+  if (code == CURLM_OK && running > 0 && static_cast<std::size_t>(running) == watches_.size())
+    code = curl_multi_poll(multi_, nullptr, 0, static_cast<int>(kPollInterval.count()), nullptr);
+  if (code == CURLM_OK) code = curl_multi_perform(multi_, &running);
   int queued = 0;
   while (const CURLMsg* message = curl_multi_info_read(multi_, &queued))
-    if (message->msg == CURLMSG_DONE && message->easy_handle == handle) result = message->data.result;
-  curl_multi_remove_handle(multi_, handle);
-  return watch.timedOut ? CURLE_OPERATION_TIMEDOUT : result;
+    if (message->msg == CURLMSG_DONE) finished.push_back({message->easy_handle, message->data.result});
+  if (code != CURLM_OK) {
+    // The driver itself broke: every transfer ends failed.
+    finished.clear();
+    for (const auto& watch : watches_) finished.push_back({watch->handle, CURLE_FAILED_INIT});
+  }
+  for (Finished& done : finished) {
+    for (auto it = watches_.begin(); it != watches_.end(); ++it) {
+      if ((*it)->handle != done.handle) continue;
+      if ((*it)->timedOut) done.result = CURLE_OPERATION_TIMEDOUT;
+      watches_.erase(it);
+      break;
+    }
+    curl_multi_remove_handle(multi_, done.handle);
+  }
+  return finished;
 }
 
 }  // namespace brv::platform

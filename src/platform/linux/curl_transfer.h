@@ -8,7 +8,10 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace brv::platform {
 
@@ -18,6 +21,13 @@ using BodySink = std::function<bool(std::string_view bytes)>;
 // Makes libcurl ready for the whole program. Safe from any thread, any number
 // of times.
 void EnsureCurlReady();
+
+// Sets what every request of the launcher has: the address, http and https
+// only, no redirect followed, the proxy of the environment except for a
+// loopback host, the peer's certificate and name checked, the connection
+// time limit (0: libcurl's) and the User-Agent (empty: none).
+void SetRequestBasics(CURL* handle, const std::string& url, std::chrono::milliseconds connectTimeout,
+                      const std::string& userAgent);
 
 class TransferRunner {
  public:
@@ -39,8 +49,28 @@ class TransferRunner {
   // run the handle through a runner only, never with curl_easy_perform.
   CURLcode Run(CURL* handle, std::chrono::milliseconds inactivity, const BodySink& sink);
 
+  // Several transfers at once, with the same promises for each. At most
+  // `connections` connections are open (kept between transfers).
+  void LimitConnections(long connections);
+  // Starts the prepared handle (transfers start in the order they are added).
+  // False when libcurl refuses it.
+  bool Add(CURL* handle, std::chrono::milliseconds inactivity, BodySink sink);
+  struct Finished {
+    CURL* handle;
+    CURLcode result;
+  };
+  // Moves the added transfers on, waiting at most one poll interval, and
+  // gives those that ended (each removed from the runner).
+  std::vector<Finished> Drive();
+  // Transfers added and not yet given back by Drive.
+  std::size_t Active() const;
+
+  // What the runner keeps of one transfer under way (curl_transfer.cpp).
+  struct Watch;
+
  private:
   CURLM* multi_ = nullptr;
+  std::vector<std::unique_ptr<Watch>> watches_;
 };
 
 }  // namespace brv::platform

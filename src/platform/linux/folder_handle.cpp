@@ -246,6 +246,22 @@ void NewFile::Commit(const std::string& name, std::uint32_t mode, bool flush) {
 }
 
 bool NewFile::CommitIfAbsent(const std::string& name, std::uint32_t mode, bool flush) {
+  if (impl_->temporaryName.empty()) {
+    // An unnamed file is linked under name at once: one change of the
+    // folder instead of a temporary name, a link and an unlink.
+    if (fchmod(impl_->fd, static_cast<mode_t>(mode)) != 0) Fail(errno, "set the mode of a new file");
+    if (flush && fsync(impl_->fd) != 0) Fail(errno, "flush a new file");
+    const std::string self = "/proc/self/fd/" + std::to_string(impl_->fd);
+    if (linkat(AT_FDCWD, self.c_str(), impl_->folderFd, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST) return false;
+      Fail(errno, "create " + name);
+    }
+    const int closing = impl_->fd;
+    impl_->fd = -1;
+    if (close(closing) != 0) Fail(errno, "close a new file");
+    impl_->FlushFolder(flush);
+    return true;
+  }
   impl_->Finish(mode, flush);
   // link, unlike rename, never replaces what stands at name.
   if (linkat(impl_->folderFd, impl_->temporaryName.c_str(), impl_->folderFd, name.c_str(), 0) != 0) {
@@ -256,10 +272,65 @@ bool NewFile::CommitIfAbsent(const std::string& name, std::uint32_t mode, bool f
   return true;  // the temporary name goes away with this object
 }
 
-void DeleteTemporaryFiles(const FolderHandle& folder) noexcept {
+struct PartialFile::Impl {
+  int folderFd = -1;
+  int fd = -1;
+  std::string name;
+  std::int64_t initialSize = 0;
+};
+
+PartialFile::PartialFile(const FolderHandle& folder, const std::string& partialName)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->folderFd = FolderDescriptor(folder);
+  impl_->name = partialName;
+  // Not blocking: a pipe planted there must not hold the transfer.
+  impl_->fd = openat(impl_->folderFd, partialName.c_str(),
+                     O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (impl_->fd < 0) Fail(errno, "open " + partialName);
+  struct stat info {};
+  const bool read = fstat(impl_->fd, &info) == 0;
+  if (!read || !S_ISREG(info.st_mode)) {
+    const int error = read ? EINVAL : errno;
+    close(impl_->fd);
+    impl_->fd = -1;
+    Fail(error, "open " + partialName);
+  }
+  impl_->initialSize = static_cast<std::int64_t>(info.st_size);
+}
+
+PartialFile::~PartialFile() {
+  if (impl_->fd >= 0) close(impl_->fd);
+}
+
+std::int64_t PartialFile::initialSize() const { return impl_->initialSize; }
+
+bool PartialFile::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t wrote = write(impl_->fd, bytes.data(), bytes.size());
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  return true;
+}
+
+bool PartialFile::Truncate() { return ftruncate(impl_->fd, 0) == 0; }
+
+void PartialFile::Commit(const std::string& name, std::uint32_t mode, bool flush) {
+  if (fchmod(impl_->fd, static_cast<mode_t>(mode)) != 0) Fail(errno, "set the mode of " + impl_->name);
+  if (flush && fsync(impl_->fd) != 0) Fail(errno, "flush " + impl_->name);
+  const int closing = impl_->fd;
+  impl_->fd = -1;
+  if (close(closing) != 0) Fail(errno, "close " + impl_->name);
+  if (renameat(impl_->folderFd, impl_->name.c_str(), impl_->folderFd, name.c_str()) != 0)
+    Fail(errno, "replace " + name);
+  if (flush) fsync(impl_->folderFd);
+}
+
+void DeleteTemporaryFiles(const FolderHandle& folder, const std::set<std::string>& keep) noexcept {
   try {
     for (const FolderEntry& entry : folder.Find("*")) {
-      if (!IsTemporaryName(entry.name)) continue;
+      if (!IsTemporaryName(entry.name) || keep.count(entry.name) != 0) continue;
       struct stat info {};
       if (fstatat(FolderDescriptor(folder), entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
           S_ISREG(info.st_mode))

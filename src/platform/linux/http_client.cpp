@@ -6,26 +6,11 @@
 #include <stdexcept>
 
 #include "platform/linux/curl_transfer.h"
-#include "platform/net_address.h"
 
 namespace brv::platform {
 namespace {
 
 bool IsSuccess(long status) { return status >= 200 && status <= 299; }
-
-// The host of url as libcurl reads it; empty when it does not parse.
-std::string HostOf(const std::string& url) {
-  std::string host;
-  if (CURLU* parts = curl_url()) {
-    char* text = nullptr;
-    if (curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(parts, CURLUPART_HOST, &text, 0) == CURLUE_OK)
-      host = text;
-    curl_free(text);
-    curl_url_cleanup(parts);
-  }
-  return host;
-}
 
 long StatusOf(CURL* handle) {
   long status = 0;
@@ -64,19 +49,7 @@ HttpResult HttpClient::Perform(const HttpRequest& request, const HttpReceiver& r
   if (!impl_->Open()) return {};
   CURL* handle = impl_->handle;
   curl_easy_reset(handle);
-  curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
-  // The proxy of the environment, as libcurl reads it (http_proxy,
-  // https_proxy, all_proxy and no_proxy); this machine's own servers are
-  // always reached directly, which libcurl alone would not do.
-  if (IsLoopbackHost(HostOf(request.url))) curl_easy_setopt(handle, CURLOPT_PROXY, "");
-  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, 128L * 1024L);
-  if (request.connectTimeout.count() > 0)
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
-  if (!request.userAgent.empty()) curl_easy_setopt(handle, CURLOPT_USERAGENT, request.userAgent.c_str());
+  SetRequestBasics(handle, request.url, request.connectTimeout, request.userAgent);
   if (request.post) {
     curl_easy_setopt(handle, CURLOPT_POST, 1L);
     curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.postBody.size()));

@@ -208,6 +208,32 @@ FolderHandle OpenFolderBeneath(const std::string& root, const std::string& path)
   return FolderHandle::Open(root).OpenFolder(std::string_view(path).substr(root.size()));
 }
 
+namespace {
+
+// Renames the open file (opened with DELETE access) to name in folder by its
+// handle, which replaces the entry at name (a link too) and never follows
+// it; false when replace is not set and something stands there. Throws
+// std::system_error on any other failure.
+bool RenameOpenFile(HANDLE file, const std::wstring& folder, const std::string& name, bool replace) {
+  CheckName(name);
+  const std::wstring target = folder + windows::Wide(name);
+  const std::size_t bytes = sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t);
+  std::vector<unsigned char> storage(bytes, 0);
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(storage.data());
+  rename->ReplaceIfExists = replace ? TRUE : FALSE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+  std::copy(target.begin(), target.end(), rename->FileName);
+  if (!SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(bytes))) {
+    const DWORD error = GetLastError();
+    if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) return false;
+    FailWith(error, "replace " + name);
+  }
+  return true;
+}
+
+}  // namespace
+
 // The new file carries a temporary name of the launcher's own from the start
 // and is renamed by its handle when complete, which replaces the entry at the
 // name (a link too) and never follows it.
@@ -223,20 +249,7 @@ struct NewFile::Impl {
   // Renames the open file to name; false when replace is not set and
   // something stands there.
   bool RenameTo(const std::string& name, bool replace) {
-    CheckName(name);
-    const std::wstring target = folder + windows::Wide(name);
-    const std::size_t bytes = sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t);
-    std::vector<unsigned char> storage(bytes, 0);
-    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(storage.data());
-    rename->ReplaceIfExists = replace ? TRUE : FALSE;
-    rename->RootDirectory = nullptr;
-    rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
-    std::copy(target.begin(), target.end(), rename->FileName);
-    if (!SetFileInformationByHandle(file.get(), FileRenameInfo, rename, static_cast<DWORD>(bytes))) {
-      const DWORD error = GetLastError();
-      if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) return false;
-      FailWith(error, "replace " + name);
-    }
+    if (!RenameOpenFile(file.get(), folder, name, replace)) return false;
     temporaryPath.clear();
     file.reset();
     return true;
@@ -284,7 +297,61 @@ bool NewFile::CommitIfAbsent(const std::string& name, std::uint32_t, bool flush)
   return impl_->RenameTo(name, /*replace=*/false);
 }
 
-void DeleteTemporaryFiles(const FolderHandle& folder) noexcept {
+struct PartialFile::Impl {
+  std::wstring folder;
+  std::wstring path;
+  windows::UniqueHandle file;
+  std::int64_t initialSize = 0;
+};
+
+PartialFile::PartialFile(const FolderHandle& folder, const std::string& partialName)
+    : impl_(std::make_unique<Impl>()) {
+  CheckName(partialName);
+  impl_->folder = folder.impl().path;
+  impl_->path = impl_->folder + windows::Wide(partialName);
+  // A link standing there is opened as itself and refused; DELETE access for
+  // the rename by handle; no one else may write it.
+  impl_->file.reset(CreateFileW(impl_->path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!impl_->file.valid()) FailWith(GetLastError(), "open " + partialName);
+  // The two quick questions (file_facts.h), not GetFileInformationByHandle,
+  // which under Wine asks another process for the volume's serial number.
+  const windows::FileFacts facts = FactsOf(impl_->file.get(), partialName);
+  if (IsLink(facts.attributes) || IsFolderAttribute(facts.attributes)) {
+    impl_->file.reset();
+    Fail(ELOOP, "open " + partialName);
+  }
+  impl_->initialSize = facts.size;
+  LARGE_INTEGER end{};
+  if (!SetFilePointerEx(impl_->file.get(), end, nullptr, FILE_END)) FailWith(GetLastError(), "open " + partialName);
+}
+
+PartialFile::~PartialFile() = default;
+
+std::int64_t PartialFile::initialSize() const { return impl_->initialSize; }
+
+bool PartialFile::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD wrote = 0;
+    const DWORD piece = static_cast<DWORD>(bytes.size() > (1u << 30) ? (1u << 30) : bytes.size());
+    if (!WriteFile(impl_->file.get(), bytes.data(), piece, &wrote, nullptr) || wrote == 0) return false;
+    bytes.remove_prefix(wrote);
+  }
+  return true;
+}
+
+bool PartialFile::Truncate() {
+  LARGE_INTEGER start{};
+  return SetFilePointerEx(impl_->file.get(), start, nullptr, FILE_BEGIN) && SetEndOfFile(impl_->file.get());
+}
+
+void PartialFile::Commit(const std::string& name, std::uint32_t, bool flush) {
+  if (flush && !FlushFileBuffers(impl_->file.get())) FailWith(GetLastError(), "flush a partial file");
+  RenameOpenFile(impl_->file.get(), impl_->folder, name, /*replace=*/true);
+  impl_->file.reset();
+}
+
+void DeleteTemporaryFiles(const FolderHandle& folder, const std::set<std::string>& keep) noexcept {
   try {
     const std::wstring query = folder.impl().path + L"*";
     WIN32_FIND_DATAW data{};
@@ -292,7 +359,8 @@ void DeleteTemporaryFiles(const FolderHandle& folder) noexcept {
     if (search == INVALID_HANDLE_VALUE) return;
     do {
       const std::string name = windows::Narrow(data.cFileName);
-      if (IsTemporaryName(name) && !IsFolderAttribute(data.dwFileAttributes) && !IsLink(data.dwFileAttributes))
+      if (IsTemporaryName(name) && keep.count(name) == 0 && !IsFolderAttribute(data.dwFileAttributes) &&
+          !IsLink(data.dwFileAttributes))
         DeleteFileW((folder.impl().path + data.cFileName).c_str());
     } while (FindNextFileW(search, &data));
     FindClose(search);
