@@ -16,6 +16,10 @@ BRV_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils nginx-light openjdk-17-jdk-headless curl time openssl
   desktop-file-utils sqlite3 netpbm x11-apps openbox
+  # the fuzz targets and the test tables under the sanitizers: clang,
+  # libFuzzer, the sanitizers' runtimes, the symbolizer of their reports and
+  # LLVM's linker
+  clang-14 libclang-rt-14-dev llvm-14 lld-14
   # the service against real site databases with PHP-made password hashes
   mariadb-server postgresql php-cli
   # the answer of a site's own login check (JSON)

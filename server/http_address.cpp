@@ -41,6 +41,10 @@ HttpAddress ParseHttpAddress(std::string_view address) {
       if (port.empty()) throw fail("empty port");
     }
     host = host.substr(1, close - 1);
+    // Brackets hold an IPv6 address, which Authority brackets again: any
+    // other text (a name, "[") would be written back without them.
+    if (host.find(':') == std::string_view::npos || host.find('[') != std::string_view::npos)
+      throw fail("bad IPv6 host");
   } else if (const auto colon = host.find(':'); colon != std::string_view::npos) {
     port = host.substr(colon + 1);
     if (port.empty()) throw fail("empty port");

@@ -15,7 +15,8 @@ struct HttpAddress {
 };
 
 // Parses "scheme://host[:port][/path]". Throws std::invalid_argument for any
-// other form (another scheme, user information, a bad port, a query or fragment).
+// other form (another scheme, user information, a bad port, a query or
+// fragment, brackets around anything but an IPv6 address).
 HttpAddress ParseHttpAddress(std::string_view address);
 
 // "host:port", bracketing an IPv6 host.

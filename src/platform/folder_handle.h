@@ -49,7 +49,8 @@ class FolderHandle {
   // this folder itself), one level at a time. Throws std::system_error (of
   // the generic category, as every error of this header): ENOENT
   // when a level is missing, ELOOP when one is a link, ENOTDIR when one is
-  // something else than a folder.
+  // something else than a folder, EXDEV for a ".." level and EINVAL for a
+  // level holding a zero byte.
   FolderHandle OpenFolder(std::string_view relative) const;
 
   // Creates the sub-folder name (one level) when nothing stands there. True

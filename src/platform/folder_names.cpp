@@ -44,6 +44,9 @@ std::vector<std::string> LevelsOf(std::string_view relative) {
     const std::string_view level = relative.substr(start, end - start);
     if (level == "..")
       throw std::system_error(EXDEV, std::generic_category(), "a folder path climbs out: " + std::string(relative));
+    // The system reads a name only up to a zero byte: "..\0x" would be "..".
+    if (level.find('\0') != std::string_view::npos)
+      throw std::system_error(EINVAL, std::generic_category(), "a folder path holds a zero byte");
     if (!level.empty() && level != ".") levels.emplace_back(level);
     start = end + 1;
   }

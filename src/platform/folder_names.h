@@ -12,8 +12,9 @@
 namespace brv::platform {
 
 // The levels of a relative folder path, split at the path separators; "."
-// levels and empty ones are dropped. Throws std::system_error (EXDEV) for a
-// ".." level, which would climb out.
+// levels and empty ones are dropped. Throws std::system_error: EXDEV for a
+// ".." level, which would climb out, and EINVAL for a level holding a zero
+// byte, which the system would read as a shorter name.
 std::vector<std::string> LevelsOf(std::string_view relative);
 
 // The permission bits of the regular file name of folder (not a link);

@@ -19,7 +19,7 @@ cleanup() {
 }
 trap cleanup EXIT
 cd "$work"
-for entry in CMakeLists.txt cmake src tools tests server deploy data bench scripts; do
+for entry in CMakeLists.txt cmake src tools tests server fuzz deploy data bench scripts; do
   ln -s "$source_dir/$entry" "$entry"
 done
 # The guide repaints the skin (assets/ and docs/skin-preview.png) in place:

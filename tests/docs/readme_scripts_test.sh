@@ -68,7 +68,7 @@ same_picture assets/icon/brindlevale-48.png "$work/icon-off-by-one.png" || {
 echo "== the scripts' --help"
 # Each says how it is used, all of its options included, and shows none of
 # its code.
-for script in scripts/build-windows scripts/make-demo-data; do
+for script in scripts/build-windows scripts/make-demo-data scripts/fuzz; do
   status=0
   "$script" --help > "$work/help.out" 2> "$work/help.txt" || status=$?
   [ "$status" -eq 2 ] || { echo "$script --help ended with $status, not 2"; exit 1; }

@@ -59,6 +59,8 @@ TEST_F(FolderHandleTest, OpeningBeneathARootNeverPassesALink) {
       {"real/deeper", 0},          {"real/deeper/", 0},       {"./real//deeper", 0},
       {"linked", ELOOP},           {"linked/inner", ELOOP},   {"real/link", ELOOP},
       {"plain", ENOTDIR},          {"missing", ENOENT},       {"real/../linked", EXDEV},
+      // The system would read "..\0x" as "..", out of the root.
+      {std::string("real/..\0x", 9), EINVAL},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ErrorOf([&] { OpenFolderBeneath(Root(), Root() + c.path); }), c.error) << c.path;
