@@ -74,9 +74,13 @@ TEST_F(Win32WindowTest, TimersNeverTickBeforeTheirInterval) {
     timer.Start();
     ASSERT_TRUE(PumpUntil([&] { return ticks.size() >= 3; })) << interval << " ms";
     timer.Stop();
-    EXPECT_GE(ticks[0] - started, std::chrono::milliseconds(interval)) << interval << " ms, first tick";
-    for (std::size_t i = 1; i < ticks.size(); ++i)
-      EXPECT_GE(ticks[i] - ticks[i - 1], std::chrono::milliseconds(interval)) << interval << " ms, tick " << i;
+    // Each tick's interval counts from the moment the previous tick was
+    // taken, a little before its handler reads the clock here; so the i-th
+    // tick comes i intervals or more after the start, however late a busy
+    // machine runs any handler.
+    for (std::size_t i = 0; i < ticks.size(); ++i)
+      EXPECT_GE(ticks[i] - started, static_cast<int>(i + 1) * std::chrono::milliseconds(interval))
+          << interval << " ms, tick " << i;
   }
 }
 
