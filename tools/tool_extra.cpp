@@ -89,6 +89,22 @@ int DeploymentValueCommand(const Args& args) {
   return 0;
 }
 
+// The session in a hand-off file that the launcher wrote: its line end
+// dropped, the hand-off substitution undone (target alphabet back to the
+// source one), then deciphered.
+int DecodeHandOffCommand(const Args& args) {
+  const deployment::Deployment peers = deployment::EncipherForPeers(deployment::DeploymentFile::Load(args[0]));
+  std::ifstream in(args[1], std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + args[1]);
+  std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  while (!content.empty() && (content.back() == '\n' || content.back() == '\r')) content.pop_back();
+  const std::string session =
+      codec::DecodeText(codec::SubstituteText(content, {peers.handOff.target, peers.handOff.source}));
+  std::cout.write(session.data(), static_cast<std::streamsize>(session.size()));
+  std::cout.flush();
+  return std::cout ? 0 : 1;
+}
+
 }  // namespace
 
 const std::vector<Command>& ExtraCommands() {
@@ -104,6 +120,8 @@ const std::vector<Command>& ExtraCommands() {
       {"manifest", "[--deployment FILE] FILE", "decode a manifest and print DIGEST  PATH for each file", 1, 3, ManifestCommand},
       {"deployment-value", "FILE KEY", "print the plain value(s) of KEY in a deployment file, one a line, UTF-8", 2, 2,
        DeploymentValueCommand},
+      {"decode-hand-off", "DEPLOYMENT HANDOFF", "print the session in the hand-off file HANDOFF that the launcher wrote",
+       2, 2, DecodeHandOffCommand},
   };
   return commands;
 }

@@ -6,6 +6,9 @@
 #include <sstream>
 
 #include "codec/crypt.h"
+#include "deployment/deployment.h"
+#include "deployment/deployment_file.h"
+#include "tests/account/service_side.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -90,6 +93,26 @@ TEST(Deploygen, RefusesASkinPaintedForAnotherDeployment) {
 }
 
 // Each system's launcher is built from that system's command pieces: a
+
+// The session in a hand-off file as the launcher writes it (the enciphered
+// session through the hand-off alphabets, then a line end), written here by
+// the service's side of the substitution.
+TEST(Tool, DecodeHandOffGivesTheSessionOfAHandOffFile) {
+  test::TempDir dir;
+  const deployment::Deployment peers =
+      deployment::EncipherForPeers(deployment::DeploymentFile::Load(BRV_DEPLOYMENT_FILE));
+  const std::string mapped = test::MapThrough(codec::EncodePacket("S3SS10N"), codec::DecodeText(peers.handOff.source),
+                                              codec::DecodeText(peers.handOff.target));
+  const std::string file = dir.Write("handoff.txt", mapped + "\r\n");
+  const auto decoded = Tool({"decode-hand-off", BRV_DEPLOYMENT_FILE, file});
+  EXPECT_EQ(decoded.exitCode, 0) << decoded.err;
+  EXPECT_EQ(decoded.out, "S3SS10N");
+  const auto missing = Tool({"decode-hand-off", BRV_DEPLOYMENT_FILE, dir / "none.txt"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_THAT(missing.err, HasSubstr("none.txt"));
+  EXPECT_EQ(missing.out, "");
+}
+
 // deployment without them is refused, naming the keys it lacks.
 TEST(Deploygen, BuildsALauncherOnlyFromItsSystemsCommandPieces) {
   test::TempDir dir;

@@ -1,4 +1,7 @@
-// The login panel against a web service on loopback.
+// The login panel under Qt: typed texts, the keyboard focus, the bad-login
+// answers and the title buttons as Qt delivers them. Which screen each
+// answer of the service leads to, and the hand-off, are tested over the fake
+// toolkit (tests/window/login_test.cpp).
 #include <QApplication>
 #include <QLineEdit>
 #include <filesystem>
@@ -73,59 +76,6 @@ TEST_F(LoginTest, AnAcceptedLoginShowsTheMenuWithTheBalance) {
   ASSERT_TRUE(WaitUntil([&] { return !Find<QTimer>("tIcons")->isActive(); }, 2s));
   RunFor(300ms);
   EXPECT_EQ(ends, 0);
-}
-
-TEST_F(LoginTest, AMachineWhoseIdentityChangesDuringTheLoginEndsTheLauncher) {
-  StartUp();
-  const std::string reply = Accepted("S", "Player");
-  loginReply = [reply] { return FaultReply::Body(reply); };
-  // The disk changes while the balance is fetched, just before the check.
-  balanceReply = [this] {
-    machine->ReplaceDiskSerial("WD-OTHERDISK");
-    return FaultReply::Body("150");
-  };
-  Click("jiConnect");
-  ASSERT_TRUE(WaitUntil([&] { return ends > 0; }, 5s));
-  EXPECT_TRUE(Shown("jpMenu"));
-}
-
-TEST_F(LoginTest, TheHandOffTimerWritesTheSessionThenEnds) {
-  StartUp();
-  const std::string reply = Accepted("S3SS10N", "Player");
-  loginReply = [reply] { return FaultReply::Body(reply); };
-  Click("jiConnect");
-  ASSERT_TRUE(WaitUntil([&] { return Shown("jpMenu"); }, 5s));
-  // The game start enables ttPC; without a cache folder the write fails, is
-  // reported, and is tried again at the next tick.
-  MessageAnswerer answerer;
-  auto* handOff = Find<QTimer>("ttPC");
-  handOff->start();
-  ASSERT_TRUE(WaitUntil([&] { return !answerer.seen.empty(); }, 7s));
-  EXPECT_EQ(ends, 0);
-  EXPECT_TRUE(handOff->isActive());
-  std::filesystem::create_directories(home.path() / ".brindlevale/cache");
-  ASSERT_TRUE(WaitUntil([&] { return ends > 0; }, 7s));
-  const std::string file = (home.path() / ".brindlevale/cache" / codec::DecodeText(deployment.handOffFileName)).string();
-  const std::string content = ReadFileBytes(file);
-  ASSERT_GE(content.size(), 3u);
-  EXPECT_EQ(content.substr(content.size() - 2), "\r\n");
-  // The session, mapped back through the hand-off alphabets and deciphered.
-  const std::string mapped = content.substr(0, content.size() - 2);
-  EXPECT_EQ(codec::DecodeText(MapThrough(mapped, codec::DecodeText(deployment.handOff.target),
-                                         codec::DecodeText(deployment.handOff.source))),
-            "S3SS10N");
-}
-
-TEST_F(LoginTest, ABalanceThatCannotBeFetchedStillOpensTheMenu) {
-  StartUp();
-  const std::string reply = Accepted("S", "Player");
-  loginReply = [reply] { return FaultReply::Body(reply); };
-  balanceReply = [] { return FaultReply::Status(500); };
-  Click("jiConnect");
-  ASSERT_TRUE(WaitUntil([&] { return Shown("jpMenu"); }, 5s));
-  EXPECT_EQ(Find<launcher::ShadowLabel>("rlBalance")->Text(), std::string("Ошибка загрузки баланса"));
-  EXPECT_TRUE(Shown("jpInfo"));
-  EXPECT_TRUE(Shown("jiInfoClose"));
 }
 
 TEST_F(LoginTest, ARejectedLoginAsksAndEitherAnswerGoesBackToTheLoginPanel) {
@@ -204,81 +154,16 @@ TEST_F(LoginTest, NothingTypedGoesIntoTheFieldsTheOptionsPanelCovers) {
   EXPECT_EQ(Find<QLineEdit>("jeUser")->text(), QStringLiteral("b"));
 }
 
-TEST_F(LoginTest, TheServiceAnswersDecideTheScreen) {
-  struct Case {
-    const char* what;
-    FaultReply reply;
-    const char* shown;
-    const char* header;
-  };
-  const Case cases[] = {
-      {"banned", FaultReply::Body("xxBANNEDxx"), "jiInfoClose", "iBanHeader"},
-      {"both words", FaultReply::Body("BANNED Bad"), "jiBadLoginYes", "iBadLoginHeader"},
-      {"no connection", FaultReply::Close(), "jiInfoClose", "iDisconnectHeader"},
-      {"error status", FaultReply::Status(503), "jiInfoClose", "iDisconnectHeader"},
-  };
+TEST_F(LoginTest, TheTitleButtonsCloseAndMinimiseTheQtWindow) {
   StartUp();
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.what);
-    loginReply = [reply = test.reply] { return reply; };
-    // The panel comes back only through the bad-login answers; put it back.
-    Widget("jpInfo")->hide();
-    Widget("jpLogin")->show();
-    Click("jiConnect");
-    ASSERT_TRUE(WaitUntil([&] { return Shown("jpInfo"); }, 7s));
-    EXPECT_TRUE(Shown(test.shown));
-    EXPECT_EQ(Find<launcher::Picture>("iInfoHeader")->Image(), Find<launcher::Picture>(test.header)->Image());
-    EXPECT_FALSE(Shown("jpMenu"));
-  }
-  EXPECT_EQ(ends, 0);
-}
-
-TEST_F(LoginTest, AReplyWithThreeFieldsEndsWithoutAMessage) {
-  StartUp();
-  const std::string reply = Accepted("a", "b|c");
-  loginReply = [reply] { return FaultReply::Body(reply); };
-  MessageAnswerer answerer;
-  Click("jiConnect");
-  ASSERT_TRUE(WaitUntil([&] { return ends > 0; }, 5s));
-  EXPECT_TRUE(answerer.seen.empty());
-}
-
-TEST_F(LoginTest, AReplyThatDoesNotDecodeReportsThePacketError) {
-  StartUp();
-  loginReply = [] { return FaultReply::Body("FPggoe"); };
-  MessageAnswerer answerer;
-  Click("jiConnect");
-  ASSERT_TRUE(WaitUntil([&] { return ends > 0; }, 5s));
-  ASSERT_EQ(answerer.seen.size(), 1u);
-  EXPECT_EQ(answerer.seen[0].text, QStringLiteral("Ошибка формирования пакета!"));
-  EXPECT_EQ(answerer.seen[0].title, QString::fromStdString(window().Caption()));
-}
-
-TEST_F(LoginTest, AChangedProgramFileEndsTheConnectSilently) {
-  programPath = home.Write("brindlevale", "version one");
-  StartUp();
-  home.Write("brindlevale", "version two");
-  Click("jiConnect");
-  EXPECT_EQ(ends, 1);
-  RunFor(100ms);
-  EXPECT_EQ(server.RequestCount(), 1u) << "no login request";
-}
-
-TEST_F(LoginTest, RegisterOpensTheAccountPageAndTitleButtonsCloseAndMinimise) {
-  StartUp();
-  Click("jiRegister");
-  EXPECT_EQ(links, std::vector<std::string>{codec::DecodeText(deployment.registerLink)});
-  EXPECT_EQ(sounds, std::vector<std::string>{"CLICK"});
-  EXPECT_TRUE(Shown("jpLogin"));
-
   Click("jiMinimize");
   EXPECT_TRUE(widget().isMinimized());
-  EXPECT_EQ(sounds.size(), 2u);
+  EXPECT_EQ(sounds.size(), 1u);
   widget().showNormal();
 
   Click("jiCloseTop");
   EXPECT_EQ(ends, 1);
-  EXPECT_EQ(sounds.size(), 3u);
+  EXPECT_EQ(sounds.size(), 2u);
   window().ShowScreen(ScreenBanned);
   Click("jiInfoClose");
   EXPECT_EQ(ends, 2);

@@ -1,6 +1,7 @@
-// The game menu's client list, the memory options panel, how both lists draw
-// their entries, the links of the bottom icons, the screenshots folder and the
-// answers to the outdated-launcher question.
+// The game menu under Qt: the client list and the memory options panel as
+// the mouse and the keys open and pick them, how both lists draw their
+// entries, and double-clicks on the icons. The buttons' and icons' rules are
+// tested over the fake toolkit (tests/window/menu_test.cpp).
 #include <QAbstractItemView>
 #include <QTest>
 #include <QTimer>
@@ -120,32 +121,6 @@ TEST_F(MenuTest, AChangedProgramFileEndsTheLauncherRightAfterAListDropsDown) {
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(sounds, kClick);
     List(list)->hidePopup();
-  }
-}
-
-TEST_F(MenuTest, TheStartButtonEndsTheLauncherWhenItIsOutdatedOrTheServiceRedirected) {
-  struct Case {
-    const char* what;
-    std::function<void()> change;
-  };
-  const Case cases[] = {
-      {"a changed program file", [&] { home.Write("brindlevale", "version two"); }},
-      {"a proxy for every address", [&] { environment["ALL_PROXY"] = "http://127.0.0.1:9"; }},
-  };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.what);
-    programPath = home.Write("brindlevale", "version one");
-    environment.clear();
-    StartUp();
-    ShowMenu();
-    ends = 0;
-    test.change();
-    const std::size_t requests = server.RequestCount();
-    QTest::mouseClick(Widget("jiStartJVM"), Qt::LeftButton);
-    EXPECT_EQ(ends, 1);
-    RunFor(200ms);
-    EXPECT_EQ(server.RequestCount(), requests) << "no update begins";
-    EXPECT_EQ(window().RunningUpdaters(), 0);
   }
 }
 
@@ -396,16 +371,6 @@ TEST_F(MenuTest, ListEntriesAreDrawnWhiteOnBlueWhenSelectedAndGreyOnWhiteOtherwi
   EXPECT_LE(look.firstTextColumn, 7);
 }
 
-TEST_F(MenuTest, TheSiteAndVkIconsOpenTheirLinks) {
-  StartUp();
-  QTest::mouseClick(Widget("jiSiteIcon"), Qt::LeftButton);
-  QTest::mouseClick(Widget("jiVKIcon"), Qt::LeftButton);
-  EXPECT_EQ(links, (std::vector<std::string>{codec::DecodeText(deployment.siteLink),
-                                             codec::DecodeText(deployment.vkLink)}));
-  EXPECT_EQ(sounds, Clicks(2));
-  EXPECT_EQ(ends, 0);
-}
-
 TEST_F(MenuTest, ADoubleClickOnAnIconOpensItsLinkOnce) {
   StartUp();
   QWindow* screen = widget().windowHandle();
@@ -423,53 +388,6 @@ TEST_F(MenuTest, ADoubleClickOnAnIconOpensItsLinkOnce) {
   QTest::mouseDClick(screen, Qt::LeftButton, {}, options->mapTo(&widget(), options->rect().center()));
   EXPECT_TRUE(Shown("jpStartOptions"));
   EXPECT_EQ(sounds, Clicks(4));
-}
-
-TEST_F(MenuTest, TheScreenshotsIconCreatesTheFolderOnFirstUseAndOpensIt) {
-  StartUp();
-  const std::string folder = (home.path() / ".brindlevale/screenshots").string();
-  ASSERT_FALSE(fs::exists(folder));
-  for (int i = 1; i <= 2; ++i) {
-    QTest::mouseClick(Widget("jiScreenshotsIcon"), Qt::LeftButton);
-    EXPECT_TRUE(fs::is_directory(folder));
-    EXPECT_EQ(links, std::vector<std::string>(static_cast<std::size_t>(i), folder));
-  }
-  EXPECT_EQ(sounds, Clicks(2));
-}
-
-TEST_F(MenuTest, AScreenshotsFolderThatCannotBeMadeIsNamedAndNothingOpens) {
-  StartUp();
-  const std::string folder = home.Write(".brindlevale/screenshots", "a file in the way");
-  MessageAnswerer answerer;
-  QTest::mouseClick(Widget("jiScreenshotsIcon"), Qt::LeftButton);
-  ASSERT_EQ(answerer.seen.size(), 1u);
-  EXPECT_EQ(answerer.seen[0].text, QStringLiteral("Невозможно создать папку: \n") + QString::fromStdString(folder));
-  EXPECT_EQ(answerer.seen[0].title, QString::fromStdString(window().Caption()));
-  EXPECT_TRUE(links.empty());
-  EXPECT_EQ(sounds, kClick);
-}
-
-TEST_F(MenuTest, TheAnswersToTheOutdatedQuestionEndTheLauncherTheYesOneAfterOpeningTheDownloadPage) {
-  versionDigest = "0123456789ABCDEF0123456789ABCDEF";  // another launcher is current
-  ServeScripts();
-  MakeWindow();
-  Show(true);
-  ASSERT_TRUE(WaitUntil([&] { return Shown("jiDownloadYes"); }, 5s));
-  QTest::mouseClick(Widget("jiDownloadNo"), Qt::LeftButton);
-  EXPECT_EQ(ends, 1);
-  EXPECT_EQ(sounds, kClick);
-  EXPECT_TRUE(links.empty());
-  QTest::mouseClick(Widget("jiDownloadYes"), Qt::LeftButton);
-  EXPECT_EQ(ends, 2);
-  EXPECT_EQ(sounds, Clicks(2));
-  EXPECT_EQ(links, std::vector<std::string>{codec::DecodeText(deployment.downloadLink)});
-}
-
-TEST_F(MenuTest, WithNoClientSelectedNoUpdaterStarts) {
-  StartUp();
-  List("cbServerGroup")->setCurrentIndex(-1);
-  window().StartClientUpdater();
-  EXPECT_EQ(window().RunningUpdaters(), 0);
 }
 
 }  // namespace

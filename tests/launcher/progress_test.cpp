@@ -1,4 +1,7 @@
-// The download progress display.
+// The download progress display as Qt draws it: the bar's width and colours,
+// the whole pass's line, the animations' frames, and reports reaching a
+// running event loop. The display's rules are tested over the fake toolkit
+// (tests/window/progress_test.cpp).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -9,9 +12,7 @@
 #include "launcher/frame_animation.h"
 #include "launcher/progress_bar.h"
 #include "launcher/shadow_label.h"
-#include "codec/cp1251.h"
 #include "tests/launcher/window_fixture.h"
-#include "tests/support/progress_labels.h"
 
 namespace brv::test {
 namespace {
@@ -28,31 +29,15 @@ class ProgressTest : public WindowTest {
   }
 };
 
-TEST_F(ProgressTest, TheLabelSummarisesSettingsAndSoundsAndNamesEverythingElse) {
-  auto* label = Find<ShadowLabel>("jlDownloadFileName");
-  auto* animation = Widget("jbaWaitDownload");
-  for (const ProgressLabel& test : kProgressLabels) {
-    SCOPED_TRACE(test.name);
-    window().DownloadFileName().Set(codec::Utf8ToCp1251(test.name));
-    window().IdHTTPDownloadFileWork(5);
-    EXPECT_EQ(label->Text(), test.label ? std::string(test.label) : test.name);
-    EXPECT_EQ(!animation->isHidden(), test.animation);
-  }
-}
-
-TEST_F(ProgressTest, TheBarFollowsTheTransfer) {
+TEST_F(ProgressTest, TheDrawnBarFollowsTheTransfer) {
   auto* bar = Find<ProgressBar>("jgpbLoad");
   window().IdHTTPDownloadFileWorkBegin(8'000'000'000LL);  // beyond 32 bits
-  EXPECT_EQ(bar->Maximum(), 8'000'000'000LL);
-  EXPECT_EQ(bar->Position(), 0);
   window().IdHTTPDownloadFileWork(4'000'000'000LL);
-  EXPECT_EQ(bar->Position(), 4'000'000'000LL);
   EXPECT_EQ(bar->BarWidth(), bar->width() / 2);
   window().IdHTTPDownloadFileWork(8'000'000'000LL);
   EXPECT_EQ(bar->BarWidth(), bar->width());
   // A new transfer starts from an empty bar.
   window().IdHTTPDownloadFileWorkBegin(10);
-  EXPECT_EQ(bar->Position(), 0);
   EXPECT_EQ(bar->BarWidth(), 0);
 }
 
@@ -119,27 +104,6 @@ TEST_F(ProgressTest, ReportsFromAnUpdaterReachTheWindowWhileItsEventLoopRuns) {
   // Repainted at most once a frame, and at least at the first report.
   EXPECT_GE(window().ProgressRepaints(), 1);
   EXPECT_LE(window().ProgressRepaints(), elapsed / window::TfrmBrindlevaleLauncher::kProgressFrameMs + 2);
-}
-
-TEST_F(ProgressTest, TheCheckPhaseShowsItsNoticeWithAFullBar) {
-  update::UpdateHost& host = window();
-  window().IdHTTPDownloadFileWorkBegin(1000);
-  host.CheckPhaseStep(codec::Utf8ToCp1251("Проверка файлов клиента..."));
-  auto* bar = Find<ProgressBar>("jgpbLoad");
-  EXPECT_EQ(bar->Maximum(), 100);
-  EXPECT_EQ(bar->Position(), 100);
-  EXPECT_EQ(Find<ShadowLabel>("jlDownloadFileName")->Text(), std::string("Проверка файлов клиента..."));
-  EXPECT_TRUE(Widget("jbaWaitDownload")->isHidden());
-}
-
-TEST_F(ProgressTest, AFailureDropsTheConnectionAndShowsTheNoConnectionNotice) {
-  update::UpdateHost& host = window();
-  std::thread updater([&] { host.FailureStep(); });
-  ASSERT_TRUE(WaitUntil([&] { return Shown("jiInfoClose"); }, std::chrono::seconds(5)));
-  updater.join();
-  EXPECT_TRUE(Shown("jpInfo"));
-  EXPECT_FALSE(Shown("jgpbLoad"));
-  EXPECT_FALSE(Shown("jlDownloadFileName"));
 }
 
 // The box around the pixels where two pictures of the same size differ.

@@ -1,13 +1,18 @@
 // The handlers of the login panel, the title buttons, the game menu, the
 // options panel, the bottom icons, the uploads and the outdated question.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
 #include "codec/crypt.h"
+#include "tests/support/native_path.h"
+#include "tests/support/scoped_env.h"
 #include "tests/window/window_fixture.h"
 #include "window/panel_home.h"
 
@@ -20,12 +25,12 @@ const std::vector<std::string> kClick = {"CLICK"};
 std::vector<std::string> Clicks(int n) { return std::vector<std::string>(static_cast<std::size_t>(n), "CLICK"); }
 
 // "ProgramFiles(x86)" set to a path: 64-bit; set to blanks: 32-bit.
-void Set64Bit(bool is64Bit) { setenv("ProgramFiles(x86)", is64Bit ? "C:\\Program Files (x86)" : "  ", 1); }
+void Set64Bit(bool is64Bit) { SetEnv("ProgramFiles(x86)", is64Bit ? "C:\\Program Files (x86)" : "  "); }
 
 class HandlersTest : public FakeWindowTest {
  protected:
   void TearDown() override {
-    unsetenv("ProgramFiles(x86)");
+    SetEnv("ProgramFiles(x86)", std::nullopt);
     FakeWindowTest::TearDown();
   }
   void ShowMenu() {
@@ -247,7 +252,7 @@ TEST_F(HandlersTest, TheIconsOpenTheirLinksAndTheScreenshotsFolder) {
   Get<FakeImageButton>("jiSiteIcon").Click();
   Get<FakeImageButton>("jiVKIcon").Click();
   Get<FakeImageButton>("jiScreenshotsIcon").Click();
-  const std::string folder = (home.path() / ".brindlevale/screenshots").string();
+  const std::string folder = Native(home.path().string() + "/.brindlevale/screenshots");
   EXPECT_TRUE(fs::is_directory(folder));
   ASSERT_EQ(links.size(), 3u);
   EXPECT_EQ(links[0], codec::DecodeText(deployment.siteLink));
@@ -290,12 +295,22 @@ TEST_F(HandlersTest, TheUploadDialogsStartInThePicturesFolderOrElseTheHome) {
   Get<FakeImageButton>("jiSkinUpload").Click();
   fs::create_directories(kit().picturesFolder);
   Get<FakeImageButton>("jiUploadCloak").Click();
-  EXPECT_EQ(skins.startFolders, std::vector<std::string>{home.path().string()});
+#ifdef _WIN32
+  // The user's profile folder, as the environment names it too.
+  const char* profile = std::getenv("USERPROFILE");
+  ASSERT_NE(profile, nullptr);
+  const std::string userHome = profile;
+#else
+  const std::string userHome = home.path().string();  // HOME
+#endif
+  EXPECT_EQ(skins.startFolders, std::vector<std::string>{userHome});
   EXPECT_EQ(cloaks.startFolders, std::vector<std::string>{kit().picturesFolder});
   EXPECT_TRUE(kit().messages.empty()) << "a cancelled dialog does nothing";
   EXPECT_TRUE(sounds.empty());
 }
 
+// Linux only: a named pipe in a folder (Windows has none in its file system).
+#ifndef _WIN32
 TEST_F(HandlersTest, ANamedPipePickedAsASkinIsRefusedWithTheFormatMessageAtOnce) {
   StartUp();
   ShowMenu();
@@ -317,6 +332,7 @@ TEST_F(HandlersTest, ANamedPipePickedAsASkinIsRefusedWithTheFormatMessageAtOnce)
   EXPECT_EQ(kit().messages[0].second, "Неправильный формат файла изображения!");
   EXPECT_TRUE(Shown("jpMenu"));
 }
+#endif
 
 }  // namespace
 }  // namespace brv::test

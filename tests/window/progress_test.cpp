@@ -111,6 +111,39 @@ TEST_F(ProgressDisplayTest, AStepOfTheUpdaterComesAfterTheReportsBeforeIt) {
   EXPECT_EQ(Bar().Position(), 50);
 }
 
+TEST_F(ProgressDisplayTest, TheBarFollowsTheTransferBeyond32BitsAndEachTransferStartsEmpty) {
+  window().IdHTTPDownloadFileWorkBegin(8'000'000'000LL);
+  EXPECT_EQ(Bar().Maximum(), 8'000'000'000LL);
+  EXPECT_EQ(Bar().Position(), 0);
+  window().IdHTTPDownloadFileWork(4'000'000'000LL);
+  EXPECT_EQ(Bar().Position(), 4'000'000'000LL);
+  window().IdHTTPDownloadFileWork(8'000'000'000LL);
+  EXPECT_EQ(Bar().Position(), 8'000'000'000LL);
+  window().IdHTTPDownloadFileWorkBegin(10);
+  EXPECT_EQ(Bar().Maximum(), 10);
+  EXPECT_EQ(Bar().Position(), 0);
+}
+
+TEST_F(ProgressDisplayTest, TheCheckPhaseShowsItsNoticeWithAFullBar) {
+  update::UpdateHost& host = window();
+  window().IdHTTPDownloadFileWorkBegin(1000);
+  host.CheckPhaseStep(codec::Utf8ToCp1251("Проверка файлов клиента..."));
+  EXPECT_EQ(Bar().Maximum(), 100);
+  EXPECT_EQ(Bar().Position(), 100);
+  EXPECT_EQ(Label().Text(), std::string("Проверка файлов клиента..."));
+  EXPECT_FALSE(Get<FakeAnimation>("jbaWaitDownload").Visible());
+}
+
+TEST_F(ProgressDisplayTest, AFailureDropsTheConnectionAndShowsTheNoConnectionNotice) {
+  update::UpdateHost& host = window();
+  std::thread updater([&] { host.FailureStep(); });
+  ASSERT_TRUE(WaitUntil([&] { return Shown("jiInfoClose"); }));
+  updater.join();
+  EXPECT_TRUE(Shown("jpInfo"));
+  EXPECT_FALSE(Shown("jgpbLoad"));
+  EXPECT_FALSE(Shown("jlDownloadFileName"));
+}
+
 TEST_F(ProgressDisplayTest, OverSeveralConnectionsTheBarShowsTheWholePassAndTheLabelTheFileBegunLast) {
   update::UpdateHost& host = window();
   EXPECT_FALSE(Shown("jlDownloadProgress"));

@@ -69,6 +69,38 @@ TEST_F(ScreenSwitchTest, LoadingEmptiesTheBarEachTimeHidesTheIconsForGoodAndStar
   window().ShowScreen(ScreenBadLogin);
   EXPECT_FALSE(Shown("jiSiteIcon"));
   EXPECT_FALSE(Shown("jgpbLoad"));
+  EXPECT_FALSE(Shown("sLoad"));
+  EXPECT_FALSE(Shown("jlDownloadFileName"));
+  EXPECT_TRUE(Shown("jiBadLoginYes"));
+}
+
+TEST_F(ScreenSwitchTest, OnlyTheOutdatedStateSetsTheQuestionFlagAndNothingClearsIt) {
+  for (int state : {1, 2, 3, 4, 5}) {
+    window().ShowScreen(static_cast<LauncherScreen>(state));
+    EXPECT_FALSE(window().OutdatedQuestionShown()) << state;
+  }
+  window().ShowScreen(ScreenOutdated);
+  EXPECT_TRUE(window().OutdatedQuestionShown());
+  window().ShowScreen(ScreenBadLogin);
+  EXPECT_TRUE(window().OutdatedQuestionShown()) << "never cleared";
+}
+
+TEST_F(ScreenSwitchTest, TheFileNameLineStartsWithTheCheckNoticeAndKeepsItsLastText) {
+  window().ShowScreen(ScreenLoading);
+  EXPECT_EQ(Get<FakeLabel>("jlDownloadFileName").Text(), std::string("Проверка обновлений..."));
+  window().DownloadFileName().Set("minecraft.jar");
+  window().IdHTTPDownloadFileWork(1);
+  window().ShowScreen(ScreenNoConnection);
+  window().ShowScreen(ScreenLoading);
+  EXPECT_EQ(Get<FakeLabel>("jlDownloadFileName").Text(), std::string("minecraft.jar"));
+}
+
+TEST_F(ScreenSwitchTest, ANoticeThatDoesNotDecipherReportsThePacketErrorAndEnds) {
+  deployment.notices[2] = "{12-x}";
+  window().ShowScreen(ScreenNoConnection);
+  ASSERT_EQ(kit().messages.size(), 1u);
+  EXPECT_EQ(kit().messages[0].second, "Ошибка формирования пакета!");
+  EXPECT_EQ(ends, 1);
 }
 
 TEST_F(ScreenSwitchTest, NumbersOutsideTheSixEndTheProgramAfterHidingThePanels) {

@@ -4,15 +4,17 @@
 
 #include "codec/crypt.h"
 #include "codec/md5.h"
+#include "platform/program_file.h"
 #include "tests/account/service_side.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/test_deployment.h"
 
 namespace brv::test {
 
 void WindowEnvironment::SetUp() {
-  setenv("HOME", home.path().c_str(), 1);
-  setenv("XDG_DATA_HOME", (home.path() / "data").c_str(), 1);
-  unsetenv("ProgramFiles(x86)");
+  homeScope = std::make_unique<ScopedHome>(home.path());
+  SetEnv("XDG_DATA_HOME", (home.path() / "data").string());
+  SetEnv("ProgramFiles(x86)", std::nullopt);
   deployment = DeploymentFor(server.base());
   hostsFile = home.Write("hosts", "127.0.0.1 localhost\n");
 }

@@ -14,6 +14,8 @@
 #include "deployment/deployment.h"
 #include "tests/support/fake_machine.h"
 #include "tests/support/fault_server.h"
+#include "platform/program_file.h"
+#include "tests/support/scoped_home.h"
 #include "tests/support/temp_dir.h"
 #include "window/window_setup.h"
 
@@ -36,8 +38,9 @@ class WindowEnvironment : public ::testing::Test {
   std::string SettingValue(const std::string& key) const;
 
   TempDir home;
+  std::unique_ptr<ScopedHome> homeScope;  // the data folder under home
   std::unique_ptr<FakeMachine> machine = std::make_unique<FakeMachine>();
-  std::string programPath = "/proc/self/exe";  // the program whose digest is compared
+  std::string programPath = platform::RunningProgramFile();  // the program whose digest is compared
   FaultServer server;
   deployment::Deployment deployment;
   std::string versionDigest;                            // empty: this program's digest
