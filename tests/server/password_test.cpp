@@ -130,7 +130,7 @@ TEST(SitePasswordSchemes, ANamedSchemeReadsOnlyItsOwnForm) {
 }
 
 // The schemes' own published vectors: phpass's test.php, Ulrich Drepper's
-// SHA-crypt specification, John the Ripper's XenForo test, and the example
+// SHA-crypt test vectors, John the Ripper's XenForo test, and the example
 // hashes of hashcat (every one the password "hashcat").
 TEST(SitePasswordSchemes, PublishedVectors) {
   const struct {

@@ -134,7 +134,7 @@ TEST_F(JavaCommand, WhatJavaWouldRefuseIsNamed) {
        L"-Djava.library.path names no folder"},
       {"a game option before the main class", [](Arguments& a) { a.insert(a.begin() + 1, L"--gameDir"); },
        L"Unrecognized option: --gameDir"},
-      {"a class path option at the end", [](Arguments& a) { a.resize(6); }, L"-cp requires class path specification"},
+      {"a class path option at the end", [](Arguments& a) { a.resize(6); }, L"-cp needs a class path after it"},
   };
   for (const Case& c : cases) {
     Arguments arguments = Good();

@@ -65,7 +65,7 @@ JavaOptions ReadOptions(const std::vector<std::wstring>& arguments, std::vector<
   for (; at < arguments.size() && arguments[at].starts_with(L'-'); ++at) {
     const std::wstring& option = arguments[at];
     if (option == L"-cp" || option == L"-classpath") {
-      if (at + 1 == arguments.size()) faults.push_back(option + L" requires class path specification");
+      if (at + 1 == arguments.size()) faults.push_back(option + L" needs a class path after it");
       else options.classPath = arguments[++at];
     } else if (option.starts_with(L"-Xms") || option.starts_with(L"-Xmx")) {
       if (!IsHeapSize(std::wstring_view(option).substr(4)))

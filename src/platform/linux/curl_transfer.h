@@ -73,4 +73,14 @@ class TransferRunner {
   std::vector<std::unique_ptr<Watch>> watches_;
 };
 
+// Whether an HTTP status is a success (2xx).
+inline bool IsSuccess(long status) { return status >= 200 && status <= 299; }
+
+// The status of the handle's last answer; 0 when none came.
+inline long StatusOf(CURL* handle) {
+  long status = 0;
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  return status;
+}
+
 }  // namespace brv::platform

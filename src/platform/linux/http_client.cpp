@@ -8,17 +8,6 @@
 #include "platform/linux/curl_transfer.h"
 
 namespace brv::platform {
-namespace {
-
-bool IsSuccess(long status) { return status >= 200 && status <= 299; }
-
-long StatusOf(CURL* handle) {
-  long status = 0;
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-  return status;
-}
-
-}  // namespace
 
 struct HttpClient::Impl {
   std::optional<TransferRunner> runner;  // keeps the connection between requests

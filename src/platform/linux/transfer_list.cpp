@@ -13,14 +13,6 @@
 namespace brv::platform {
 namespace {
 
-bool IsSuccess(long status) { return status >= 200 && status <= 299; }
-
-long StatusOf(CURL* handle) {
-  long status = 0;
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-  return status;
-}
-
 // The first byte of a 206's "Content-Range: bytes FIRST-LAST/SIZE"; -1 when
 // the answer has none that reads so.
 std::int64_t RangeStartOf(CURL* handle) {
