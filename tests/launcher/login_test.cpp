@@ -1,3 +1,4 @@
+// Kept under Qt: Qt's keys, focus, mouse clicks and window buttons on the login panel.
 // The login panel under Qt: typed texts, the keyboard focus, the bad-login
 // answers and the title buttons as Qt delivers them. Which screen each
 // answer of the service leads to, and the hand-off, are tested over the fake

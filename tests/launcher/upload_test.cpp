@@ -1,4 +1,4 @@
-// Kept under Qt: Qt's own open-file dialog (its name filters, Russian buttons, the desktop's pictures folder, a typed name).
+// Kept under Qt: Qt's own open-file dialog (name filters, Russian buttons, the pictures folder, a typed name).
 // What the uploads send, check and show, against the reference service, is
 // tested over the fake toolkit (tests/window/upload_test.cpp).
 #include <QDialogButtonBox>
