@@ -72,7 +72,7 @@ TEST_F(ControlsTest, EveryControlHasItsKindPlaceAndVisibility) {
   }
 }
 
-TEST_F(ControlsTest, TheWindowIsBorderlessUnscaledAndCaptioned) {
+TEST_F(ControlsTest, TheQtWindowIsBorderlessUnscaledTitledAndCentred) {
   MakeWindow();
   Show(false);
   EXPECT_EQ(widget().size(), QSize(854, 480));
