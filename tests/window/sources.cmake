@@ -20,6 +20,7 @@ set(BRV_WINDOW_LINUX_TESTS "")
 # start and the uploads against the reference service, which is a Linux
 # program run inside the test (tests/server/running_service.h), with the
 # demo data's Linux runtime and tiny game. The Windows launcher's game start
-# and uploads against it are played end to end (tests/e2e, windows.e2e).
+# and uploads against the service are played end to end under Wine
+# (windows.e2e: tests/e2e/windows_launcher_test.cpp, windows_profile_test.cpp).
 set(BRV_WINDOW_SERVICE_TESTS service_window_fixture.cpp game_start_test.cpp upload_test.cpp)
 brv_check_test_list(${CMAKE_CURRENT_LIST_DIR} BRV_WINDOW_TESTS BRV_WINDOW_LINUX_TESTS BRV_WINDOW_SERVICE_TESTS)
