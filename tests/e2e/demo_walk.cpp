@@ -158,21 +158,8 @@ TEST_F(DemoWalkOnLinux, LogsInChoosesStartsAndTheTinyGameHasTheIssuedSession) {
   ExpectSameFiles(Data() / "files" / kClient, ClientRoot() / kClient);
 }
 
-// Under Wine, with a window manager on the display, as a player's desktop has.
-class DemoWalkUnderWine : public DemoWalk<LauncherUnderWine> {
- protected:
-  void SetUp() override {
-    DemoWalk::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_NO_FATAL_FAILURE(StartWindowManager(windowManager));
-  }
-  void TearDown() override {
-    DemoWalk::TearDown();
-    windowManager.reset();
-  }
-
-  std::unique_ptr<BackgroundProcess> windowManager;
-};
+// Under Wine, with a window manager on the display.
+using DemoWalkUnderWine = DemoWalk<LauncherUnderWineWithWindowManager>;
 
 TEST_F(DemoWalkUnderWine, LogsInChoosesStartsAndJavaGetsTheIssuedSessionAndTheRuntimeOfThisWindows) {
   // The fourth memory entry, 2 Гигабайта; 32-bit Windows offers three, the last 1 Гигабайт.

@@ -161,6 +161,17 @@ void LauncherUnderWine::TearDown() {
   WineSession::Get().EndPrograms();
 }
 
+void LauncherUnderWineWithWindowManager::SetUp() {
+  LauncherUnderWine::SetUp();
+  if (HasFatalFailure()) return;
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager(windowManager));
+}
+
+void LauncherUnderWineWithWindowManager::TearDown() {
+  LauncherUnderWine::TearDown();
+  windowManager.reset();
+}
+
 std::map<std::string, std::string> LauncherUnderWine::LauncherEnvironment() const {
   // Wine's browser hands links to xdg-open: the recorder comes first on PATH.
   return {{"DISPLAY", display},

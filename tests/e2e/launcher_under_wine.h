@@ -20,6 +20,7 @@
 // of each failed case.
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,18 @@ class LauncherUnderWine : public LauncherOnXvfb {
   // The runtime's architecture folder on the file server for this Windows:
   // "x64" or "x86".
   static std::string RuntimeArchitecture();
+};
+
+// The same with a window manager (openbox) on the display, as a player's
+// desktop has: without one, Wine's X11 driver makes every hiding of a window
+// wait two seconds for it to answer, which no player sees and which the
+// hand-off's time would carry.
+class LauncherUnderWineWithWindowManager : public LauncherUnderWine {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::unique_ptr<BackgroundProcess> windowManager;
 };
 
 }  // namespace brv::test

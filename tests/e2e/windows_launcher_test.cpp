@@ -117,24 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, OutdatedWindowsLauncher,
 // The 64-bit recommendation (jlArchitectWarning) on the menu.
 constexpr QRect kJlArchitectWarning = InPanel(kPanelAt, {9, 326, 346, 20});
 
-// The two lists of the menu and of the options panel. The display has a
-// window manager (openbox), as a player's desktop has: without one, Wine's X11
-// driver makes every hiding of a window wait two seconds for it to answer,
-// which no player sees and which the hand-off's time would carry.
-class WindowsLists : public LauncherUnderWine {
- protected:
-  void SetUp() override {
-    LauncherUnderWine::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_NO_FATAL_FAILURE(StartWindowManager(windowManager));
-  }
-  void TearDown() override {
-    LauncherUnderWine::TearDown();
-    windowManager.reset();
-  }
-
-  std::unique_ptr<BackgroundProcess> windowManager;
-};
+// The two lists of the menu and of the options panel, with a window manager.
+class WindowsLists : public LauncherUnderWineWithWindowManager {};
 
 TEST_F(WindowsLists, TheMemoryListOffersSixEntriesOn64BitWindowsAndThreeOn32BitWindows) {
   ASSERT_NO_FATAL_FAILURE(StartLauncher());
