@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
+#include <regex>
 #include <sstream>
 
 #include "server/account_store.h"
@@ -197,9 +198,12 @@ TEST_F(DemoWalkUnderWine, LogsInChoosesStartsAndJavaGetsTheIssuedSessionAndTheRu
   const std::string served = service->Errors();
   std::cout << "The runtime on " << (WindowsIs64Bit() ? 64 : 32) << "-bit Windows: runtime_" << architecture
             << " from runtime/" << architecture << "/\n";
-  EXPECT_NE(served.find("/runtime_" + architecture + ".md5"), std::string::npos);
+  const auto servedWhole = [&](const std::string& path) {
+    return std::regex_search(served, std::regex(" GET [^ ]*" + path + "[^ ]* 200\\b"));
+  };
+  EXPECT_TRUE(servedWhole("/runtime_" + architecture + "\\.md5"));
   EXPECT_EQ(served.find("/runtime_" + other + ".md5"), std::string::npos);
-  EXPECT_NE(served.find("/runtime/" + architecture + "/"), std::string::npos);
+  EXPECT_TRUE(servedWhole("/runtime/" + architecture + "/"));
   EXPECT_EQ(served.find("/runtime/" + other + "/"), std::string::npos);
   ExpectSameFiles(Data() / "files/runtime" / architecture, ClientRoot() / "runtime");
   ExpectSameFiles(Data() / "files" / kClient, ClientRoot() / kClient);
