@@ -177,7 +177,8 @@ TEST_F(DemoWalkUnderWine, LogsInChoosesStartsAndJavaGetsTheIssuedSessionAndTheRu
   std::cout << "The stand-in javaw.exe reported:\n"
             << "  program:              " << Value(report, "program") << '\n'
             << "  Java would start it:  " << (Value(report, "java.check") == "passed" ? "yes" : "no") << '\n';
-  for (const std::string& fault : Values(report, "java.fault")) std::cout << "  Java would refuse:    " << fault << '\n';
+  for (const std::string& fault : Values(report, "java.fault"))
+    std::cout << "  Java would refuse:    " << fault << '\n';
   std::cout << "  account:              " << Value(report, "account") << '\n'
             << "  session (command):    " << session << '\n'
             << "  session (hand-off):   " << handedOver << '\n';

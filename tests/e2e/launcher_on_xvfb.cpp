@@ -464,7 +464,7 @@ void LauncherOnXvfb::PlayTheLoginRound(const std::string& coverId, const std::fu
   std::optional<int> inkEnds;
   EXPECT_TRUE(WaitUntil(
       [&] {
-        inkEnds = InkRightEdge(kRlBalanceLine, SkinPicture("iMenu"), {87, 172});
+        inkEnds = InkRightEdge(kRlBalanceLine, SkinPicture("iMenu"), kRlBalanceLine.topLeft() - kPanelAt);
         return inkEnds && std::abs(*inkEnds - balanceEnds) <= 4;
       },
       5s))

@@ -115,7 +115,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, OutdatedWindowsLauncher,
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // The 64-bit recommendation (jlArchitectWarning) on the menu.
-constexpr QRect kJlArchitectWarning = InPanel(kPanelAt, {9, 326, 346, 20});
+const QRect kJlArchitectWarning = ControlPlace("jlArchitectWarning");
+// Where it lies in the menu's picture.
+const QPoint kJlArchitectWarningInMenu = kJlArchitectWarning.topLeft() - kPanelAt;
 
 // The two lists of the menu and of the options panel, with a window manager.
 class WindowsLists : public LauncherUnderWineWithWindowManager {};
@@ -167,17 +169,20 @@ TEST_F(WindowsGameStart, ThePlayerChoosesTheClientStartsTheGameAndTheLauncherHan
   ASSERT_TRUE(WaitForLoginPanel(30s));
   LogIn(kPlayer, kPassword);
   ASSERT_TRUE(WaitForMenu());
-  EXPECT_TRUE(WaitForPicture(kJlArchitectWarning, SkinPicture("iMenu"), {9, 326})) << "no recommendation for RuDida";
+  EXPECT_TRUE(WaitForPicture(kJlArchitectWarning, SkinPicture("iMenu"), kJlArchitectWarningInMenu))
+      << "no recommendation for RuDida";
 
   // The client list drops down below its face; "Doduv [1.7.10]" is saved at
   // once, and on 32-bit Windows the menu recommends 64-bit Windows for it.
   ASSERT_TRUE(ChooseInList(kPServerGroupPlaceHolder, 1)) << "the dropped-down client list";
   EXPECT_TRUE(WaitForSetting("group=1", 5s));
   if (WindowsIs64Bit()) {
-    EXPECT_TRUE(WaitForPicture(kJlArchitectWarning, SkinPicture("iMenu"), {9, 326})) << "no recommendation";
+    EXPECT_TRUE(WaitForPicture(kJlArchitectWarning, SkinPicture("iMenu"), kJlArchitectWarningInMenu))
+        << "no recommendation";
   } else {
-    EXPECT_TRUE(WaitUntil([&] { return InkRightEdge(kJlArchitectWarning, SkinPicture("iMenu"), {9, 326}).has_value(); },
-                          5s))
+    EXPECT_TRUE(WaitUntil(
+        [&] { return InkRightEdge(kJlArchitectWarning, SkinPicture("iMenu"), kJlArchitectWarningInMenu).has_value(); },
+        5s))
         << "the recommendation of 64-bit Windows";
   }
   EXPECT_THAT(Lines(Settings()), ::testing::Contains("memalloc=5")) << "the choice stays as it was";
