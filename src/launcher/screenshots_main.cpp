@@ -99,7 +99,9 @@ int main(int argc, char** argv) {
   QTemporaryDir home;
   qputenv("HOME", home.path().toLocal8Bit());
   qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
-  qunsetenv("ProgramFiles(x86)");
+  // The window offers what 64-bit Windows offers (the memory list), on any
+  // machine.
+  qputenv("ProgramFiles(x86)", "C:\\Program Files (x86)");
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
   brv::launcher::RegisterSkinFonts();
