@@ -19,13 +19,17 @@ void TakeScreenshotTour(TfrmBrindlevaleLauncher& window, TourCamera& camera,
                         std::chrono::steady_clock::time_point& now, TourPictures pictures) {
   const bool oneSet = pictures == TourPictures::kOneSet;
   const std::string wordSizeName = oneSet || platform::Is64BitWindows() ? "" : "-32-bit";
+  const auto dropDown = [&window](OwnerDrawnList& list, const Panel& panel) {
+    list.DropDown(window.DropPlaceOf(list, panel));
+  };
 
   window.Show();
   window.tAnimation->Stop();  // no service here
   camera.Take("01-start", nullptr);
 
   // The login panel takes the keyboard as it appears: into the password when
-  // the name is known, else into the name.
+  // the name is known, else into the name. The Linux set shows it before the
+  // name is typed in.
   if (oneSet) window.ShowLoginPanel();
   window.jeUser->SetText("Игрок");
   window.jePassword->SetText("пароль");
@@ -45,27 +49,27 @@ void TakeScreenshotTour(TfrmBrindlevaleLauncher& window, TourCamera& camera,
   camera.Take("05-menu", nullptr);
   // "Doreda [1.7.10]", chosen in the client list: on 32-bit Windows the menu
   // recommends 64-bit Windows.
-  window.cbServerGroup->DropDown(window.DropPlaceOf(*window.cbServerGroup, *window.jpMenu));
+  dropDown(*window.cbServerGroup, *window.jpMenu);
   camera.ChooseEntry(*window.cbServerGroup, 2);
-  if (oneSet) {
+  if (oneSet) {  // shown as on 32-bit Windows
     window.jlArchitectWarning->Show();
     camera.Take("06-menu-64-bit-warning", nullptr);
     window.jlArchitectWarning->Hide();
   } else {
     camera.Take("06-menu-doreda" + wordSizeName, nullptr);
   }
-  window.cbServerGroup->DropDown(window.DropPlaceOf(*window.cbServerGroup, *window.jpMenu));
+  dropDown(*window.cbServerGroup, *window.jpMenu);
   camera.Take("07-menu-client-list", window.cbServerGroup);
   camera.CloseDropped(*window.cbServerGroup);
 
   // The options icon fills the memory list with what this system offers.
   camera.PressAndLeave(*window.jiOptionsIcon);
-  if (oneSet) {
-    window.cbMemory->DropDown(window.DropPlaceOf(*window.cbMemory, *window.jpStartOptions));
+  if (oneSet) {  // the choice that 64-bit Windows suggests
+    dropDown(*window.cbMemory, *window.jpStartOptions);
     camera.ChooseEntry(*window.cbMemory, storage::DefaultMemoryChoice(true));
   }
   camera.Take("08-options", nullptr);
-  window.cbMemory->DropDown(window.DropPlaceOf(*window.cbMemory, *window.jpStartOptions));
+  dropDown(*window.cbMemory, *window.jpStartOptions);
   camera.Take("09-options-memory-list" + wordSizeName, window.cbMemory);
   camera.CloseDropped(*window.cbMemory);
 

@@ -2,7 +2,8 @@
 // The window's states that its screenshots show, one after another, the same
 // for every toolkit: brindlevale-screenshots on Linux (scripts/screenshots)
 // and on Windows (scripts/screenshots-windows) walk this one tour and differ
-// only in how they take a picture and how a mouse press reaches a control.
+// only in how they take a picture, how a mouse press reaches a control and
+// which set of pictures they make (TourPictures).
 #include <chrono>
 #include <string>
 
