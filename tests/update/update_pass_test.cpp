@@ -49,17 +49,13 @@ using test::RecordingHost;
 
 std::string Md5(const std::string& bytes) { return codec::Md5Hex(codec::Md5OfText(bytes)); }
 
-class NoMessages : public Host {
- public:
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  std::vector<std::string> messages;
-};
+using test::RecordedMessages;
 
 // One pass of the client "rudida" with deployment, as its updater runs it; 0
 // when it succeeded.
 int RunRudidaPass(const deployment::Deployment& deployment) {
   RecordingHost host;
-  NoMessages messages;
+  RecordedMessages messages;
   DownloadClient download;
   UpdateState state;
   UpdateContext context{deployment, host, messages, download, state};
@@ -131,7 +127,7 @@ class UpdatePassTest : public ::testing::TestWithParam<int> {
   FaultServer server_;
   deployment::Deployment deployment_ = brv::test::DeploymentFor(server_.base());
   RecordingHost host_;
-  NoMessages messages_;
+  RecordedMessages messages_;
   DownloadClient download_{DownloadOptions{std::chrono::milliseconds(2000), std::chrono::milliseconds(600)}};
   UpdateState state_;
   UpdateContext context_{deployment_, host_, messages_, download_, state_};
@@ -542,8 +538,8 @@ TEST_P(UpdatePassTest, ClientAndRuntimeUpdatersRunTheirWholeSequence) {
 TEST_P(UpdatePassTest, AClientFolderThatCannotBeMadeEndsTheLauncherAfterItsMessage) {
   WriteLocal("doduv", "a file where the client folder must be");
   EXPECT_THROW(ExecuteClientUpdate(context_, ClientRow("doduv")), test::Ended);
-  ASSERT_EQ(messages_.messages.size(), 1u);
-  EXPECT_EQ(messages_.messages[0], "Невозможно создать папку: \r" + Local("doduv/"));
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0], "Невозможно создать папку: \r" + Local("doduv/"));
 }
 
 TEST_P(UpdatePassTest, TransfersRunAtOnceOverTheConnectionsAndEachIsReported) {
@@ -813,7 +809,7 @@ TEST(UpdateCheck, ListsTheFilesToFetchInTheManifestsOrder) {
   brv::test::ScopedHome homeFolder{home.path()};
   const deployment::Deployment deployment = brv::test::DeploymentFor("http://127.0.0.1:9");
   RecordingHost host;
-  NoMessages messages;
+  RecordedMessages messages;
   DownloadClient download;
   UpdateState state;
   UpdateContext context{deployment, host, messages, download, state};
