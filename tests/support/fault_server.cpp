@@ -102,16 +102,15 @@ FaultReply FaultReply::Trickle(std::string body, std::size_t bytes, std::chrono:
   return reply;
 }
 
-FaultReply FaultReply::CloseMidBody(std::string body, std::size_t sent) {
-  FaultReply reply = Body(std::move(body));
-  reply.stopAfter = sent;
-  reply.closeAtStop = true;
-  return reply;
-}
-
 FaultReply FaultReply::StallAfter(std::string body, std::size_t sent) {
   FaultReply reply = Body(std::move(body));
   reply.stopAfter = sent;
+  return reply;
+}
+
+FaultReply FaultReply::CloseMidBody(std::string body, std::size_t sent) {
+  FaultReply reply = StallAfter(std::move(body), sent);
+  reply.closeAtStop = true;
   return reply;
 }
 
@@ -154,6 +153,11 @@ std::string FaultServer::base() const { return "http://127.0.0.1:" + std::to_str
 void FaultServer::Script(FaultReply reply) {
   std::lock_guard lock(mutex_);
   script_.push_back(std::move(reply));
+}
+
+void FaultServer::ServeAt(const std::string& target, FaultReply reply) {
+  std::lock_guard lock(mutex_);
+  served_[target] = std::move(reply);
 }
 
 void FaultServer::SetHandler(std::function<FaultReply(const RecordedRequest&)> handler) {
@@ -207,6 +211,7 @@ FaultReply FaultServer::NextReply(const RecordedRequest& request) {
     script_.pop_front();
     return reply;
   }
+  if (const auto served = served_.find(request.target); served != served_.end()) return served->second;
   const auto handler = handler_;
   lock.unlock();
   return handler(request);

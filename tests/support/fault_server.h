@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -85,7 +86,11 @@ class FaultServer {
 
   // The reply for the next request in line (first in, first out).
   void Script(FaultReply reply);
-  // Answers requests once no scripted reply is left; the default answers 404.
+  // Answers every request for target (its path) with reply from now on, once
+  // no scripted reply is left; a later call for the same target replaces it.
+  void ServeAt(const std::string& target, FaultReply reply);
+  // Answers the requests that neither a scripted reply nor ServeAt answers;
+  // the default answers 404.
   void SetHandler(std::function<FaultReply(const RecordedRequest&)> handler);
 
   std::vector<RecordedRequest> Requests() const;
@@ -105,6 +110,7 @@ class FaultServer {
   mutable std::mutex mutex_;
   mutable std::condition_variable arrived_;
   std::deque<FaultReply> script_;
+  std::map<std::string, FaultReply> served_;
   std::function<FaultReply(const RecordedRequest&)> handler_;
   std::vector<RecordedRequest> requests_;
   std::size_t connections_ = 0;

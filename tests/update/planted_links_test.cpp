@@ -130,10 +130,7 @@ class PlantedLinks : public ::testing::TestWithParam<PlantedLink> {
           codec::EncodeKeyed("runtime\\bin\\java\r\n" + Md5(java) + "\r\n", key);
       files["/launcher/files/runtime/" + architecture + "/bin/java"] = java;
     }
-    server_.SetHandler([files](const brv::test::RecordedRequest& r) {
-      const auto found = files.find(r.target);
-      return found == files.end() ? FaultReply::Status(404) : FaultReply::Body(found->second);
-    });
+    for (const auto& [target, bytes] : files) server_.ServeAt(target, FaultReply::Body(bytes));
   }
 
   // The whole chain, each step run even when an earlier one failed, so that
@@ -188,7 +185,9 @@ TEST_P(PlantedLinks, NothingOutsideTheDataFolderChanges) {
 
   EXPECT_EQ(Snapshot(outside_), before) << link.what;
   EXPECT_EQ(updated_ && Started(), link.gameStarts) << link.what;
-  if (link.gameStarts) EXPECT_TRUE(messages_.shown.empty()) << link.what;
+  if (link.gameStarts) {
+    EXPECT_TRUE(messages_.shown.empty()) << link.what;
+  }
   if (link.linkGoes) {
 #ifdef _WIN32
     // Wine shows a link to a file as that file: what it pointed to keeps the

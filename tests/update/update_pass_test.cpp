@@ -84,17 +84,9 @@ class UpdatePassTest : public ::testing::TestWithParam<int> {
   void SetUp() override {
     deployment_.updateConnections = GetParam();
     std::filesystem::create_directories(home_.path() / ".brindlevale/cache");
-    server_.SetHandler([this](const brv::test::RecordedRequest& request) {
-      std::lock_guard lock(mutex_);
-      const auto it = replies_.find(request.target);
-      return it == replies_.end() ? FaultReply::Status(404, "missing") : it->second;
-    });
   }
 
-  void Serve(const std::string& path, FaultReply reply) {
-    std::lock_guard lock(mutex_);
-    replies_[path] = std::move(reply);
-  }
+  void Serve(const std::string& path, FaultReply reply) { server_.ServeAt(path, std::move(reply)); }
   void ServeFile(const std::string& urlPath, const std::string& bytes) { Serve(urlPath, FaultReply::Body(bytes)); }
 
   // Publishes a manifest of (path, digest) lines under name.
@@ -131,8 +123,6 @@ class UpdatePassTest : public ::testing::TestWithParam<int> {
   DownloadClient download_{DownloadOptions{std::chrono::milliseconds(2000), std::chrono::milliseconds(600)}};
   UpdateState state_;
   UpdateContext context_{deployment_, host_, messages_, download_, state_};
-  std::mutex mutex_;
-  std::map<std::string, FaultReply> replies_;
 };
 
 TEST_P(UpdatePassTest, EmptyManifestChecksNothingAndSucceeds) {
@@ -654,9 +644,7 @@ TEST_P(UpdatePassTest, APartialBodyIsContinuedWithARangeRequestOrStartedAgain) {
   server_.SetHandler([&](const brv::test::RecordedRequest& request) {
     for (const Case& c : cases)
       if (request.target == "/launcher/files/rudida/mods/" + c.name) return c.answer(request);
-    std::lock_guard lock(mutex_);
-    const auto it = replies_.find(request.target);
-    return it == replies_.end() ? FaultReply::Status(404, "missing") : it->second;
+    return FaultReply::Status(404, "missing");
   });
   ServeManifest("rudida", pairs);
   EXPECT_FALSE(Pass("rudida"));
@@ -682,11 +670,7 @@ TEST_P(UpdatePassTest, ACutTransferLeavesItsPartialForTheNextPass) {
   const std::size_t cut = 1536 * 1024;
   bool first = true;
   server_.SetHandler([&](const brv::test::RecordedRequest& request) {
-    if (request.target != "/launcher/files/rudida/mods/big.zip") {
-      std::lock_guard lock(mutex_);
-      const auto it = replies_.find(request.target);
-      return it == replies_.end() ? FaultReply::Status(404, "missing") : it->second;
-    }
+    if (request.target != "/launcher/files/rudida/mods/big.zip") return FaultReply::Status(404, "missing");
     if (std::exchange(first, false)) return FaultReply::CloseMidBody(big, cut);
     return RangeReply(big, request);
   });
@@ -777,9 +761,7 @@ TEST_P(UpdatePassTest, APassAfterAKilledOneContinuesThePartialBody) {
       if (request.Header("Range").empty()) return FaultReply::Trickle(big, 64 * 1024, std::chrono::milliseconds(100));
       return RangeReply(big, request);
     }
-    std::lock_guard lock(mutex_);
-    const auto it = replies_.find(request.target);
-    return it == replies_.end() ? FaultReply::Status(404, "missing") : it->second;
+    return FaultReply::Status(404, "missing");
   });
   ServeManifest("rudida", {{"rudida\\mods\\big.zip", Md5(big)}});
   const std::string partial = Local("rudida/mods/" + PartialOf("big.zip", Md5(big)));
