@@ -15,6 +15,8 @@
 
 #include <jpeglib.h>
 
+#include "tools/rgb_jpeg.h"
+
 namespace brv::skingen {
 namespace {
 
@@ -70,35 +72,6 @@ bool EncodeJpegRaw(const QImage& rgb, unsigned char** bytes, unsigned long* size
   return true;
 }
 
-bool DecodeJpegRaw(const QByteArray& bytes, J_DCT_METHOD method, QImage& rgb, JpegErrors& errors) {
-  jpeg_decompress_struct info{};
-  info.err = jpeg_std_error(&errors.manager);
-  errors.manager.error_exit = OnJpegError;
-  if (setjmp(errors.back)) {
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
-               static_cast<unsigned long>(bytes.size()));
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_RGB;
-  info.dct_method = method;
-  jpeg_start_decompress(&info);
-  if (rgb.width() != static_cast<int>(info.output_width) || rgb.height() != static_cast<int>(info.output_height)) {
-    std::snprintf(errors.message, sizeof errors.message, "decoded size differs");
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = rgb.scanLine(static_cast<int>(info.output_scanline));
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  return true;
-}
-
 QByteArray EncodeJpeg(const QImage& rgb) {
   JpegErrors errors{};
   unsigned char* bytes = nullptr;
@@ -112,12 +85,13 @@ QByteArray EncodeJpeg(const QImage& rgb) {
 }
 
 QImage DecodeJpeg(const QByteArray& bytes, QSize size, J_DCT_METHOD method) {
-  QImage rgb(size, QImage::Format_RGB888);
-  JpegErrors errors{};
-  if (!DecodeJpegRaw(bytes, method, rgb, errors)) {
-    throw std::runtime_error(std::string("JPEG decoding failed: ") + errors.message);
-  }
-  return rgb;
+  jpeg::RgbPicture picture;
+  std::string message;
+  if (!jpeg::DecodeRgb(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), method, picture,
+                       message))
+    throw std::runtime_error("JPEG decoding failed: " + message);
+  if (QSize(picture.width, picture.height) != size) throw std::runtime_error("JPEG decoding failed: decoded size differs");
+  return QImage(picture.rgb.data(), picture.width, picture.height, picture.width * 3, QImage::Format_RGB888).copy();
 }
 
 bool IsKey(QRgb pixel) { return qRed(pixel) == 255 && qGreen(pixel) == 0 && qBlue(pixel) == 0; }
