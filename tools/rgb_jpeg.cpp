@@ -1,6 +1,7 @@
 #include "tools/rgb_jpeg.h"
 
 #include <csetjmp>
+#include <cstdlib>
 
 namespace brv::jpeg {
 namespace {
@@ -47,7 +48,53 @@ bool DecodeRaw(std::string_view bytes, J_DCT_METHOD method, RgbPicture& picture,
   return true;
 }
 
+// The JPEG bytes, in memory libjpeg allocated (the caller frees it). Only
+// plain objects live in this frame, so the jump skips no destructor.
+bool EncodeRaw(const std::uint8_t* rows, int width, int height, std::size_t stride, int quality, unsigned char** bytes,
+               unsigned long* size, JpegErrors& errors) {
+  jpeg_compress_struct info{};
+  info.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = OnJpegError;
+  if (setjmp(errors.back)) {
+    jpeg_destroy_compress(&info);
+    return false;
+  }
+  jpeg_create_compress(&info);
+  jpeg_mem_dest(&info, bytes, size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality, TRUE);
+  info.optimize_coding = TRUE;
+  for (int c = 0; c < info.num_components; ++c) {
+    info.comp_info[c].h_samp_factor = 1;
+    info.comp_info[c].v_samp_factor = 1;
+  }
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(rows + info.next_scanline * stride);
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  return true;
+}
+
 }  // namespace
+
+bool EncodeRgb(const std::uint8_t* rows, int width, int height, std::size_t stride, int quality, std::string& bytes,
+               std::string& message) {
+  JpegErrors errors{};
+  unsigned char* encoded = nullptr;
+  unsigned long size = 0;
+  const bool done = EncodeRaw(rows, width, height, stride, quality, &encoded, &size, errors);
+  if (done) bytes.assign(reinterpret_cast<const char*>(encoded), size);
+  std::free(encoded);
+  if (!done) message = errors.message;
+  return done;
+}
 
 bool DecodeRgb(std::string_view bytes, J_DCT_METHOD method, RgbPicture& picture, std::string& message) {
   JpegErrors errors{};

@@ -1,7 +1,7 @@
 #pragma once
-// JPEG bytes decoded into packed RGB with libjpeg, free of any toolkit: the
-// skin generator checks its pictures with it, and the skin's test
-// (tests/skin) reads the committed ones with it.
+// Packed RGB pictures to JPEG bytes and back with libjpeg, free of any
+// toolkit: the skin generator writes and checks its pictures with it, and the
+// skin's test (tests/skin) reads the committed ones with it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,5 +23,13 @@ struct RgbPicture {
 // round differently). False, with message set to libjpeg's, when they do not
 // decode.
 bool DecodeRgb(std::string_view bytes, J_DCT_METHOD method, RgbPicture& picture, std::string& message);
+
+// Encodes height rows of width packed RGB pixels, each row stride bytes after
+// the one before, at quality (0..100), with optimised Huffman tables and the
+// colour at full resolution (thin white captions on red or blue bars would
+// otherwise get coloured fringes). False, with message set to libjpeg's, when
+// it fails.
+bool EncodeRgb(const std::uint8_t* rows, int width, int height, std::size_t stride, int quality, std::string& bytes,
+               std::string& message);
 
 }  // namespace brv::jpeg
