@@ -37,7 +37,8 @@ QImage DecodeJpeg(const QByteArray& bytes, QSize size, J_DCT_METHOD method) {
   if (!jpeg::DecodeRgb(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), method, picture,
                        message))
     throw std::runtime_error("JPEG decoding failed: " + message);
-  if (QSize(picture.width, picture.height) != size) throw std::runtime_error("JPEG decoding failed: decoded size differs");
+  if (QSize(picture.width, picture.height) != size)
+    throw std::runtime_error("JPEG decoding failed: decoded size differs");
   return QImage(picture.rgb.data(), picture.width, picture.height, picture.width * 3, QImage::Format_RGB888).copy();
 }
 
