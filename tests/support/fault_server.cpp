@@ -135,20 +135,12 @@ std::string RecordedRequest::Header(std::string_view name) const {
   return "";
 }
 
-FaultServer::FaultServer() {
-  listener_ = ListenOnLoopback(port_);
-  handler_ = [](const RecordedRequest&) { return FaultReply::Status(404, "not scripted"); };
-  acceptor_ = std::thread([this] { AcceptLoop(); });
-}
+FaultServer::FaultServer() = default;
 
-FaultServer::~FaultServer() {
-  stopping_ = true;
-  acceptor_.join();
-  for (auto& worker : workers_) worker.join();
-  CloseSocket(listener_);
-}
+// The connections end before the script and the records they use go.
+FaultServer::~FaultServer() { server_.Stop(); }
 
-std::string FaultServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string FaultServer::base() const { return "http://127.0.0.1:" + std::to_string(server_.port()); }
 
 void FaultServer::Script(FaultReply reply) {
   std::lock_guard lock(mutex_);
@@ -175,31 +167,11 @@ std::size_t FaultServer::RequestCount() const {
   return requests_.size();
 }
 
-std::size_t FaultServer::ConnectionCount() const {
-  std::lock_guard lock(mutex_);
-  return connections_;
-}
+std::size_t FaultServer::ConnectionCount() const { return server_.connections(); }
 
 bool FaultServer::WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
   std::unique_lock lock(mutex_);
   return arrived_.wait_for(lock, timeout, [&] { return requests_.size() >= count; });
-}
-
-void FaultServer::AcceptLoop() {
-  while (!stopping_) {
-    const auto accepted = AcceptWaiting(listener_);
-    if (!accepted) continue;
-    const Socket fd = *accepted;
-    std::size_t connection;
-    {
-      std::lock_guard lock(mutex_);
-      connection = ++connections_;
-    }
-    workers_.emplace_back([this, fd, connection] {
-      Serve(fd, connection);
-      CloseSocket(fd);
-    });
-  }
 }
 
 FaultReply FaultServer::NextReply(const RecordedRequest& request) {
@@ -218,7 +190,7 @@ FaultReply FaultServer::NextReply(const RecordedRequest& request) {
 }
 
 void FaultServer::Serve(Socket fd, std::size_t connection) {
-  Peer peer(fd, stopping_);
+  Peer peer(fd, server_.stopping());
   for (;;) {
     RecordedRequest request;
     request.connection = connection;

@@ -80,7 +80,7 @@ class FaultServer {
   FaultServer(const FaultServer&) = delete;
   FaultServer& operator=(const FaultServer&) = delete;
 
-  int port() const { return port_; }
+  int port() const { return server_.port(); }
   // "http://127.0.0.1:PORT"
   std::string base() const;
 
@@ -100,22 +100,19 @@ class FaultServer {
   bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
 
  private:
-  void AcceptLoop();
   void Serve(Socket fd, std::size_t connection);
   FaultReply NextReply(const RecordedRequest& request);
 
-  Socket listener_ = 0;
-  int port_ = 0;
-  std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;
   mutable std::condition_variable arrived_;
   std::deque<FaultReply> script_;
   std::map<std::string, FaultReply> served_;
-  std::function<FaultReply(const RecordedRequest&)> handler_;
+  std::function<FaultReply(const RecordedRequest&)> handler_ = [](const RecordedRequest&) {
+    return FaultReply::Status(404, "not scripted");
+  };
   std::vector<RecordedRequest> requests_;
-  std::size_t connections_ = 0;
-  std::vector<std::thread> workers_;
-  std::thread acceptor_;
+  // Last, so that it starts serving once everything above is made.
+  LoopbackServer server_{[this](Socket fd, std::size_t connection) { Serve(fd, connection); }};
 };
 
 }  // namespace brv::test

@@ -90,19 +90,12 @@ void Tunnel(Peer& client, Peer& server) {
 
 }  // namespace
 
-RecordingProxy::RecordingProxy() {
-  listener_ = ListenOnLoopback(port_);
-  acceptor_ = std::thread([this] { AcceptLoop(); });
-}
+RecordingProxy::RecordingProxy() = default;
 
-RecordingProxy::~RecordingProxy() {
-  stopping_ = true;
-  acceptor_.join();
-  for (auto& worker : workers_) worker.join();
-  CloseSocket(listener_);
-}
+// The connections end before the routes and the records they use go.
+RecordingProxy::~RecordingProxy() { server_.Stop(); }
 
-std::string RecordingProxy::address() const { return "127.0.0.1:" + std::to_string(port_); }
+std::string RecordingProxy::address() const { return "127.0.0.1:" + std::to_string(server_.port()); }
 
 void RecordingProxy::Route(const std::string& host, int port) {
   std::lock_guard lock(mutex_);
@@ -120,19 +113,8 @@ std::optional<int> RecordingProxy::RouteOf(const std::string& host) const {
   return route == routes_.end() ? std::nullopt : std::optional<int>(route->second);
 }
 
-void RecordingProxy::AcceptLoop() {
-  while (!stopping_) {
-    const auto client = AcceptWaiting(listener_);
-    if (!client) continue;
-    workers_.emplace_back([this, socket = *client] {
-      Serve(socket);
-      CloseSocket(socket);
-    });
-  }
-}
-
 void RecordingProxy::Serve(Socket clientSocket) {
-  Peer client(clientSocket, stopping_);
+  Peer client(clientSocket, server_.stopping());
   const auto head = client.TakeHead();
   if (!head) return;
   RecordedRequest request;
@@ -152,7 +134,7 @@ void RecordingProxy::Serve(Socket clientSocket) {
     client.Send("HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     return;
   }
-  Peer server(*serverSocket, stopping_);
+  Peer server(*serverSocket, server_.stopping());
   if (destination->tunnel) {
     if (client.Send("HTTP/1.1 200 Connection established\r\n\r\n") && server.Send(client.TakeBuffered()))
       Tunnel(client, server);
