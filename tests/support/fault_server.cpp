@@ -1,5 +1,7 @@
 #include "tests/support/fault_server.h"
 
+#include "common/ascii_case.h"
+
 #include <cctype>
 #include <cstdio>
 #include <stdexcept>
@@ -7,12 +9,6 @@
 namespace brv::test {
 
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -122,13 +118,13 @@ FaultReply FaultReply::Chunked(std::string body, std::size_t bytes) {
 }
 
 std::string RecordedRequest::Header(std::string_view name) const {
-  const std::string wanted = Lower(name);
+  const std::string wanted = LowerAscii(name);
   std::size_t at = head.find("\r\n");
   while (at != std::string::npos && at + 2 < head.size()) {
     const std::size_t end = head.find("\r\n", at + 2);
     const std::string_view line = std::string_view(head).substr(at + 2, end - at - 2);
     const std::size_t colon = line.find(':');
-    if (colon != std::string_view::npos && Lower(line.substr(0, colon)) == wanted)
+    if (colon != std::string_view::npos && LowerAscii(line.substr(0, colon)) == wanted)
       return std::string(Trim(line.substr(colon + 1)));
     at = end;
   }
@@ -202,7 +198,7 @@ void FaultServer::Serve(Socket fd, std::size_t connection) {
     const std::size_t space = line.find(' ');
     request.method = line.substr(0, space);
     request.target = line.substr(space + 1, line.rfind(' ') - space - 1);
-    if (Lower(request.Header("Expect")) == "100-continue" && !peer.Send("HTTP/1.1 100 Continue\r\n\r\n")) return;
+    if (LowerAscii(request.Header("Expect")) == "100-continue" && !peer.Send("HTTP/1.1 100 Continue\r\n\r\n")) return;
     const std::string length = request.Header("Content-Length");
     if (!length.empty()) {
       const auto body = peer.Take(std::stoul(length));
@@ -210,7 +206,7 @@ void FaultServer::Serve(Socket fd, std::size_t connection) {
       request.body = *body;
     }
     request.raw = request.head + request.body;
-    const bool clientCloses = Lower(request.Header("Connection")) == "close";
+    const bool clientCloses = LowerAscii(request.Header("Connection")) == "close";
 
     const FaultReply reply = NextReply(request);
     if (reply.kind == FaultReply::Kind::Close) return;

@@ -4,17 +4,12 @@
 #include <cctype>
 #include <string_view>
 
+#include "common/ascii_case.h"
 #include "tests/support/fault_server.h"
 
 namespace brv::test {
 
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 // Where one request wants to go.
 struct Destination {
@@ -60,7 +55,7 @@ std::string ForwardedHead(const RecordedRequest& request, const Destination& des
     const std::string header = head.substr(at, end - at);
     at = end + 2;
     if (header.empty()) continue;
-    const std::string name = Lower(header.substr(0, header.find(':')));
+    const std::string name = LowerAscii(header.substr(0, header.find(':')));
     if (name == "connection" || name == "proxy-connection" || name == "keep-alive") continue;
     forwarded += header + "\r\n";
   }
@@ -99,7 +94,7 @@ std::string RecordingProxy::address() const { return "127.0.0.1:" + std::to_stri
 
 void RecordingProxy::Route(const std::string& host, int port) {
   std::lock_guard lock(mutex_);
-  routes_[Lower(host)] = port;
+  routes_[LowerAscii(host)] = port;
 }
 
 std::vector<std::string> RecordingProxy::Asked() const {
@@ -109,7 +104,7 @@ std::vector<std::string> RecordingProxy::Asked() const {
 
 std::optional<int> RecordingProxy::RouteOf(const std::string& host) const {
   std::lock_guard lock(mutex_);
-  const auto route = routes_.find(Lower(host));
+  const auto route = routes_.find(LowerAscii(host));
   return route == routes_.end() ? std::nullopt : std::optional<int>(route->second);
 }
 
