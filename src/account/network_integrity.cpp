@@ -6,7 +6,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "common/ascii_case.h"
+#include "common/ascii.h"
 #include "codec/crypt.h"
 #include "common/host.h"
 #include "platform/environment.h"

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "common/ascii_case.h"
+#include "common/ascii.h"
 #include "platform/atomic_file.h"
 #include "platform/whole_file.h"
 
@@ -60,10 +60,7 @@ std::string ValueForLine(std::string_view value) {
 }
 
 int DigitValue(char c, int base) {
-  int digit = 99;
-  if (c >= '0' && c <= '9') digit = c - '0';
-  else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+  const int digit = HexDigitValue(c);
   return digit < base ? digit : -1;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/net_address.h"
 
-#include "common/ascii_case.h"
+#include "common/ascii.h"
 
 // inet_pton is the same call on both systems (Windows' socket library needs no
 // start-up call for it); only its header differs.

@@ -2,7 +2,7 @@
 // (tools/clickgen.cpp writes the click).
 #include <algorithm>
 
-#include "common/ascii_case.h"
+#include "common/ascii.h"
 #include "platform/wave.h"
 
 namespace brv::platform {

@@ -1,6 +1,6 @@
 #include "platform/wmi.h"
 
-#include "common/ascii_case.h"
+#include "common/ascii.h"
 
 namespace brv::platform {
 namespace {

@@ -1,6 +1,6 @@
 #include "tests/support/fault_server.h"
 
-#include "common/ascii_case.h"
+#include "common/ascii.h"
 
 #include <cctype>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "common/ascii_case.h"
+#include "common/ascii.h"
 #include "tests/support/fault_server.h"
 
 namespace brv::test {

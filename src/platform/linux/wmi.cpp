@@ -3,7 +3,7 @@
 #include <cctype>
 #include <optional>
 
-#include "common/ascii_case.h"
+#include "common/ascii.h"
 #include "platform/linux/disk_drives.h"
 
 namespace brv::platform {
