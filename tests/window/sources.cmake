@@ -14,7 +14,8 @@ set(BRV_WINDOW_TESTS
   menu_test.cpp
   messages_test.cpp
   pass_progress_test.cpp
-  bar_length_test.cpp)
+  bar_length_test.cpp
+  screenshot_tour_test.cpp)
 set(BRV_WINDOW_LINUX_TESTS "")
 # Linux only, in a program of their own (window_service_tests): the game
 # start and the uploads against the reference service, which is a Linux
