@@ -196,8 +196,8 @@ int LauncherOnXvfb::Serve(const fs::path& data, const std::string& listen, const
 }
 
 bool LauncherOnXvfb::CopyDemoData(const fs::path& data) {
-  if (std::string(BRV_DEMO_DATA).empty()) return false;
-  fs::copy(BRV_DEMO_DATA, data, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  if (std::string(DemoDataFolder()).empty()) return false;
+  fs::copy(DemoDataFolder(), data, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
   return true;
 }
 
@@ -219,14 +219,14 @@ void LauncherOnXvfb::ExpectASecondStartToEndAtOnce() const {
   ProcessOptions second;
   second.env = LauncherEnvironment();
   second.timeout = 5000ms;
-  EXPECT_EQ(RunProcess({BRV_LAUNCHER}, second).exitCode, 0);
+  EXPECT_EQ(RunProcess({LauncherProgram()}, second).exitCode, 0);
   EXPECT_LT(std::chrono::steady_clock::now() - startedAt, 1000ms);
 }
 
 void LauncherOnXvfb::StartLauncher() {
   // The pointer out of the window: no button shows its hover picture.
   X({"xdotool", "mousemove", "0", "0"});
-  launcher = std::make_unique<BackgroundProcess>(std::vector<std::string>{BRV_LAUNCHER}, logs.path().string(),
+  launcher = std::make_unique<BackgroundProcess>(std::vector<std::string>{LauncherProgram()}, logs.path().string(),
                                                  LauncherEnvironment());
   ASSERT_TRUE(WaitUntil([this] { return !LauncherWindows().empty(); }, 15s)) << launcher->Errors();
   windowId = LauncherWindows().front();

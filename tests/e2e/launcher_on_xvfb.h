@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/build_programs.h"
 #include "tests/e2e/control_places.h"
 #include "tests/server/background_process.h"
 #include "tests/support/process.h"
@@ -186,7 +187,7 @@ class LauncherOnXvfb : public ::testing::Test {
 
   PortLock portLock;  // first: let go of last
   TempDir logs, home, serviceData, opener;
-  std::string publishedLauncher = BRV_LAUNCHER;  // the current launcher as the service says
+  std::string publishedLauncher = LauncherProgram();  // the current launcher as the service says
   std::unique_ptr<BackgroundProcess> xvfb, service, launcher;
   std::string display, windowId;
   QPoint windowAt;
