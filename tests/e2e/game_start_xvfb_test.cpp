@@ -158,12 +158,7 @@ TEST_P(GameStartOnXvfb, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunch
   // gone; the fresh option files came from the mirror, options.txt pointed at
   // the project's resource pack.
   ExpectSameFiles(Data() / "files/runtime/x64", ClientRoot() / "runtime");
-  ExpectSameFiles(Data() / "files/doduv", ClientRoot() / "doduv");
-  EXPECT_FALSE(fs::exists(ClientRoot() / "doduv/mods/foreign.jar"));
-  EXPECT_EQ(ReadFileBytes((ClientRoot() / "doduv/options.txt").string()),
-            "resourcePacks:[\"brindlevale_combined.zip\"]\r\nlang:ru_RU\r\nmusic:0.5\r\n");
-  EXPECT_EQ(ReadFileBytes((ClientRoot() / "doduv/optionsof.txt").string()),
-            ReadFileBytes((Data() / "mirror/doduv/optionsof.txt").string()));
+  ExpectTheServedDoduvClient(Data());
 
   // Who served what: behind nginx the service answers the scripts alone.
   const std::string served = service->Errors();

@@ -214,6 +214,15 @@ std::map<std::string, std::string> LauncherOnXvfb::LauncherEnvironment() const {
           {"PATH", (opener.path() / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")}};
 }
 
+void LauncherOnXvfb::ExpectTheServedDoduvClient(const fs::path& data) const {
+  ExpectSameFiles(data / "files/doduv", ClientRoot() / "doduv");
+  EXPECT_FALSE(fs::exists(ClientRoot() / "doduv/mods/foreign.jar"));
+  EXPECT_EQ(ReadFileBytes((ClientRoot() / "doduv/options.txt").string()),
+            "resourcePacks:[\"brindlevale_combined.zip\"]\r\nlang:ru_RU\r\nmusic:0.5\r\n");
+  EXPECT_EQ(ReadFileBytes((ClientRoot() / "doduv/optionsof.txt").string()),
+            ReadFileBytes((data / "mirror/doduv/optionsof.txt").string()));
+}
+
 void LauncherOnXvfb::ExpectASecondStartToEndAtOnce() const {
   const auto startedAt = std::chrono::steady_clock::now();
   ProcessOptions second;

@@ -111,6 +111,10 @@ class LauncherOnXvfb : public ::testing::Test {
   // Starts the launcher a second time, as a player would, and expects it to
   // end with code 0 within a second.
   virtual void ExpectASecondStartToEndAtOnce() const;
+  // The Doduv client came from the service in data: its files as published,
+  // the foreign file gone, options.txt pointed at the project's resource pack
+  // and the fresh option files from the mirror.
+  void ExpectTheServedDoduvClient(const std::filesystem::path& data) const;
   // The launcher's visible windows, by window class.
   virtual std::vector<std::string> LauncherWindows() const;
   // Left, top, width and height of a window on the screen.

@@ -236,12 +236,7 @@ TEST_F(WindowsGameStart, ThePlayerChoosesTheClientStartsTheGameAndTheLauncherHan
   EXPECT_EQ(ReadFileBytes((ClientRoot() / "runtime/architecture.txt").string()), RuntimeArchitecture());
   EXPECT_TRUE(fs::exists(ClientRoot() / ("cache/runtime_" + RuntimeArchitecture() + ".md5")));
   EXPECT_FALSE(fs::exists(ClientRoot() / (std::string("cache/runtime_") + (WindowsIs64Bit() ? "x86" : "x64") + ".md5")));
-  ExpectSameFiles(Data() / "files/doduv", ClientRoot() / "doduv");
-  EXPECT_FALSE(fs::exists(ClientRoot() / "doduv/mods/foreign.jar"));
-  EXPECT_EQ(ReadFileBytes((ClientRoot() / "doduv/options.txt").string()),
-            "resourcePacks:[\"brindlevale_combined.zip\"]\r\nlang:ru_RU\r\nmusic:0.5\r\n");
-  EXPECT_EQ(ReadFileBytes((ClientRoot() / "doduv/optionsof.txt").string()),
-            ReadFileBytes((Data() / "mirror/doduv/optionsof.txt").string()));
+  ExpectTheServedDoduvClient(Data());
 }
 
 }  // namespace
