@@ -2,9 +2,8 @@
 
 #include <cerrno>
 #include <functional>
-#include <memory>
-#include <thread>
 #include <system_error>
+#include <thread>
 
 #include "codec/cp1251.h"
 #include "codec/md5.h"
@@ -30,29 +29,30 @@ class HostObserver : public TransferObserver {
 
 // The folder of the data folder that the pass works in, opened once for the
 // files that follow each other in it (a manifest lists a folder's files
-// together). Only one is kept open, so that many folders cost no
-// descriptors; a copy shares the folder open at the time. A folder that
-// cannot be opened (missing, or a link on the way) has no handle: nothing in
-// it is current, and nothing can be written there.
+// together). Only one is kept open, so that many folders cost no descriptors;
+// a copy (for another thread) opens its own. A folder that cannot be opened
+// (missing, or a link on the way) has no handle: nothing in it is current,
+// and nothing can be written there.
 class PassFolder {
  public:
   // root: the data folder (storage::ClientRoot()) when the caller read it
   // already; empty: asked at each opening.
   explicit PassFolder(std::string root = {}) : root_(std::move(root)) {}
+  PassFolder(const PassFolder& other) : root_(other.root_) {}
+  PassFolder& operator=(const PassFolder&) = delete;
 
   const platform::FolderHandle* Get(const std::string& path) {
     if (path != path_) {
       path_ = path;
       handle_ = Open(path);
     }
-    return handle_.get();
+    return handle_.valid() ? &handle_ : nullptr;
   }
 
  private:
-  std::shared_ptr<const platform::FolderHandle> Open(const std::string& path) const {
+  platform::FolderHandle Open(const std::string& path) const {
     try {
-      return std::make_shared<const platform::FolderHandle>(
-          root_.empty() ? storage::OpenDataFolder(path) : platform::OpenFolderBeneath(root_, path));
+      return root_.empty() ? storage::OpenDataFolder(path) : platform::OpenFolderBeneath(root_, path);
     } catch (const std::exception&) {
       return {};
     }
@@ -60,7 +60,7 @@ class PassFolder {
 
   std::string root_;
   std::string path_;
-  std::shared_ptr<const platform::FolderHandle> handle_;
+  platform::FolderHandle handle_;
 };
 
 // How many threads read and digest the local files of a check, and how far
