@@ -80,21 +80,18 @@ class OrderedAhead {
     std::exception_ptr error;
   };
 
-  // A thread claims a few items at once, and a waiting reader waits until as
-  // many are done, so that neither wakes the other for every item.
+  // A thread claims a few items at once and hands their results over
+  // together, so that neither it nor the reader wakes the other for every
+  // item.
   static constexpr std::size_t kBatch = 4;
 
   bool RoomForBatch() const {
     if (next_ >= count_) return false;
     return next_ + std::min(batch_, count_ - next_) <= taken_ + slots_.size();
   }
-  // The next item is done, and so is the last of a batch from it (or of the
-  // list). A batch is at most half the slots, so the items waited for are
-  // always claimed or may be claimed.
-  bool ReaderMayGo() const {
-    const std::size_t last = std::min(taken_ + batch_, count_) - 1;
-    return slots_[taken_ % slots_.size()].done && slots_[last % slots_.size()].done;
-  }
+  // A batch's results are handed over together, so the next item's being
+  // done means that the rest of its batch is done too.
+  bool ReaderMayGo() const { return slots_[taken_ % slots_.size()].done; }
 
   void Run(State state) {
     std::unique_lock lock(mutex_);
@@ -107,22 +104,24 @@ class OrderedAhead {
       const std::size_t claimed = std::min(batch_, count_ - next_);
       next_ += claimed;
       if (waitingThreads_ > 0 && RoomForBatch()) free_.notify_one();
-      for (std::size_t index = first; index < first + claimed; ++index) {
-        lock.unlock();
-        std::optional<Result> result;
-        std::exception_ptr error;
+      lock.unlock();
+      std::optional<Result> results[kBatch];
+      std::exception_ptr errors[kBatch];
+      for (std::size_t i = 0; i < claimed; ++i) {
         try {
-          result.emplace(work_(index, state));
+          results[i].emplace(work_(first + i, state));
         } catch (...) {
-          error = std::current_exception();
+          errors[i] = std::current_exception();
         }
-        lock.lock();
-        Slot& slot = slots_[index % slots_.size()];
-        slot.result = std::move(result);
-        slot.error = error;
-        slot.done = true;
-        if (readerWaiting_ && ReaderMayGo()) done_.notify_one();
       }
+      lock.lock();
+      for (std::size_t i = 0; i < claimed; ++i) {
+        Slot& slot = slots_[(first + i) % slots_.size()];
+        slot.result = std::move(results[i]);
+        slot.error = errors[i];
+        slot.done = true;
+      }
+      if (readerWaiting_ && ReaderMayGo()) done_.notify_one();
       if (next_ >= count_) return;
     }
   }
@@ -140,7 +139,7 @@ class OrderedAhead {
   const std::size_t count_;
   Work work_;
   std::vector<Slot> slots_;  // item i's result waits in slots_[i % size]
-  const std::size_t batch_;  // the items a thread claims at once, and a waiting reader waits for
+  const std::size_t batch_;  // the items a thread claims at once
   std::mutex mutex_;
   std::condition_variable free_;  // there is room for a batch, or the threads are to stop
   std::condition_variable done_;  // the reader may go on
