@@ -1,5 +1,5 @@
 // The WAVE sounds embedded in the program. Their bytes come from a build step
-// (tools/clickgen.cpp writes the click).
+// (tools/host/clickgen.cpp writes the click).
 #include <algorithm>
 
 #include "platform/wave.h"

@@ -103,7 +103,7 @@ TEST_P(GameStartOnXvfb, ThePlayerChoosesMemoryAndClientStartsTheGameAndTheLaunch
 
   // The options panel: the first memory entry, "512 Мегабайт", offered on every machine.
   ClickAt(kJiOptionsIcon.center());
-  ASSERT_TRUE(WaitForPicture(InPanel(kPanelAt, {10, 10, 340, 30}), SkinPicture("iStartOptions"), {10, 10}));
+  ASSERT_TRUE(WaitForOptionsPanel());
   ClickAt(kPMemoryPlaceHolder.center());
   ASSERT_TRUE(ChooseInDroppedList(0)) << "the dropped-down memory list";
   ClickAt(kJiApply.center());

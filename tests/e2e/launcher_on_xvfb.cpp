@@ -27,6 +27,14 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
+// A picture decoded here and the same one painted by the window differ by a
+// rounding step at most; another picture, or text over it, by far more.
+constexpr double kSamePicture = 4.0;
+// A pixel of text (dark grey, or its silver shadow) over a light panel.
+constexpr int kInk = 48;
+
+}  // namespace
+
 // The mean over the pixels of the largest difference of a colour channel.
 double MeanDifference(const QImage& a, const QImage& b) {
   const QImage left = a.convertToFormat(QImage::Format_RGB32), right = b.convertToFormat(QImage::Format_RGB32);
@@ -39,14 +47,6 @@ double MeanDifference(const QImage& a, const QImage& b) {
   }
   return sum / (left.width() * left.height());
 }
-
-// A picture decoded here and the same one painted by the window differ by a
-// rounding step at most; another picture, or text over it, by far more.
-constexpr double kSamePicture = 4.0;
-// A pixel of text (dark grey, or its silver shadow) over a light panel.
-constexpr int kInk = 48;
-
-}  // namespace
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -288,6 +288,10 @@ bool LauncherOnXvfb::WaitForLoginPanel(std::chrono::milliseconds timeout) const 
 
 bool LauncherOnXvfb::WaitForMenu() const { return WaitForPicture(kJiSkinUpload, SkinPicture("jiSkinUpload")); }
 
+bool LauncherOnXvfb::WaitForOptionsPanel() const {
+  return WaitForPicture(InPanel(kPanelAt, {10, 10, 340, 30}), SkinPicture("iStartOptions"), {10, 10});
+}
+
 void LauncherOnXvfb::LogIn(const std::string& user, const std::string& password) const {
   FillEdit(kJeUser, user);
   FillEdit(kJePassword, password);
@@ -311,6 +315,11 @@ std::optional<QRect> LauncherOnXvfb::ChooseInDroppedList(int entry) const {
   const int frame = (list.height() % kEntryHeight) / 2;
   ClickOnScreen(QPoint(list.center().x(), list.top() + frame + entry * kEntryHeight + kEntryHeight / 2));
   return list;
+}
+
+bool LauncherOnXvfb::ChooseInList(const QRect& face, int entry) const {
+  ClickAt(face.center());
+  return ChooseInDroppedList(entry).has_value();
 }
 
 std::optional<QImage> LauncherOnXvfb::WindowImage(const QRect& inWindow) const {
@@ -455,7 +464,7 @@ void LauncherOnXvfb::PlayTheLoginRound(const std::string& coverId, const std::fu
   std::optional<int> inkEnds;
   EXPECT_TRUE(WaitUntil(
       [&] {
-        inkEnds = InkRightEdge(kRlBalanceLine, SkinPicture("iMenu"), {87, 172});
+        inkEnds = InkRightEdge(kRlBalanceLine, SkinPicture("iMenu"), kRlBalanceLine.topLeft() - kPanelAt);
         return inkEnds && std::abs(*inkEnds - balanceEnds) <= 4;
       },
       5s))

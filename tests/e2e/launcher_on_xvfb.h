@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/control_places.h"
 #include "tests/server/background_process.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
@@ -28,31 +29,34 @@ inline constexpr const char* kPlayer = "player";
 inline constexpr const char* kPassword = "demo-password";  // the demo data's too
 inline constexpr const char* kBanned = "cheater";
 
-// A control's place in the window, from its panel's place and its own.
+// A place in a panel, in the window.
 constexpr QRect InPanel(QPoint panel, QRect control) {
   return {panel.x() + control.x(), panel.y() + control.y(), control.width(), control.height()};
 }
 inline constexpr QPoint kPanelAt{window::kPanelHome.x, window::kPanelHome.y};  // the login panel, the menu and the options panel
-inline constexpr QPoint kInfoAt{247, 127};
-inline constexpr QRect kJiCloseTop{798, 11, 47, 46};
-inline constexpr QRect kJiOptionsIcon{736, 347, 104, 117};
-inline constexpr QRect kJiScreenshotsIcon{632, 347, 104, 117};
+// The controls the cases click and look at, where the window's control table
+// puts them.
+inline const QPoint kInfoAt = ControlPlace("jpInfo").topLeft();
+inline const QRect kJiCloseTop = ControlPlace("jiCloseTop");
+inline const QRect kJiOptionsIcon = ControlPlace("jiOptionsIcon");
+inline const QRect kJiScreenshotsIcon = ControlPlace("jiScreenshotsIcon");
 inline constexpr QRect kLoginPersonSymbol = InPanel(kPanelAt, {55, 48, 40, 29});  // left of jeUser, on iLogin only
-inline constexpr QRect kJeUser = InPanel(kPanelAt, {101, 48, 200, 29});
-inline constexpr QRect kJePassword = InPanel(kPanelAt, {101, 113, 200, 29});
-inline constexpr QRect kJiConnect = InPanel(kPanelAt, {51, 213, 259, 45});
-inline constexpr QRect kLSavePasswordPlaceHolder = InPanel(kPanelAt, {51, 169, 177, 24});
-inline constexpr QRect kJiSkinUpload = InPanel(kPanelAt, {52, 40, 259, 45});
-inline constexpr QRect kJiUploadCloak = InPanel(kPanelAt, {52, 104, 259, 45});
-inline constexpr QRect kRlBalanceLine = InPanel(kPanelAt, {87, 172, 270, 19});  // the label and room to grow
-inline constexpr QRect kJiStartJVM = InPanel(kPanelAt, {53, 213, 259, 45});
-inline constexpr QRect kPServerGroupPlaceHolder = InPanel(kPanelAt, {60, 278, 209, 40});
-inline constexpr QRect kPMemoryPlaceHolder = InPanel(kPanelAt, {58, 216, 211, 40});
-inline constexpr QRect kJiApply = InPanel(kPanelAt, {53, 276, 259, 45});
-inline constexpr QRect kIInfoHeader = InPanel(kInfoAt, {15, 17, 333, 41});
-inline constexpr QRect kJiInfoClose = InPanel(kInfoAt, {53, 188, 259, 45});
-inline constexpr QRect kJiYes = InPanel(kInfoAt, {61, 188, 114, 45});  // jiBadLoginYes, jiDownloadYes
-inline constexpr QRect kJiNo = InPanel(kInfoAt, {189, 188, 114, 45});   // jiBadLoginNo, jiDownloadNo
+inline const QRect kJeUser = ControlPlace("jeUser");
+inline const QRect kJePassword = ControlPlace("jePassword");
+inline const QRect kJiConnect = ControlPlace("jiConnect");
+inline const QRect kLSavePasswordPlaceHolder = ControlPlace("lSavePasswordPlaceHolder");
+inline const QRect kJiSkinUpload = ControlPlace("jiSkinUpload");
+inline const QRect kJiUploadCloak = ControlPlace("jiUploadCloak");
+// The balance label and room for its text to grow to the right.
+inline const QRect kRlBalanceLine(ControlPlace("rlBalance").topLeft(), QSize(270, ControlPlace("rlBalance").height()));
+inline const QRect kJiStartJVM = ControlPlace("jiStartJVM");
+inline const QRect kPServerGroupPlaceHolder = ControlPlace("pServerGroupPlaceHolder");
+inline const QRect kPMemoryPlaceHolder = ControlPlace("pMemoryPlaceHolder");
+inline const QRect kJiApply = ControlPlace("jiApply");
+inline const QRect kIInfoHeader = ControlPlace("iInfoHeader");
+inline const QRect kJiInfoClose = ControlPlace("jiInfoClose");
+inline const QRect kJiYes = ControlPlace("jiBadLoginYes");  // where jiDownloadYes lies too
+inline const QRect kJiNo = ControlPlace("jiBadLoginNo");    // where jiDownloadNo lies too
 
 // The lines of a text file, line breaks (LF or CR LF) dropped.
 std::vector<std::string> Lines(const std::string& text);
@@ -63,6 +67,8 @@ bool Above(const std::vector<unsigned long>& topFirst, unsigned long upper, unsi
 // Every published file lies in the player's folder with the same bytes.
 void ExpectSameFiles(const std::filesystem::path& published, const std::filesystem::path& local);
 
+// The mean over the pixels of the largest difference of a colour channel.
+double MeanDifference(const QImage& a, const QImage& b);
 // A picture of the skin (assets/skin/NAME.jpg).
 QImage SkinPicture(const std::string& name);
 // Polls done every 100 ms until it gives true, for at most timeout.
@@ -121,11 +127,16 @@ class LauncherOnXvfb : public ::testing::Test {
   // upload button, which no other panel has).
   bool WaitForLoginPanel(std::chrono::milliseconds timeout = std::chrono::seconds(15)) const;
   bool WaitForMenu() const;
+  // Waits for the options panel (the top of its picture).
+  bool WaitForOptionsPanel() const;
   // Types the name and password into the login panel and presses connect.
   void LogIn(const std::string& user, const std::string& password) const;
   // Picks entry (0 the first) of the list dropped down at this moment;
   // gives where the list lay on the screen, or nothing when none dropped down.
   std::optional<QRect> ChooseInDroppedList(int entry) const;
+  // Drops the list down by a click on its face (its closed part) and picks
+  // entry (0 the first) with the mouse; false when no list dropped down.
+  virtual bool ChooseInList(const QRect& face, int entry) const;
 
   std::optional<QImage> WindowImage(const QRect& inWindow) const;
   // What the window's area inWindow shows once it has stayed the same for

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "codec/cp1251.h"
 #include "codec/crypt.h"
@@ -160,6 +161,17 @@ void LauncherUnderWine::TearDown() {
   WineSession::Get().EndPrograms();
 }
 
+void LauncherUnderWineWithWindowManager::SetUp() {
+  LauncherUnderWine::SetUp();
+  if (HasFatalFailure()) return;
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager(windowManager));
+}
+
+void LauncherUnderWineWithWindowManager::TearDown() {
+  LauncherUnderWine::TearDown();
+  windowManager.reset();
+}
+
 std::map<std::string, std::string> LauncherUnderWine::LauncherEnvironment() const {
   // Wine's browser hands links to xdg-open: the recorder comes first on PATH.
   return {{"DISPLAY", display},
@@ -207,6 +219,34 @@ void LauncherUnderWine::FillEdit(const QRect& edit, const std::string& text) con
   if (!text.empty()) keys.insert(keys.end(), {"type", "--delay", "20", text});
   X(keys);
   X({"xdotool", "mousemove", "0", "0"});
+}
+
+QRect LauncherUnderWine::EntryRow(const QRect& face, int entry) {
+  constexpr int kEntryHeight = 22;
+  return {face.left(), face.bottom() + 2 + entry * kEntryHeight, face.width() - 40, kEntryHeight};
+}
+
+int LauncherUnderWine::DropDownBelow(const QRect& face, int rows) const {
+  std::vector<QImage> before;
+  for (int entry = 0; entry < rows; ++entry) before.push_back(WindowImage(EntryRow(face, entry)).value_or(QImage()));
+  const auto covered = [&] {
+    int count = 0;
+    for (int entry = 0; entry < rows; ++entry) {
+      const auto now = WindowImage(EntryRow(face, entry));
+      if (now && !before[entry].isNull() && MeanDifference(*now, before[entry]) > 20) ++count;
+    }
+    return count;
+  };
+  ClickAt(face.center());
+  if (!WaitUntil([&] { return covered() > 0; }, 5s)) return 0;
+  std::this_thread::sleep_for(300ms);  // the whole list is drawn
+  return covered();
+}
+
+bool LauncherUnderWine::ChooseInList(const QRect& face, int entry) const {
+  const bool dropped = DropDownBelow(face, entry + 1) > 0;
+  ClickAt(EntryRow(face, entry).center());
+  return dropped;
 }
 
 fs::path LauncherUnderWine::UsersFolder() { return fs::path(WinePrefix()) / "drive_c/users"; }

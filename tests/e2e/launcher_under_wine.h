@@ -20,6 +20,7 @@
 // of each failed case.
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,17 @@ class LauncherUnderWine : public LauncherOnXvfb {
   std::vector<std::string> LauncherWindows() const override;
   // Click, select the whole line (End, Shift+Home), delete it, type text.
   void FillEdit(const QRect& edit, const std::string& text) const override;
+  // The list drops down inside the main window, its entries (22 pixels
+  // each, within a one-pixel frame) right under the closed part: a click on
+  // the face drops it down (false when no row under the face changed within
+  // five seconds), a click on the entry's row picks it.
+  bool ChooseInList(const QRect& face, int entry) const override;
+  // The row of entry (0 the first) of the list that drops down under face.
+  static QRect EntryRow(const QRect& face, int entry);
+  // Drops the list down by its face: how many of the first rows under it the
+  // list covers (a row that changed clearly once the face was clicked), 0
+  // when none changed within five seconds.
+  int DropDownBelow(const QRect& face, int rows) const;
   // The Wine user's AppData\Roaming\.brindlevale, as this machine sees it.
   std::filesystem::path ClientRoot() const override;
   // The same folder as the launcher names it ("C:\users\...\Roaming\.brindlevale").
@@ -82,6 +94,18 @@ class LauncherUnderWine : public LauncherOnXvfb {
   // The runtime's architecture folder on the file server for this Windows:
   // "x64" or "x86".
   static std::string RuntimeArchitecture();
+};
+
+// The same with a window manager (openbox) on the display, as a player's
+// desktop has: without one, Wine's X11 driver makes every hiding of a window
+// wait two seconds for it to answer, which no player sees and which the
+// hand-off's time would carry.
+class LauncherUnderWineWithWindowManager : public LauncherUnderWine {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::unique_ptr<BackgroundProcess> windowManager;
 };
 
 }  // namespace brv::test

@@ -29,17 +29,6 @@ using Calls = std::vector<std::vector<std::string>>;
 // The deployment's value of key (a link: plain ASCII).
 std::string DeploymentValue(const char* key) { return DefaultDeploymentFile().Value(key); }
 
-// The mean over the pixels of the largest difference of a colour channel.
-double MeanDifference(const QImage& a, const QImage& b) {
-  double sum = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      sum += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
-    }
-  return sum / (a.width() * a.height());
-}
-
 TEST_F(LauncherUnderWine, FromAFirstStartThroughBadLoginAnswersToTheMenuWithTheBalance) {
   const auto startedAt = std::chrono::steady_clock::now();
   ASSERT_NO_FATAL_FAILURE(StartLauncher());
@@ -126,63 +115,12 @@ INSTANTIATE_TEST_SUITE_P(Answers, OutdatedWindowsLauncher,
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // The 64-bit recommendation (jlArchitectWarning) on the menu.
-constexpr QRect kJlArchitectWarning = InPanel(kPanelAt, {9, 326, 346, 20});
+const QRect kJlArchitectWarning = ControlPlace("jlArchitectWarning");
+// Where it lies in the menu's picture.
+const QPoint kJlArchitectWarningInMenu = kJlArchitectWarning.topLeft() - kPanelAt;
 
-// The two lists of the menu and of the options panel. The display has a
-// window manager (openbox), as a player's desktop has: without one, Wine's X11
-// driver makes every hiding of a window wait two seconds for it to answer,
-// which no player sees and which the hand-off's time would carry. The Windows
-// list drops down inside the main window, its entries (22 pixels each, within
-// a one-pixel frame) right under the closed part.
-class WindowsLists : public LauncherUnderWine {
- protected:
-  void SetUp() override {
-    LauncherUnderWine::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_NO_FATAL_FAILURE(StartWindowManager(windowManager));
-  }
-  void TearDown() override {
-    LauncherUnderWine::TearDown();
-    windowManager.reset();
-  }
-
-  static constexpr int kEntryHeight = 22;
-
-  // The row of entry (0 the first) of the list that drops down under face.
-  static QRect EntryRow(const QRect& face, int entry) {
-    return {face.left(), face.bottom() + 2 + entry * kEntryHeight, face.width() - 40, kEntryHeight};
-  }
-
-  // Drops the list down by its closed part's face: how many of the first rows
-  // under it the list covers (a row that changed clearly once the face was
-  // clicked), 0 when none changed within five seconds.
-  int DropDownBelow(const QRect& face, int rows) const {
-    std::vector<QImage> before;
-    for (int entry = 0; entry < rows; ++entry) before.push_back(WindowImage(EntryRow(face, entry)).value_or(QImage()));
-    const auto covered = [&] {
-      int count = 0;
-      for (int entry = 0; entry < rows; ++entry) {
-        const auto now = WindowImage(EntryRow(face, entry));
-        if (now && !before[entry].isNull() && MeanDifference(*now, before[entry]) > 20) ++count;
-      }
-      return count;
-    };
-    ClickAt(face.center());
-    if (!WaitUntil([&] { return covered() > 0; }, 5s)) return 0;
-    std::this_thread::sleep_for(300ms);  // the whole list is drawn
-    return covered();
-  }
-
-  // Drops the list down and chooses entry (0 the first) with the mouse; false
-  // when it did not drop down.
-  bool ChooseBelow(const QRect& face, int entry) const {
-    const bool dropped = DropDownBelow(face, entry + 1) > 0;
-    ClickAt(EntryRow(face, entry).center());
-    return dropped;
-  }
-
-  std::unique_ptr<BackgroundProcess> windowManager;
-};
+// The two lists of the menu and of the options panel, with a window manager.
+class WindowsLists : public LauncherUnderWineWithWindowManager {};
 
 TEST_F(WindowsLists, TheMemoryListOffersSixEntriesOn64BitWindowsAndThreeOn32BitWindows) {
   ASSERT_NO_FATAL_FAILURE(StartLauncher());
@@ -191,7 +129,7 @@ TEST_F(WindowsLists, TheMemoryListOffersSixEntriesOn64BitWindowsAndThreeOn32BitW
   // With the keys, from the settings' "768 Мегабайт": Home, Down, Down and
   // Enter choose the entry they highlight, "1 Гигабайт".
   ClickAt(kJiOptionsIcon.center());
-  ASSERT_TRUE(WaitForPicture(InPanel(kPanelAt, {10, 10, 340, 30}), SkinPicture("iStartOptions"), {10, 10}));
+  ASSERT_TRUE(WaitForOptionsPanel());
   const int offered = WindowsIs64Bit() ? 6 : 3;
   EXPECT_EQ(DropDownBelow(kPMemoryPlaceHolder, 6), offered) << "the entries of the dropped-down memory list";
   X({"xdotool", "key", "--delay", "50", "Home", "Down", "Down", "Return"});
@@ -201,8 +139,8 @@ TEST_F(WindowsLists, TheMemoryListOffersSixEntriesOn64BitWindowsAndThreeOn32BitW
 
   // With the mouse: the last entry offered, "4 Гигабайта" or "1 Гигабайт".
   ClickAt(kJiOptionsIcon.center());
-  ASSERT_TRUE(WaitForPicture(InPanel(kPanelAt, {10, 10, 340, 30}), SkinPicture("iStartOptions"), {10, 10}));
-  ASSERT_TRUE(ChooseBelow(kPMemoryPlaceHolder, offered - 1)) << "the dropped-down memory list";
+  ASSERT_TRUE(WaitForOptionsPanel());
+  ASSERT_TRUE(ChooseInList(kPMemoryPlaceHolder, offered - 1)) << "the dropped-down memory list";
   ClickAt(kJiApply.center());
   EXPECT_TRUE(WaitForSetting("memalloc=" + std::to_string(offered - 1), 5s)) << "applied and saved";
 }
@@ -231,17 +169,20 @@ TEST_F(WindowsGameStart, ThePlayerChoosesTheClientStartsTheGameAndTheLauncherHan
   ASSERT_TRUE(WaitForLoginPanel(30s));
   LogIn(kPlayer, kPassword);
   ASSERT_TRUE(WaitForMenu());
-  EXPECT_TRUE(WaitForPicture(kJlArchitectWarning, SkinPicture("iMenu"), {9, 326})) << "no recommendation for RuDida";
+  EXPECT_TRUE(WaitForPicture(kJlArchitectWarning, SkinPicture("iMenu"), kJlArchitectWarningInMenu))
+      << "no recommendation for RuDida";
 
   // The client list drops down below its face; "Doduv [1.7.10]" is saved at
   // once, and on 32-bit Windows the menu recommends 64-bit Windows for it.
-  ASSERT_TRUE(ChooseBelow(kPServerGroupPlaceHolder, 1)) << "the dropped-down client list";
+  ASSERT_TRUE(ChooseInList(kPServerGroupPlaceHolder, 1)) << "the dropped-down client list";
   EXPECT_TRUE(WaitForSetting("group=1", 5s));
   if (WindowsIs64Bit()) {
-    EXPECT_TRUE(WaitForPicture(kJlArchitectWarning, SkinPicture("iMenu"), {9, 326})) << "no recommendation";
+    EXPECT_TRUE(WaitForPicture(kJlArchitectWarning, SkinPicture("iMenu"), kJlArchitectWarningInMenu))
+        << "no recommendation";
   } else {
-    EXPECT_TRUE(WaitUntil([&] { return InkRightEdge(kJlArchitectWarning, SkinPicture("iMenu"), {9, 326}).has_value(); },
-                          5s))
+    EXPECT_TRUE(WaitUntil(
+        [&] { return InkRightEdge(kJlArchitectWarning, SkinPicture("iMenu"), kJlArchitectWarningInMenu).has_value(); },
+        5s))
         << "the recommendation of 64-bit Windows";
   }
   EXPECT_THAT(Lines(Settings()), ::testing::Contains("memalloc=5")) << "the choice stays as it was";

@@ -15,7 +15,7 @@
 
 #include "deployment/deployment.h"
 #include "deployment/deployment_file.h"
-#include "tools/painted_for.h"
+#include "tools/host/painted_for.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/painted_for.h"
+#include "tools/host/painted_for.h"
 
 #include <filesystem>
 
