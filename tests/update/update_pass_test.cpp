@@ -892,24 +892,29 @@ TEST_P(UpdatePassTest, UnreadableFilesAmongManyFailInTheCheckAndTheRestAreFetche
   EXPECT_THAT(targets, ::testing::Not(::testing::Contains("/launcher/files/rudida/mods/m61.zip")));
 }
 
+// The check alone, without a server: a data folder, and the context of a pass.
+class UpdateCheck : public ::testing::Test {
+ protected:
+  brv::test::TempDir home_;
+  brv::test::ScopedHome homeFolder_{home_.path()};
+  const deployment::Deployment deployment_ = brv::test::DeploymentFor("http://127.0.0.1:9");
+  ThreadNotingHost host_;
+  NoMessages messages_;
+  DownloadClient download_;
+  UpdateState state_;
+  UpdateContext context_{deployment_, host_, messages_, download_, state_};
+};
+
 // The check alone: which files the fetch gets, in which order, with what, and
 // which files are held after which fetch. No server takes part.
-TEST(UpdateCheck, ListsTheFilesToFetchInTheManifestsOrder) {
-  brv::test::TempDir home;
-  brv::test::ScopedHome homeFolder{home.path()};
-  const deployment::Deployment deployment = brv::test::DeploymentFor("http://127.0.0.1:9");
-  RecordingHost host;
-  NoMessages messages;
-  DownloadClient download;
-  UpdateState state;
-  UpdateContext context{deployment, host, messages, download, state};
-  std::filesystem::create_directories(home.path() / ".brindlevale/doduv/bin");
-  std::filesystem::create_directories(home.path() / ".brindlevale/doduv/mods");
-  home.Write(".brindlevale/doduv/bin/forge.jar", "forge");
-  home.Write(".brindlevale/doduv/mods/old.jar", "old");
-  home.Write(".brindlevale/doduv/mods/same.jar", "same");
+TEST_F(UpdateCheck, ListsTheFilesToFetchInTheManifestsOrder) {
+  std::filesystem::create_directories(home_.path() / ".brindlevale/doduv/bin");
+  std::filesystem::create_directories(home_.path() / ".brindlevale/doduv/mods");
+  home_.Write(".brindlevale/doduv/bin/forge.jar", "forge");
+  home_.Write(".brindlevale/doduv/mods/old.jar", "old");
+  home_.Write(".brindlevale/doduv/mods/same.jar", "same");
   const std::string lower = "acbd18db4cc2f85cedef654fccc4a4d8";  // md5 of "foo", lower case
-  home.Write(".brindlevale/doduv/mods/foo.jar", "foo");
+  home_.Write(".brindlevale/doduv/mods/foo.jar", "foo");
   const std::vector<std::string> lines = {
       "doduv\\bin\\minecraft.jar", Md5("game"),   // missing, held after its fetch
       "doduv\\mods\\same.jar", Md5("same"),        // current
@@ -919,13 +924,13 @@ TEST(UpdateCheck, ListsTheFilesToFetchInTheManifestsOrder) {
       "doduv\\mods\\a b#c.jar", Md5("abc"),        // missing, address escaped
       "doduv\\mods\\foo.jar", lower,               // a lower-case digest never matches
       "odd line"};
-  const UpdaterConstants updater = ClientUpdater(deployment, ClientRow("doduv"));
-  const CheckResult check = CheckPairs(context, updater, lines);
+  const UpdaterConstants updater = ClientUpdater(deployment_, ClientRow("doduv"));
+  const CheckResult check = CheckPairs(context_, updater, lines);
   EXPECT_FALSE(check.success);
-  EXPECT_EQ(host.Count("failure"), 1);
-  const std::string files = DecodeText(deployment.fileBaseUrl);
-  const std::string bin = home.path().string() + brv::test::Native("/.brindlevale/doduv/bin/");
-  const std::string mods = home.path().string() + brv::test::Native("/.brindlevale/doduv/mods/");
+  EXPECT_EQ(host_.Count("failure"), 1);
+  const std::string files = DecodeText(deployment_.fileBaseUrl);
+  const std::string bin = home_.path().string() + brv::test::Native("/.brindlevale/doduv/bin/");
+  const std::string mods = home_.path().string() + brv::test::Native("/.brindlevale/doduv/mods/");
   struct Expected {
     std::string path, digest, url, folder, name, label;
     bool absent;
@@ -956,21 +961,13 @@ TEST(UpdateCheck, ListsTheFilesToFetchInTheManifestsOrder) {
   EXPECT_EQ(check.holds[1].name, "forge.jar");
   EXPECT_EQ(check.holds[1].folder, bin);
   EXPECT_EQ(check.holds[1].afterFetch, std::nullopt);
-  EXPECT_EQ(state.held.Count(), 0) << "the check itself holds nothing";
+  EXPECT_EQ(state_.held.Count(), 0) << "the check itself holds nothing";
 }
 
 // Many files in several folders, read ahead of the walk: what the walk
 // decides for each is what it decides for one file alone, in the manifest's
 // order, with unreadable files and a refused path among them.
-TEST(UpdateCheck, ManyFilesReadAheadAreDecidedInTheManifestsOrder) {
-  brv::test::TempDir home;
-  brv::test::ScopedHome homeFolder{home.path()};
-  const deployment::Deployment deployment = brv::test::DeploymentFor("http://127.0.0.1:9");
-  ThreadNotingHost host;
-  NoMessages messages;
-  DownloadClient download;
-  UpdateState state;
-  UpdateContext context{deployment, host, messages, download, state};
+TEST_F(UpdateCheck, ManyFilesReadAheadAreDecidedInTheManifestsOrder) {
   enum Kind { kCurrent, kChanged, kMissing, kUnreadable, kRefused };
   struct Row {
     std::string path;    // the manifest's
@@ -995,18 +992,19 @@ TEST(UpdateCheck, ManyFilesReadAheadAreDecidedInTheManifestsOrder) {
   std::vector<std::unique_ptr<OpenForWriting>> writers;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
-    const std::string bytes = i % 9 == 0 ? std::string(200000 + i, static_cast<char>('a' + i % 26)) : "file " + row.path;
+    const std::string bytes =
+        i % 9 == 0 ? std::string(200000 + i, static_cast<char>('a' + i % 26)) : "file " + row.path;
     if (row.kind != kRefused && row.kind != kMissing && row.folder != "doduv/gone")
-      home.Write(".brindlevale/" + row.folder + "/" + row.name, row.kind == kChanged ? "old " + bytes : bytes);
+      home_.Write(".brindlevale/" + row.folder + "/" + row.name, row.kind == kChanged ? "old " + bytes : bytes);
     if (row.kind == kUnreadable) {
-      writers.push_back(std::make_unique<OpenForWriting>(home / (".brindlevale/" + row.folder + "/" + row.name)));
+      writers.push_back(std::make_unique<OpenForWriting>(home_ / (".brindlevale/" + row.folder + "/" + row.name)));
       ASSERT_TRUE(writers.back()->opened()) << row.path;
     }
     lines.push_back(row.path);
     lines.push_back(Md5(bytes));
   }
-  const UpdaterConstants updater = ClientUpdater(deployment, ClientRow("doduv"));
-  const CheckResult check = CheckPairs(context, updater, lines);
+  const UpdaterConstants updater = ClientUpdater(deployment_, ClientRow("doduv"));
+  const CheckResult check = CheckPairs(context_, updater, lines);
 
   // What the walk decides, one pair after another.
   std::vector<const Row*> fetched;
@@ -1025,14 +1023,14 @@ TEST(UpdateCheck, ManyFilesReadAheadAreDecidedInTheManifestsOrder) {
     if (row.folder == "doduv/bin") holds.emplace_back(row.name, after);
   }
   EXPECT_FALSE(check.success);
-  EXPECT_EQ(host.Count("failure"), failures);
-  EXPECT_EQ(host.failureThreads, std::vector<std::thread::id>(failures, std::this_thread::get_id()))
+  EXPECT_EQ(host_.Count("failure"), failures);
+  EXPECT_EQ(host_.failureThreads, std::vector<std::thread::id>(failures, std::this_thread::get_id()))
       << "failure steps run on the walk's thread";
   ASSERT_EQ(check.files.size(), fetched.size());
   for (std::size_t i = 0; i < fetched.size(); ++i) {
     const Row& row = *fetched[i];
     EXPECT_EQ(check.files[i].manifestPath, row.path) << i;
-    EXPECT_EQ(check.files[i].folder, home.path().string() + brv::test::Native("/.brindlevale/" + row.folder + "/"))
+    EXPECT_EQ(check.files[i].folder, home_.path().string() + brv::test::Native("/.brindlevale/" + row.folder + "/"))
         << i;
     EXPECT_EQ(check.files[i].name, row.name) << i;
     EXPECT_EQ(check.files[i].absent, row.kind == kMissing) << row.path;
