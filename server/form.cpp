@@ -1,16 +1,10 @@
 #include "server/form.h"
 
+#include "common/ascii.h"
 #include "server/request_error.h"
 
 namespace brv::service {
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 std::string Unescape(std::string_view text) {
   std::string out;
@@ -20,8 +14,8 @@ std::string Unescape(std::string_view text) {
       out += text[i];
       continue;
     }
-    const int high = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
-    const int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
+    const int high = i + 1 < text.size() ? HexDigitValue(text[i + 1]) : -1;
+    const int low = i + 2 < text.size() ? HexDigitValue(text[i + 2]) : -1;
     if (high < 0 || low < 0) throw Malformed("bad escape in form");
     out += static_cast<char>(high * 16 + low);
     i += 2;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "common/ascii.h"
 #include "codec/crypt.h"
 #include "common/host.h"
 #include "platform/environment.h"
@@ -16,12 +17,6 @@ namespace brv::account {
 
 namespace {
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
@@ -29,7 +24,7 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 std::string NormalName(std::string_view name) {
-  std::string out = Lower(name);
+  std::string out = LowerAscii(name);
   if (!out.empty() && out.back() == '.') out.pop_back();
   return out;
 }
@@ -91,7 +86,7 @@ std::optional<ServiceLocation> LocationOf(std::string_view address) {
   const std::size_t schemeEnd = address.find("://");
   if (schemeEnd == std::string_view::npos || schemeEnd == 0) return std::nullopt;
   ServiceLocation location;
-  location.scheme = Lower(address.substr(0, schemeEnd));
+  location.scheme = LowerAscii(address.substr(0, schemeEnd));
   std::string_view authority = address.substr(schemeEnd + 3);
   authority = authority.substr(0, authority.find_first_of("/?#"));
   if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);

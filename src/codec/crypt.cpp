@@ -85,6 +85,31 @@ void AppendNumber(std::string& out, unsigned value) {
   out += '-';
 }
 
+// The key's bytes one after another, from its first again after its last.
+class KeyCycle {
+ public:
+  explicit KeyCycle(std::string_view key) : key_(key) {}
+  unsigned char Next() {
+    at_ = at_ == key_.size() ? 1 : at_ + 1;
+    return static_cast<unsigned char>(key_[at_ - 1]);
+  }
+
+ private:
+  std::string_view key_;
+  std::size_t at_ = 0;
+};
+
+// "{", then for each byte of text what append writes of it and the key byte
+// cycled onto it. A text that needs a key refuses an empty one.
+template <typename Append>
+std::string EncodeEach(std::string_view text, std::string_view key, Append append) {
+  if (key.empty() && !text.empty()) throw PacketError();
+  std::string out = "{";
+  KeyCycle cycle(key);
+  for (char c : text) append(out, static_cast<unsigned char>(c), cycle.Next());
+  return out;
+}
+
 std::string Map(std::string_view text, const AlphabetPair& pair, bool dropBlanks) {
   const std::string source = DecodeText(pair.source);
   const std::string target = DecodeText(pair.target);
@@ -123,15 +148,10 @@ std::string DecodeText(std::string_view text) {
 
 std::string EncodeWithKey(std::string_view text, std::string_view key) {
   return Guarded([&] {
-    if (key.empty() && !text.empty()) throw PacketError();
-    std::string out = "{";
-    std::size_t k = 0;
-    for (char c : text) {
-      k = (k == key.size()) ? 1 : k + 1;
-      const auto keyByte = static_cast<unsigned char>(key[k - 1]);
-      AppendNumber(out, static_cast<unsigned char>(c) ^ keyByte);
-      AppendNumber(out, keyByte);
-    }
+    std::string out = EncodeEach(text, key, [](std::string& to, unsigned char c, unsigned char keyByte) {
+      AppendNumber(to, c ^ keyByte);
+      AppendNumber(to, keyByte);
+    });
     out.back() = '}';
     return out;
   });
@@ -151,7 +171,7 @@ bool DecodeKeyedPlain(std::string_view bare, std::string_view key, std::string& 
   const char* at = bare.data();
   const char* const end = at + bare.size();
   char* written = out.data();
-  std::size_t k = 0;
+  KeyCycle cycle(key);
   while (true) {
     std::int32_t value = 0;
     const char* const start = at;
@@ -160,8 +180,7 @@ bool DecodeKeyedPlain(std::string_view bare, std::string_view key, std::string& 
     for (; at != end && static_cast<unsigned char>(*at - '0') <= 9; ++at)
       if (at - start < 9) value = value * 10 + (*at - '0');
     if (at == start || at - start > 9) return false;
-    k = (k == key.size()) ? 1 : k + 1;
-    *written++ = XorByte(value, static_cast<unsigned char>(key[k - 1]));
+    *written++ = XorByte(value, cycle.Next());
     if (at == end) break;
     if (*at != '-' || ++at == end) return false;
   }
@@ -177,11 +196,10 @@ std::string DecodeKeyed(std::string_view text, std::string_view key) {
     if (DecodeKeyedPlain(bare, key, out)) return out;
     out.clear();
     out.reserve(bare.size() / 3);
-    std::size_t k = 0;
+    KeyCycle cycle(key);
     ForEachField(bare, '-', [&](std::string_view field) {
       if (key.empty()) throw PacketError();
-      k = (k == key.size()) ? 1 : k + 1;
-      out += XorByte(ParseNumber(field), static_cast<unsigned char>(key[k - 1]));
+      out += XorByte(ParseNumber(field), cycle.Next());
     });
     return out;
   });
@@ -193,14 +211,9 @@ std::u16string DecodeKeyedWide(std::u16string_view text, std::u16string_view key
 
 std::string EncodeKeyed(std::string_view plain, std::string_view key) {
   return Guarded([&] {
-    if (key.empty() && !plain.empty()) throw PacketError();
-    std::string out = "{";
-    std::size_t k = 0;
-    for (char c : plain) {
-      k = (k == key.size()) ? 1 : k + 1;
-      out += std::to_string(static_cast<unsigned char>(c) ^ static_cast<unsigned char>(key[k - 1]));
-      out += '-';
-    }
+    std::string out = EncodeEach(plain, key, [](std::string& to, unsigned char c, unsigned char keyByte) {
+      AppendNumber(to, c ^ keyByte);
+    });
     if (plain.empty()) out += '}';
     else out.back() = '}';
     return out;

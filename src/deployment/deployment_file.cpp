@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "codec/cp1251.h"
+#include "common/ascii.h"
 #include "platform/whole_file.h"
 
 namespace brv::deployment {
@@ -13,13 +14,6 @@ std::string_view Trim(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(" \t\r");
   return text.substr(first, last - first + 1);
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // Reads a double-quoted value; text starts at the opening quote. The result is
@@ -49,10 +43,10 @@ std::string Unquote(std::string_view text, int line) {
       case 'r': pending += '\r'; break;
       case 'n': pending += '\n'; break;
       case 'x': {
-        if (i + 2 >= text.size() || HexDigit(text[i + 1]) < 0 || HexDigit(text[i + 2]) < 0)
+        if (i + 2 >= text.size() || HexDigitValue(text[i + 1]) < 0 || HexDigitValue(text[i + 2]) < 0)
           throw fail("\\x needs two hex digits");
         flush();
-        out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+        out += static_cast<char>(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2]));
         i += 2;
         break;
       }

@@ -23,14 +23,13 @@ namespace brv::platform {
 
 class FolderHandle {
  public:
-  FolderHandle();
-  ~FolderHandle();
-  FolderHandle(FolderHandle&&) noexcept;
-  FolderHandle& operator=(FolderHandle&&) noexcept;
+  FolderHandle() = default;
+  FolderHandle(FolderHandle&&) noexcept = default;
+  FolderHandle& operator=(FolderHandle&&) noexcept = default;
   FolderHandle(const FolderHandle&) = delete;
   FolderHandle& operator=(const FolderHandle&) = delete;
 
-  bool valid() const;
+  bool valid() const { return impl_ != nullptr; }
 
   // What tells one folder from another while both are open (the same folder
   // opened twice gives the same identity).
@@ -79,8 +78,13 @@ class FolderHandle {
   const Impl& impl() const { return *impl_; }
 
  private:
+  // Each platform's Impl is complete only in its own file, so the handle is
+  // destroyed through a deleter defined there.
+  struct ImplDeleter {
+    void operator()(Impl* impl) const;
+  };
   explicit FolderHandle(std::unique_ptr<Impl> impl);
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<Impl, ImplDeleter> impl_;
 };
 
 // Opens the folder at path, which must lie beneath root (a path that begins

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "common/ascii.h"
 #include "platform/atomic_file.h"
 #include "platform/whole_file.h"
 
@@ -19,14 +20,6 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
 
 // The name of a "[name]" line (without a closing bracket the rest of the
 // line), or std::nullopt for any other line.
@@ -67,10 +60,7 @@ std::string ValueForLine(std::string_view value) {
 }
 
 int DigitValue(char c, int base) {
-  int digit = 99;
-  if (c >= '0' && c <= '9') digit = c - '0';
-  else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+  const int digit = HexDigitValue(c);
   return digit < base ? digit : -1;
 }
 
@@ -127,7 +117,7 @@ IniFile IniFile::Load(const std::string& path) {
 std::size_t IniFile::FindSection(std::string_view section) const {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const auto name = SectionNameOf(lines_[i].text);
-    if (name && SameName(*name, section)) return i;
+    if (name && EqualIgnoringAsciiCase(*name, section)) return i;
   }
   return kNone;
 }
@@ -142,7 +132,7 @@ std::size_t IniFile::FindKey(std::size_t header, std::string_view key) const {
   const std::size_t end = SectionEnd(header);
   for (std::size_t i = header + 1; i < end; ++i) {
     const auto line = KeyLineOf(lines_[i].text);
-    if (line && SameName(line->key, key)) return i;
+    if (line && EqualIgnoringAsciiCase(line->key, key)) return i;
   }
   return kNone;
 }

@@ -1,5 +1,7 @@
 #include "platform/net_address.h"
 
+#include "common/ascii.h"
+
 // inet_pton is the same call on both systems (Windows' socket library needs no
 // start-up call for it); only its header differs.
 #ifdef _WIN32
@@ -30,9 +32,7 @@ std::optional<NumericAddress> ParseNumericAddress(const std::string& text) {
 bool IsLoopbackHost(std::string_view host) {
   if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
   if (host.ends_with('.')) host.remove_suffix(1);
-  std::string lower(host);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string lower = LowerAscii(host);
   if (lower == "localhost") return true;
   const auto address = ParseNumericAddress(lower);
   if (!address) return false;

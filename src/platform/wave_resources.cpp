@@ -2,6 +2,7 @@
 // (tools/host/clickgen.cpp writes the click).
 #include <algorithm>
 
+#include "common/ascii.h"
 #include "platform/wave.h"
 
 namespace brv::platform {
@@ -11,12 +12,6 @@ extern const std::size_t kClickWaveSize;
 
 namespace {
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-           return lower(x) == lower(y);
-         });
-}
 
 }  // namespace
 
@@ -27,7 +22,7 @@ std::optional<std::span<const std::uint8_t>> FindWaveResource(std::string_view n
   };
   const Resource resources[] = {{"CLICK", {kClickWave, kClickWaveSize}}};
   for (const Resource& resource : resources)
-    if (SameNameIgnoringCase(resource.name, name)) return resource.bytes;
+    if (EqualIgnoringAsciiCase(resource.name, name)) return resource.bytes;
   return std::nullopt;
 }
 

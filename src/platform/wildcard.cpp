@@ -1,9 +1,9 @@
 #include "platform/file_entries.h"
 
+#include "common/ascii.h"
+
 namespace brv::platform {
 namespace {
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool MatchFrom(std::string_view pattern, std::string_view name) {
   // Classic greedy matching with one back-track point for the last "*".

@@ -19,19 +19,15 @@ void Element::SetShown(bool shown) {
   Invalidate();
 }
 
-void Element::MoveTo(int left, int top) {
-  if (left == box_.left && top == box_.top) return;
-  Invalidate();
-  box_.left = left;
-  box_.top = top;
-  Invalidate();
-}
+void Element::MoveTo(int left, int top) { Reshape({left, top, box_.width, box_.height}); }
 
-void Element::Resize(int width, int height) {
-  if (width == box_.width && height == box_.height) return;
+void Element::Resize(int width, int height) { Reshape({box_.left, box_.top, width, height}); }
+
+void Element::Reshape(const window::Rect& box) {
+  if (box == box_) return;
+  // Both the place left and the place taken are drawn again.
   Invalidate();
-  box_.width = width;
-  box_.height = height;
+  box_ = box;
   Invalidate();
 }
 

@@ -52,6 +52,8 @@ class Element {
   const std::function<void()>& MouseDownHandler() const { return onMouseDown_; }
 
  private:
+  void Reshape(const window::Rect& box);
+
   Surface& host_;
   window::Rect box_;
   bool shown_;

@@ -19,7 +19,7 @@ class OwnerDrawnList::Popup {
     static const bool registered = [] {
       WNDCLASSEXW description{};
       description.cbSize = sizeof(description);
-      description.lpfnWndProc = Procedure;
+      description.lpfnWndProc = ObjectProcedure<Popup, &Popup::window_, &Popup::Handle>;
       description.hInstance = ProgramInstance();
       description.lpszClassName = L"BrindlevaleDropDown";
       return RegisterClassExW(&description) != 0;
@@ -57,17 +57,6 @@ class OwnerDrawnList::Popup {
   static Popup* dropped_;
 
  private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-      auto* made = static_cast<Popup*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-      made->window_ = window;
-      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(made));
-    }
-    auto* popup = reinterpret_cast<Popup*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!popup) return DefWindowProcW(window, message, wParam, lParam);
-    return popup->Handle(message, wParam, lParam);
-  }
-
   int EntryAt(POINT point) const {
     RECT client;
     GetClientRect(window_, &client);

@@ -54,7 +54,7 @@ Surface::~Surface() {
 
 void Surface::Create(const wchar_t* windowClass, DWORD style, DWORD exStyle, HWND parent, const window::Rect& place,
                      HICON bigIcon, HICON smallIcon) {
-  RegisterOnce(windowClass, Procedure, bigIcon, smallIcon);
+  RegisterOnce(windowClass, ObjectProcedure<Surface, &Surface::window_, &Surface::HandleMessage>, bigIcon, smallIcon);
   CreateWindowExW(exStyle, windowClass, L"", style, place.left, place.top, place.width, place.height, parent, nullptr,
                   ProgramInstance(), this);
 }
@@ -73,17 +73,6 @@ void Surface::Invalidate(const window::Rect& box) const {
   if (!window_) return;
   const RECT area{box.left, box.top, box.Right(), box.Bottom()};
   InvalidateRect(window_, &area, FALSE);
-}
-
-LRESULT CALLBACK Surface::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* surface = static_cast<Surface*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    surface->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(surface));
-  }
-  auto* surface = reinterpret_cast<Surface*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!surface) return DefWindowProcW(window, message, wParam, lParam);
-  return surface->HandleMessage(message, wParam, lParam);
 }
 
 LRESULT Surface::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

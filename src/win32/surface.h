@@ -15,6 +15,24 @@ namespace brv::win32 {
 
 class Element;
 
+// The window procedure of a window made with an object of T as its creation
+// parameter (CreateWindowExW's last argument): on WM_NCCREATE the object's
+// member window learns the window, and the window's user data keeps the
+// object; from then on every message goes to the object's handle, and while
+// the user data holds none (before, or once the object has cleared it) to
+// DefWindowProcW.
+template <typename T, HWND T::*window, LRESULT (T::*handle)(UINT, WPARAM, LPARAM)>
+LRESULT CALLBACK ObjectProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* made = static_cast<T*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    made->*window = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(made));
+  }
+  auto* object = reinterpret_cast<T*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!object) return DefWindowProcW(hwnd, message, wParam, lParam);
+  return (object->*handle)(message, wParam, lParam);
+}
+
 // A control that is a child window of a surface: the surface passes it the
 // notifications and colour questions that Windows sends to the parent.
 class ChildControl {
@@ -55,7 +73,6 @@ class Surface {
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
   Element* TopmostAt(POINT point) const;
   void MouseDown(POINT point, bool left, bool doubleClick);

@@ -1,5 +1,7 @@
 #include "window/screenshot_tour.h"
 
+#include "platform/word_size.h"
+#include "storage/memory_choice.h"
 #include "window/screenshot_pass.h"
 
 namespace brv::window {
@@ -14,19 +16,30 @@ WindowSetup QuietSetup(const std::chrono::steady_clock::time_point& now) {
 }
 
 void TakeScreenshotTour(TfrmBrindlevaleLauncher& window, TourCamera& camera,
-                        std::chrono::steady_clock::time_point& now) {
+                        std::chrono::steady_clock::time_point& now, TourPictures pictures) {
+  const bool oneSet = pictures == TourPictures::kOneSet;
+  const std::string wordSizeName = oneSet || platform::Is64BitWindows() ? "" : "-32-bit";
+  const auto dropDown = [&window](OwnerDrawnList& list, const Panel& panel) {
+    list.DropDown(window.DropPlaceOf(list, panel));
+  };
+
   window.Show();
   window.tAnimation->Stop();  // no service here
   camera.Take("01-start", nullptr);
 
-  window.ShowLoginPanel();
+  // The login panel takes the keyboard as it appears: into the password when
+  // the name is known, else into the name. The Linux set shows it before the
+  // name is typed in.
+  if (oneSet) window.ShowLoginPanel();
   window.jeUser->SetText("Игрок");
   window.jePassword->SetText("пароль");
+  if (!oneSet) window.ShowLoginPanel();
   window.scbPasswordSave->Show();
   camera.Take("02-login", nullptr);
   window.scbPasswordSave->Hide();
   window.jeUser->SetText("");
   window.jePassword->SetText("");
+  window.ShowLoginPanel();
   camera.Take("03-login-empty", nullptr);
 
   for (Panel* panel : {window.jpLogin, window.jpMenu, window.jpInfo, window.jpStartOptions}) panel->Hide();
@@ -34,23 +47,30 @@ void TakeScreenshotTour(TfrmBrindlevaleLauncher& window, TourCamera& camera,
 
   window.ShowBalanceAndMenu("Ваш баланс: 150 руб.");
   camera.Take("05-menu", nullptr);
-  window.cbServerGroup->Select(2);
-  window.pServerGroupPlaceHolder->SetCaption(" Doreda [1.7.10]");
-  window.jlArchitectWarning->Show();
-  camera.Take("06-menu-64-bit-warning", nullptr);
-  window.jlArchitectWarning->Hide();
-  window.cbServerGroup->DropDown(window.DropPlaceOf(*window.cbServerGroup, *window.jpMenu));
+  // "Doreda [1.7.10]", chosen in the client list: on 32-bit Windows the menu
+  // recommends 64-bit Windows.
+  dropDown(*window.cbServerGroup, *window.jpMenu);
+  camera.ChooseEntry(*window.cbServerGroup, 2);
+  if (oneSet) {  // shown as on 32-bit Windows
+    window.jlArchitectWarning->Show();
+    camera.Take("06-menu-64-bit-warning", nullptr);
+    window.jlArchitectWarning->Hide();
+  } else {
+    camera.Take("06-menu-doreda" + wordSizeName, nullptr);
+  }
+  dropDown(*window.cbServerGroup, *window.jpMenu);
   camera.Take("07-menu-client-list", window.cbServerGroup);
   camera.CloseDropped(*window.cbServerGroup);
 
-  for (const char* entry : {"512 Мегабайт", "768 Мегабайт", "1 Гигабайт", "2 Гигабайта", "3 Гигабайта", "4 Гигабайта"})
-    window.cbMemory->AddEntry(entry);
-  window.cbMemory->Select(3);
-  window.pMemoryPlaceHolder->SetCaption(" Память: 2 Гигабайта");
-  window.jpStartOptions->Show();
+  // The options icon fills the memory list with what this system offers.
+  camera.PressAndLeave(*window.jiOptionsIcon);
+  if (oneSet) {  // the choice that 64-bit Windows suggests
+    dropDown(*window.cbMemory, *window.jpStartOptions);
+    camera.ChooseEntry(*window.cbMemory, storage::DefaultMemoryChoice(true));
+  }
   camera.Take("08-options", nullptr);
-  window.cbMemory->DropDown(window.DropPlaceOf(*window.cbMemory, *window.jpStartOptions));
-  camera.Take("09-options-memory-list", window.cbMemory);
+  dropDown(*window.cbMemory, *window.jpStartOptions);
+  camera.Take("09-options-memory-list" + wordSizeName, window.cbMemory);
   camera.CloseDropped(*window.cbMemory);
 
   const char* const stateNames[] = {"bad-login", "banned", "no-connection", "init-error", "loading", "outdated"};

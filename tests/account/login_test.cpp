@@ -21,8 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 using test::FaultReply;
 
-const codec::MachineIdentity kIdentity{"0123456789ABCDEF0123456789ABCDEF", "WD-WCC4E123", "1A2B-3C4D", "1A2B-3C4D",
-                                       "001B2C3D4E5F"};
+using test::kIdentity;
 
 class LoginTest : public ::testing::Test {
  protected:

@@ -23,8 +23,7 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using test::FaultReply;
 
-const codec::MachineIdentity kIdentity{"0123456789ABCDEF0123456789ABCDEF", "WD-WCC4E123", "1A2B-3C4D", "1A2B-3C4D",
-                                       "001B2C3D4E5F"};
+using test::kIdentity;
 
 // Runs the login thread with its default time-outs against replies; gives
 // how long it took until the window heard of the failure.

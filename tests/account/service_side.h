@@ -7,9 +7,15 @@
 #include <string_view>
 
 #include "codec/crypt.h"
+#include "codec/identity.h"
 #include "deployment/deployment.h"
 
 namespace brv::test {
+
+// The machine that the requests come from: its adapter address keys the
+// service's packed replies.
+inline const codec::MachineIdentity kIdentity{"0123456789ABCDEF0123456789ABCDEF", "WD-WCC4E123", "1A2B-3C4D",
+                                              "1A2B-3C4D", "001B2C3D4E5F"};
 
 // Maps each character found in `from` to the character at the same place in `to`.
 inline std::string MapThrough(std::string_view text, const std::string& from, const std::string& to) {

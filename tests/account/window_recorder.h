@@ -37,13 +37,14 @@ class WindowRecorder : public account::AuthWindow, public Host {
     return changed_.wait_for(lock, timeout, [&] { return calls_.size() >= count; });
   }
 
- private:
+ protected:
   void Record(std::string call) {
     std::lock_guard lock(mutex_);
     calls_.push_back(std::move(call));
     changed_.notify_all();
   }
 
+ private:
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<std::string> calls_;

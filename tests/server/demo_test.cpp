@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 
 #include "codec/cp1251.h"
@@ -17,6 +16,7 @@
 #include "tests/server/http_client.h"
 #include "tests/server/launcher_side.h"
 #include "tests/server/nginx_config.h"
+#include "tests/server/service_program.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/client_row.h"
@@ -117,11 +117,9 @@ TEST_F(Demo, TheServiceServesTheDemoAsTheDocsRunIt) {
   test::TempDir logs;
   test::BackgroundProcess service({BRV_SERVICE, "serve", "--data", Data().string(), "--listen", "127.0.0.1:0"},
                                   logs.path().string());
-  const auto output = service.WaitForOutput("\n", std::chrono::seconds(10));
-  ASSERT_TRUE(output.has_value()) << service.Errors();
-  std::smatch match;
-  ASSERT_TRUE(std::regex_search(*output, match, std::regex("(http://127\\.0\\.0\\.1:[0-9]+)")));
-  const std::string base = match[1];
+  const auto served = test::ServedAddress(service);
+  ASSERT_TRUE(served.has_value()) << service.Output() << service.Errors();
+  const std::string base = *served;
   const test::LauncherSide launcher(base);
 
   EXPECT_EQ(launcher.ReadLoginReply(launcher.Login("player", kPlayerPassword).body).second, "player");

@@ -26,6 +26,8 @@
 #include "tests/server/background_process.h"
 #include "tests/server/png_maker.h"
 #include "tests/server/running_service.h"
+#include "tests/account/window_recorder.h"
+#include "tests/support/scoped_home.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_deployment.h"
 #include "tests/support/client_row.h"
@@ -41,17 +43,14 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-// Records what the operations show; a test reads it afterwards.
-class Recorder : public account::AuthWindow, public Host, public update::UpdateHost {
+// Records what the operations show, as the account tests' recorder does, and
+// the update's failure; the end throws, so that the test goes on.
+class Recorder : public test::WindowRecorder, public update::UpdateHost {
  public:
-  void ShowScreen(LauncherScreen state) override { Record("screen " + std::to_string(static_cast<int>(state))); }
-  void ShowBalanceAndMenu(const std::string& utf8Balance) override { Record("menu " + utf8Balance); }
-  void StartIconsTimer() override { Record("icons"); }
   [[noreturn]] void EndProgram(bool packetError) override {
     Record(packetError ? "end with packet error" : "end");
     throw ProgramEnd();
   }
-  void ShowMessage(const std::string& utf8Text) override { Record("message " + utf8Text); }
   void LoadingStep() override {}
   void CheckPhaseStep(const std::string&) override {}
   void FailureStep() override { Record("failure"); }
@@ -59,31 +58,6 @@ class Recorder : public account::AuthWindow, public Host, public update::UpdateH
   void DoneStep() override {}
   void TransferBegin(std::int64_t) override {}
   void TransferProgress(std::int64_t, const std::string&) override {}
-
-  std::vector<std::string> calls;
-
- private:
-  void Record(std::string call) {
-    std::lock_guard lock(mutex_);
-    calls.push_back(std::move(call));
-  }
-  std::mutex mutex_;
-};
-
-// HOME pointed at a test folder for the launcher's data folder.
-class ScopedHome {
- public:
-  explicit ScopedHome(const std::string& home) {
-    if (const char* old = std::getenv("HOME")) old_ = old;
-    setenv("HOME", home.c_str(), 1);
-  }
-  ~ScopedHome() {
-    if (old_) setenv("HOME", old_->c_str(), 1);
-    else unsetenv("HOME");
-  }
-
- private:
-  std::optional<std::string> old_;
 };
 
 codec::MachineIdentity TestIdentity() {
@@ -114,7 +88,7 @@ TEST(LauncherCore, AccountOperationsAgainstTheService) {
   const std::string skin = test::MakePng({64, 32});
   account::UploadImage(deployment, window, window, session, files.Write("skin.png", skin), account::ImageKind::Skin);
   EXPECT_EQ(test::ReadFileBytes(service.data().Skins() / "player.png"), skin);
-  EXPECT_THAT(window.calls, ElementsAre("icons", "message Скин успешно загружен!"));
+  EXPECT_THAT(window.Calls(), ElementsAre("icons", "message Скин успешно загружен!"));
 
   const std::string program = files.Write("launcher", "the current launcher");
   fs::copy_file(program, service.data().LauncherProgram());
@@ -144,7 +118,7 @@ TEST_P(LauncherCoreOnDemo, UpdatesStartsTheGameAndHandsTheSessionOver) {
   test::RunningService service(BRV_DEMO_DATA);
   const deployment::Deployment deployment = test::DeploymentFor(service.base());
   test::TempDir home;
-  ScopedHome scopedHome(home.path().string());
+  const test::ScopedHome scopedHome(home.path());
   Recorder window;
 
   account::Session session;
@@ -160,7 +134,7 @@ TEST_P(LauncherCoreOnDemo, UpdatesStartsTheGameAndHandsTheSessionOver) {
   update::UpdateContext context{deployment, window, window, download, state};
   ASSERT_TRUE(update::RunUpdatePass(context, update::RuntimeUpdater(deployment, true)));
   ASSERT_TRUE(update::RunUpdatePass(context, update::ClientUpdater(deployment, row)));
-  EXPECT_THAT(window.calls, ::testing::Not(::testing::Contains("failure")));
+  EXPECT_THAT(window.Calls(), ::testing::Not(::testing::Contains("failure")));
   for (const auto& entry : fs::recursive_directory_iterator(fs::path(BRV_DEMO_DATA) / "files" / client)) {
     if (!entry.is_regular_file()) continue;
     const fs::path local = fs::path(storage::ClientRoot()) / entry.path().lexically_relative(fs::path(BRV_DEMO_DATA) / "files");

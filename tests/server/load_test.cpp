@@ -17,7 +17,6 @@
 #include <iostream>
 #include <latch>
 #include <memory>
-#include <regex>
 #include <thread>
 #include <vector>
 
@@ -104,12 +103,10 @@ class ServiceUnderLoad : public ServiceWithPlayer {
         std::vector<std::string>{program ? program : BRV_SERVICE, "serve", "--data", data, "--deployment", BRV_DEPLOYMENT_FILE, "--listen",
                                  "127.0.0.1:0", "--launcher", launcherProgram},
         dir.path().string());
-    const auto output = service->WaitForOutput("\n", 10s);
-    ASSERT_TRUE(output.has_value()) << service->Errors();
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(*output, match, std::regex("listening on http://127\\.0\\.0\\.1:([0-9]+)")));
-    port = std::stoi(match[1]);
-    const LauncherSide launcher("http://127.0.0.1:" + match[1].str());
+    const auto base = ServedAddress(*service);
+    ASSERT_TRUE(base.has_value()) << service->Output() << service->Errors();
+    port = PortOf(*base);
+    const LauncherSide launcher(*base);
     const service::ServiceSettings settings = service::SettingsFrom(launcher.deployment());
     fileRequest = GetRequest(settings.mirrorPrefix + "rudida/options.txt");
     versionRequest = FormPostRequest(settings.versionPath, launcher.VersionBody());

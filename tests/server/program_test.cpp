@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <regex>
 
 #include "codec/md5.h"
 #include "server/account_store.h"
@@ -112,19 +111,17 @@ TEST_F(ServiceProgram, ServesOnTheGivenAddressUntilTerminated) {
   test::BackgroundProcess service({BRV_SERVICE, "serve", "--data", data, "--deployment", BRV_DEPLOYMENT_FILE, "--listen",
                                    "127.0.0.1:0", "--launcher", launcherProgram},
                                   dir.path().string());
-  const auto output = service.WaitForOutput("\n", std::chrono::seconds(10));
-  ASSERT_TRUE(output.has_value()) << service.Errors();
-  std::smatch match;
-  ASSERT_TRUE(std::regex_search(*output, match, std::regex("listening on (http://127\\.0\\.0\\.1:[0-9]+)")));
+  const auto base = test::ServedAddress(service);
+  ASSERT_TRUE(base.has_value()) << service.Output() << service.Errors();
 
   // A second service cannot take the same address while the first listens on it.
-  const std::string address = std::string(match[1]).substr(std::string("http://").size());
+  const std::string address = base->substr(std::string("http://").size());
   const test::ProcessResult second =
       Run({"serve", "--data", data, "--deployment", BRV_DEPLOYMENT_FILE, "--listen", address});
   EXPECT_NE(second.exitCode, 0);
   EXPECT_THAT(second.err, HasSubstr("cannot listen on " + address));
 
-  const test::LauncherSide launcher(match[1]);
+  const test::LauncherSide launcher(*base);
   EXPECT_EQ(launcher.ReadLoginReply(launcher.Login("player", "secret").body).second, "player");
   EXPECT_EQ(launcher.Balance("player").body, "150");
   EXPECT_EQ(launcher.ReadVersionReply(launcher.Version().body),
@@ -156,11 +153,9 @@ TEST_F(ServiceProgram, ServesASiteDatabaseAndAnswersItsOutageWithServerErrors) {
   test::BackgroundProcess service({BRV_SERVICE, "serve", "--data", data, "--deployment", BRV_DEPLOYMENT_FILE, "--listen",
                                    "127.0.0.1:0", "--site-database", settings},
                                   dir.path().string());
-  const auto output = service.WaitForOutput("\n", std::chrono::seconds(10));
-  ASSERT_TRUE(output.has_value()) << service.Errors();
-  std::smatch match;
-  ASSERT_TRUE(std::regex_search(*output, match, std::regex("listening on (http://127\\.0\\.0\\.1:[0-9]+)")));
-  const test::LauncherSide launcher(match[1]);
+  const auto base = test::ServedAddress(service);
+  ASSERT_TRUE(base.has_value()) << service.Output() << service.Errors();
+  const test::LauncherSide launcher(*base);
   EXPECT_EQ(launcher.Login("player", "secret").status, 500);
   EXPECT_EQ(launcher.Balance("player").status, 500);
   EXPECT_EQ(service.Stop(SIGTERM), 0);

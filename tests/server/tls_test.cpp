@@ -7,7 +7,6 @@
 #include <signal.h>
 
 #include <memory>
-#include <regex>
 
 #include "account/service_request.h"
 #include "codec/crypt.h"
@@ -47,12 +46,9 @@ class TlsService : public test::ServiceWithPlayer {
                                   "--tls-cert", certificates->certificate, "--tls-key", certificates->key};
     args.insert(args.end(), extra.begin(), extra.end());
     service = std::make_unique<test::BackgroundProcess>(args, dir.path().string());
-    const auto output = service->WaitForOutput("\n", std::chrono::seconds(10));
-    std::smatch match;
-    if (!output || !std::regex_search(*output, match, std::regex("listening on (https://127\\.0\\.0\\.1:([0-9]+))")))
-      return std::nullopt;
-    port = std::stoi(match[2]);
-    return match[1];
+    const auto address = test::ServedAddress(*service, "https");
+    if (address) port = test::PortOf(*address);
+    return address;
   }
 
   test::HttpReply TrustedGet(const std::string& url) {

@@ -4,12 +4,9 @@
 // edges, as the window decodes them (libjpeg).
 #include <gtest/gtest.h>
 
-#include <jpeglib.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/rgb_jpeg.h"
 #include "window/panel_home.h"
 
 namespace {
@@ -38,42 +36,6 @@ struct Picture {
   }
 };
 
-struct JpegErrors {
-  jpeg_error_mgr manager;
-  std::jmp_buf back;
-};
-
-void OnJpegError(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->back, 1); }
-
-// Decodes bytes into picture. Only plain objects live in this frame (picture
-// is the caller's), so the jump back from an error skips no destructor.
-bool DecodeJpegInto(const std::string& bytes, J_DCT_METHOD method, Picture& picture) {
-  jpeg_decompress_struct info{};
-  JpegErrors errors{};
-  info.err = jpeg_std_error(&errors.manager);
-  errors.manager.error_exit = OnJpegError;
-  if (setjmp(errors.back)) {
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_RGB;
-  info.dct_method = method;
-  jpeg_start_decompress(&info);
-  picture.width = static_cast<int>(info.output_width);
-  picture.height = static_cast<int>(info.output_height);
-  picture.rgb.assign(static_cast<std::size_t>(picture.width) * picture.height * 3, 0);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = picture.rgb.data() + static_cast<std::size_t>(info.output_scanline) * picture.width * 3;
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  return true;
-}
-
 std::string ReadAll(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream bytes;
@@ -82,12 +44,13 @@ std::string ReadAll(const std::string& path) {
 }
 
 Picture DecodeJpeg(const std::string& path, J_DCT_METHOD method = JDCT_ISLOW) {
-  Picture picture;
-  if (!DecodeJpegInto(ReadAll(path), method, picture)) {
-    ADD_FAILURE() << path << " does not decode";
+  brv::jpeg::RgbPicture decoded;
+  std::string message;
+  if (!brv::jpeg::DecodeRgb(ReadAll(path), method, decoded, message)) {
+    ADD_FAILURE() << path << " does not decode: " << message;
     return {};
   }
-  return picture;
+  return {decoded.width, decoded.height, std::move(decoded.rgb)};
 }
 
 std::uint32_t Little(const std::string& bytes, std::size_t at, int size) {

@@ -92,7 +92,7 @@ TEST_F(StructureCheck, ForeignEntriesGoAllowedOnesAndTheirContentsStay) {
   Put("rudida/bin/Minecraft.jar");
   // Linux deletes a file its owner may not write; Windows keeps a read-only
   // file (AReadOnlyForeignFileEndsTheLauncher). Links and pipes in a Wine
-  // prefix: tests/windows/planted_links_test.
+  // prefix: tests/update/planted_links_test.
   chmod((Root() + "rudida/mods/readonly.zip").c_str(), 0444);
   fs::create_symlink(Root() + "rudida/options.txt", Root() + "rudida/mods/link.jar");
   ASSERT_EQ(mkfifo((Root() + "rudida/bin/pipe").c_str(), 0600), 0);
@@ -140,7 +140,7 @@ TEST_F(StructureCheck, AForeignSubFolderEndsTheLauncher) {
 }
 
 #ifndef _WIN32
-// Linux only: Wine cannot make links itself (tests/windows/planted_links_test
+// Linux only: Wine cannot make links itself (tests/update/planted_links_test
 // plants them from outside).
 TEST_F(StructureCheck, ALinkedCheckedFolderIsNeverEntered) {
   const std::string outside = home_.Write("Documents/letter.txt", "the user's own");

@@ -1,5 +1,7 @@
 #include "tests/support/fault_server.h"
 
+#include "common/ascii.h"
+
 #include <cctype>
 #include <cstdio>
 #include <stdexcept>
@@ -7,12 +9,6 @@
 namespace brv::test {
 
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -102,16 +98,15 @@ FaultReply FaultReply::Trickle(std::string body, std::size_t bytes, std::chrono:
   return reply;
 }
 
-FaultReply FaultReply::CloseMidBody(std::string body, std::size_t sent) {
-  FaultReply reply = Body(std::move(body));
-  reply.stopAfter = sent;
-  reply.closeAtStop = true;
-  return reply;
-}
-
 FaultReply FaultReply::StallAfter(std::string body, std::size_t sent) {
   FaultReply reply = Body(std::move(body));
   reply.stopAfter = sent;
+  return reply;
+}
+
+FaultReply FaultReply::CloseMidBody(std::string body, std::size_t sent) {
+  FaultReply reply = StallAfter(std::move(body), sent);
+  reply.closeAtStop = true;
   return reply;
 }
 
@@ -123,37 +118,34 @@ FaultReply FaultReply::Chunked(std::string body, std::size_t bytes) {
 }
 
 std::string RecordedRequest::Header(std::string_view name) const {
-  const std::string wanted = Lower(name);
+  const std::string wanted = LowerAscii(name);
   std::size_t at = head.find("\r\n");
   while (at != std::string::npos && at + 2 < head.size()) {
     const std::size_t end = head.find("\r\n", at + 2);
     const std::string_view line = std::string_view(head).substr(at + 2, end - at - 2);
     const std::size_t colon = line.find(':');
-    if (colon != std::string_view::npos && Lower(line.substr(0, colon)) == wanted)
+    if (colon != std::string_view::npos && LowerAscii(line.substr(0, colon)) == wanted)
       return std::string(Trim(line.substr(colon + 1)));
     at = end;
   }
   return "";
 }
 
-FaultServer::FaultServer() {
-  listener_ = ListenOnLoopback(port_);
-  handler_ = [](const RecordedRequest&) { return FaultReply::Status(404, "not scripted"); };
-  acceptor_ = std::thread([this] { AcceptLoop(); });
-}
+FaultServer::FaultServer() = default;
 
-FaultServer::~FaultServer() {
-  stopping_ = true;
-  acceptor_.join();
-  for (auto& worker : workers_) worker.join();
-  CloseSocket(listener_);
-}
+// The connections end before the script and the records they use go.
+FaultServer::~FaultServer() { server_.Stop(); }
 
-std::string FaultServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string FaultServer::base() const { return "http://127.0.0.1:" + std::to_string(server_.port()); }
 
 void FaultServer::Script(FaultReply reply) {
   std::lock_guard lock(mutex_);
   script_.push_back(std::move(reply));
+}
+
+void FaultServer::ServeAt(const std::string& target, FaultReply reply) {
+  std::lock_guard lock(mutex_);
+  served_[target] = std::move(reply);
 }
 
 void FaultServer::SetHandler(std::function<FaultReply(const RecordedRequest&)> handler) {
@@ -171,31 +163,11 @@ std::size_t FaultServer::RequestCount() const {
   return requests_.size();
 }
 
-std::size_t FaultServer::ConnectionCount() const {
-  std::lock_guard lock(mutex_);
-  return connections_;
-}
+std::size_t FaultServer::ConnectionCount() const { return server_.connections(); }
 
 bool FaultServer::WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
   std::unique_lock lock(mutex_);
   return arrived_.wait_for(lock, timeout, [&] { return requests_.size() >= count; });
-}
-
-void FaultServer::AcceptLoop() {
-  while (!stopping_) {
-    const auto accepted = AcceptWaiting(listener_);
-    if (!accepted) continue;
-    const Socket fd = *accepted;
-    std::size_t connection;
-    {
-      std::lock_guard lock(mutex_);
-      connection = ++connections_;
-    }
-    workers_.emplace_back([this, fd, connection] {
-      Serve(fd, connection);
-      CloseSocket(fd);
-    });
-  }
 }
 
 FaultReply FaultServer::NextReply(const RecordedRequest& request) {
@@ -207,13 +179,14 @@ FaultReply FaultServer::NextReply(const RecordedRequest& request) {
     script_.pop_front();
     return reply;
   }
+  if (const auto served = served_.find(request.target); served != served_.end()) return served->second;
   const auto handler = handler_;
   lock.unlock();
   return handler(request);
 }
 
 void FaultServer::Serve(Socket fd, std::size_t connection) {
-  Peer peer(fd, stopping_);
+  Peer peer(fd, server_.stopping());
   for (;;) {
     RecordedRequest request;
     request.connection = connection;
@@ -225,7 +198,7 @@ void FaultServer::Serve(Socket fd, std::size_t connection) {
     const std::size_t space = line.find(' ');
     request.method = line.substr(0, space);
     request.target = line.substr(space + 1, line.rfind(' ') - space - 1);
-    if (Lower(request.Header("Expect")) == "100-continue" && !peer.Send("HTTP/1.1 100 Continue\r\n\r\n")) return;
+    if (LowerAscii(request.Header("Expect")) == "100-continue" && !peer.Send("HTTP/1.1 100 Continue\r\n\r\n")) return;
     const std::string length = request.Header("Content-Length");
     if (!length.empty()) {
       const auto body = peer.Take(std::stoul(length));
@@ -233,7 +206,7 @@ void FaultServer::Serve(Socket fd, std::size_t connection) {
       request.body = *body;
     }
     request.raw = request.head + request.body;
-    const bool clientCloses = Lower(request.Header("Connection")) == "close";
+    const bool clientCloses = LowerAscii(request.Header("Connection")) == "close";
 
     const FaultReply reply = NextReply(request);
     if (reply.kind == FaultReply::Kind::Close) return;

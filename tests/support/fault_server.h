@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -79,13 +80,17 @@ class FaultServer {
   FaultServer(const FaultServer&) = delete;
   FaultServer& operator=(const FaultServer&) = delete;
 
-  int port() const { return port_; }
+  int port() const { return server_.port(); }
   // "http://127.0.0.1:PORT"
   std::string base() const;
 
   // The reply for the next request in line (first in, first out).
   void Script(FaultReply reply);
-  // Answers requests once no scripted reply is left; the default answers 404.
+  // Answers every request for target (its path) with reply from now on, once
+  // no scripted reply is left; a later call for the same target replaces it.
+  void ServeAt(const std::string& target, FaultReply reply);
+  // Answers the requests that neither a scripted reply nor ServeAt answers;
+  // the default answers 404.
   void SetHandler(std::function<FaultReply(const RecordedRequest&)> handler);
 
   std::vector<RecordedRequest> Requests() const;
@@ -95,21 +100,19 @@ class FaultServer {
   bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
 
  private:
-  void AcceptLoop();
   void Serve(Socket fd, std::size_t connection);
   FaultReply NextReply(const RecordedRequest& request);
 
-  Socket listener_ = 0;
-  int port_ = 0;
-  std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;
   mutable std::condition_variable arrived_;
   std::deque<FaultReply> script_;
-  std::function<FaultReply(const RecordedRequest&)> handler_;
+  std::map<std::string, FaultReply> served_;
+  std::function<FaultReply(const RecordedRequest&)> handler_ = [](const RecordedRequest&) {
+    return FaultReply::Status(404, "not scripted");
+  };
   std::vector<RecordedRequest> requests_;
-  std::size_t connections_ = 0;
-  std::vector<std::thread> workers_;
-  std::thread acceptor_;
+  // Last, so that it starts serving once everything above is made.
+  LoopbackServer server_{[this](Socket fd, std::size_t connection) { Serve(fd, connection); }};
 };
 
 }  // namespace brv::test

@@ -4,17 +4,12 @@
 #include <cctype>
 #include <string_view>
 
+#include "common/ascii.h"
 #include "tests/support/fault_server.h"
 
 namespace brv::test {
 
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 // Where one request wants to go.
 struct Destination {
@@ -60,7 +55,7 @@ std::string ForwardedHead(const RecordedRequest& request, const Destination& des
     const std::string header = head.substr(at, end - at);
     at = end + 2;
     if (header.empty()) continue;
-    const std::string name = Lower(header.substr(0, header.find(':')));
+    const std::string name = LowerAscii(header.substr(0, header.find(':')));
     if (name == "connection" || name == "proxy-connection" || name == "keep-alive") continue;
     forwarded += header + "\r\n";
   }
@@ -90,23 +85,16 @@ void Tunnel(Peer& client, Peer& server) {
 
 }  // namespace
 
-RecordingProxy::RecordingProxy() {
-  listener_ = ListenOnLoopback(port_);
-  acceptor_ = std::thread([this] { AcceptLoop(); });
-}
+RecordingProxy::RecordingProxy() = default;
 
-RecordingProxy::~RecordingProxy() {
-  stopping_ = true;
-  acceptor_.join();
-  for (auto& worker : workers_) worker.join();
-  CloseSocket(listener_);
-}
+// The connections end before the routes and the records they use go.
+RecordingProxy::~RecordingProxy() { server_.Stop(); }
 
-std::string RecordingProxy::address() const { return "127.0.0.1:" + std::to_string(port_); }
+std::string RecordingProxy::address() const { return "127.0.0.1:" + std::to_string(server_.port()); }
 
 void RecordingProxy::Route(const std::string& host, int port) {
   std::lock_guard lock(mutex_);
-  routes_[Lower(host)] = port;
+  routes_[LowerAscii(host)] = port;
 }
 
 std::vector<std::string> RecordingProxy::Asked() const {
@@ -116,23 +104,12 @@ std::vector<std::string> RecordingProxy::Asked() const {
 
 std::optional<int> RecordingProxy::RouteOf(const std::string& host) const {
   std::lock_guard lock(mutex_);
-  const auto route = routes_.find(Lower(host));
+  const auto route = routes_.find(LowerAscii(host));
   return route == routes_.end() ? std::nullopt : std::optional<int>(route->second);
 }
 
-void RecordingProxy::AcceptLoop() {
-  while (!stopping_) {
-    const auto client = AcceptWaiting(listener_);
-    if (!client) continue;
-    workers_.emplace_back([this, socket = *client] {
-      Serve(socket);
-      CloseSocket(socket);
-    });
-  }
-}
-
 void RecordingProxy::Serve(Socket clientSocket) {
-  Peer client(clientSocket, stopping_);
+  Peer client(clientSocket, server_.stopping());
   const auto head = client.TakeHead();
   if (!head) return;
   RecordedRequest request;
@@ -152,7 +129,7 @@ void RecordingProxy::Serve(Socket clientSocket) {
     client.Send("HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     return;
   }
-  Peer server(*serverSocket, stopping_);
+  Peer server(*serverSocket, server_.stopping());
   if (destination->tunnel) {
     if (client.Send("HTTP/1.1 200 Connection established\r\n\r\n") && server.Send(client.TakeBuffered()))
       Tunnel(client, server);

@@ -28,7 +28,7 @@ class RecordingProxy {
   RecordingProxy(const RecordingProxy&) = delete;
   RecordingProxy& operator=(const RecordingProxy&) = delete;
 
-  int port() const { return port_; }
+  int port() const { return server_.port(); }
   // "127.0.0.1:PORT", as proxy settings name a proxy.
   std::string address() const;
 
@@ -42,18 +42,14 @@ class RecordingProxy {
   std::vector<std::string> Asked() const;
 
  private:
-  void AcceptLoop();
   void Serve(Socket client);
   std::optional<int> RouteOf(const std::string& host) const;
 
-  Socket listener_ = 0;
-  int port_ = 0;
-  std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;
   std::map<std::string, int> routes_;
   std::vector<std::string> asked_;
-  std::vector<std::thread> workers_;
-  std::thread acceptor_;
+  // Last, so that it starts serving once everything above is made.
+  LoopbackServer server_{[this](Socket client, std::size_t) { Serve(client); }};
 };
 
 }  // namespace brv::test

@@ -180,4 +180,30 @@ bool Peer::Sleep(std::chrono::milliseconds delay) {
   return true;
 }
 
+LoopbackServer::LoopbackServer(Serve serve)
+    : serve_(std::move(serve)), listener_(ListenOnLoopback(port_)), acceptor_([this] { AcceptLoop(); }) {}
+
+LoopbackServer::~LoopbackServer() { Stop(); }
+
+void LoopbackServer::Stop() {
+  if (!acceptor_.joinable()) return;
+  stopping_ = true;
+  acceptor_.join();
+  for (auto& worker : workers_) worker.join();
+  CloseSocket(listener_);
+}
+
+void LoopbackServer::AcceptLoop() {
+  while (!stopping_) {
+    const auto accepted = AcceptWaiting(listener_);
+    if (!accepted) continue;
+    const Socket socket = *accepted;
+    const std::size_t connection = ++connections_;
+    workers_.emplace_back([this, socket, connection] {
+      serve_(socket, connection);
+      CloseSocket(socket);
+    });
+  }
+}
+
 }  // namespace brv::test

@@ -7,9 +7,12 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace brv::test {
 
@@ -63,6 +66,36 @@ class Peer {
   Socket socket_;
   const std::atomic<bool>& stopping_;
   std::string buffer_;
+};
+
+// A server on 127.0.0.1 at a free port: each accepted connection is served
+// on a thread of its own by serve(socket, connection), the connections
+// numbered from 1, and closed after. Stop (or the destructor) sets the stop
+// flag that the connections' Peers look at, and joins every thread.
+class LoopbackServer {
+ public:
+  using Serve = std::function<void(Socket socket, std::size_t connection)>;
+  explicit LoopbackServer(Serve serve);
+  ~LoopbackServer();
+  LoopbackServer(const LoopbackServer&) = delete;
+  LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+  int port() const { return port_; }
+  const std::atomic<bool>& stopping() const { return stopping_; }
+  // How many connections were accepted so far.
+  std::size_t connections() const { return connections_; }
+  void Stop();
+
+ private:
+  void AcceptLoop();
+
+  Serve serve_;
+  int port_ = 0;
+  Socket listener_;
+  std::atomic<bool> stopping_{false};
+  std::atomic<std::size_t> connections_{0};
+  std::vector<std::thread> workers_;  // the accepting thread's alone until it is joined
+  std::thread acceptor_;
 };
 
 }  // namespace brv::test

@@ -16,6 +16,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_deployment.h"
 #include "tests/support/client_row.h"
+#include "tests/update/recording_host.h"
 
 namespace brv::update {
 namespace {
@@ -25,22 +26,8 @@ using brv::test::ClientRow;
 using brv::test::FaultReply;
 using brv::test::ReadFileBytes;
 
-class RecordingWindow : public GameStartWindow, public TransferObserver {
- public:
-  void HideInfoPanel() override { steps.push_back("hide-info"); }
-  void HideWindow() override { steps.push_back("hide-window"); }
-  void EnableHandOffTimer() override { steps.push_back("timer"); }
-  TransferObserver& Progress() override { return *this; }
-  void WorkBegin(std::int64_t) override { steps.push_back("begin"); }
-  void Work(std::int64_t) override {}
-  std::vector<std::string> steps;
-};
-
-class Messages : public Host {
- public:
-  void ShowMessage(const std::string& text) override { shown.push_back(text); }
-  std::vector<std::string> shown;
-};
+using test::RecordedMessages;
+using test::RecordingWindow;
 
 class GameStartTest : public ::testing::Test {
  protected:
@@ -75,7 +62,7 @@ class GameStartTest : public ::testing::Test {
   std::string home_, root_;
   brv::test::FaultServer server_;
   deployment::Deployment deployment_ = brv::test::DeploymentFor(server_.base());
-  Messages messages_;
+  RecordedMessages messages_;
   DownloadClient download_;
   RecordingWindow window_;
   GameStartContext context_{deployment_, messages_, download_, window_};

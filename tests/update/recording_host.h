@@ -1,5 +1,6 @@
 #pragma once
-// An UpdateHost that records the steps an updater asks of the window.
+// An UpdateHost that records the steps an updater asks of the window, and the
+// game start's window and the messages shown, recorded the same way.
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "clients/game_client.h"
+#include "common/host.h"
 #include "update/game_start.h"
 #include "update/update_host.h"
 
@@ -18,6 +20,26 @@ namespace brv::update::test {
 struct Ended : std::runtime_error {
   explicit Ended(bool packet) : std::runtime_error("ended"), packetError(packet) {}
   bool packetError;
+};
+
+// The messages shown to the user, in order.
+class RecordedMessages : public Host {
+ public:
+  void ShowMessage(const std::string& text) override { shown.push_back(text); }
+  std::vector<std::string> shown;
+};
+
+// What the game start asks of the window, in order: "hide-info", "begin" (a
+// transfer's total), "hide-window" and "timer" (the hand-off timer armed).
+class RecordingWindow : public GameStartWindow, public TransferObserver {
+ public:
+  void HideInfoPanel() override { steps.push_back("hide-info"); }
+  void HideWindow() override { steps.push_back("hide-window"); }
+  void EnableHandOffTimer() override { steps.push_back("timer"); }
+  TransferObserver& Progress() override { return *this; }
+  void WorkBegin(std::int64_t) override { steps.push_back("begin"); }
+  void Work(std::int64_t) override {}
+  std::vector<std::string> steps;
 };
 
 class RecordingHost : public UpdateHost {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -44,10 +45,11 @@ std::set<std::string> Zombies() {
   for (const auto& entry : fs::directory_iterator("/proc")) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::error_code error;
-    if (!fs::exists(entry.path() / "stat", error)) continue;
-    const std::string stat = test::ReadFileBytes((entry.path() / "stat").string());
-    if (stat.empty()) continue;
+    // Any other process of the machine may end between the listing and the
+    // read: one that is gone is no child of ours.
+    std::ifstream file(entry.path() / "stat");
+    std::string stat;
+    if (!std::getline(file, stat) || stat.empty()) continue;
     const std::vector<std::string> fields = StatFields(stat);
     if (fields[0] == "Z" && fields[1] == std::to_string(getpid())) zombies.insert(name);
   }

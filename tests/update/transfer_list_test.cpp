@@ -71,18 +71,7 @@ class Recorder : public ListReceiver {
 
 class TransferListTest : public ::testing::TestWithParam<int> {
  protected:
-  void SetUp() override {
-    server_.SetHandler([this](const brv::test::RecordedRequest& request) {
-      std::lock_guard lock(mutex_);
-      const auto it = replies_.find(request.target);
-      return it == replies_.end() ? FaultReply::Status(404, "missing") : it->second;
-    });
-  }
-
-  void Serve(const std::string& path, FaultReply reply) {
-    std::lock_guard lock(mutex_);
-    replies_[path] = std::move(reply);
-  }
+  void Serve(const std::string& path, FaultReply reply) { server_.ServeAt(path, std::move(reply)); }
 
   ListRequest At(const std::string& path, std::int64_t rangeFrom = 0) const {
     return ListRequest{server_.base() + path, rangeFrom};
@@ -105,8 +94,6 @@ class TransferListTest : public ::testing::TestWithParam<int> {
 
   FaultServer server_;
   TransferList list_;
-  std::mutex mutex_;
-  std::map<std::string, FaultReply> replies_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Connections, TransferListTest, ::testing::Values(1, 8),

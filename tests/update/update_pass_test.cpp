@@ -51,11 +51,7 @@ using test::RecordingHost;
 
 std::string Md5(const std::string& bytes) { return codec::Md5Hex(codec::Md5OfText(bytes)); }
 
-class NoMessages : public Host {
- public:
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  std::vector<std::string> messages;
-};
+using test::RecordedMessages;
 
 // The test itself holding a file open for writing: the check cannot read it
 // (Linux: no read lease while a writer has it open; Windows: the writer does
@@ -106,7 +102,7 @@ class ThreadNotingHost : public RecordingHost {
 // when it succeeded.
 int RunRudidaPass(const deployment::Deployment& deployment) {
   RecordingHost host;
-  NoMessages messages;
+  RecordedMessages messages;
   DownloadClient download;
   UpdateState state;
   UpdateContext context{deployment, host, messages, download, state};
@@ -135,17 +131,9 @@ class UpdatePassTest : public ::testing::TestWithParam<int> {
   void SetUp() override {
     deployment_.updateConnections = GetParam();
     std::filesystem::create_directories(home_.path() / ".brindlevale/cache");
-    server_.SetHandler([this](const brv::test::RecordedRequest& request) {
-      std::lock_guard lock(mutex_);
-      const auto it = replies_.find(request.target);
-      return it == replies_.end() ? FaultReply::Status(404, "missing") : it->second;
-    });
   }
 
-  void Serve(const std::string& path, FaultReply reply) {
-    std::lock_guard lock(mutex_);
-    replies_[path] = std::move(reply);
-  }
+  void Serve(const std::string& path, FaultReply reply) { server_.ServeAt(path, std::move(reply)); }
   void ServeFile(const std::string& urlPath, const std::string& bytes) { Serve(urlPath, FaultReply::Body(bytes)); }
 
   // Publishes a manifest of (path, digest) lines under name.
@@ -178,12 +166,10 @@ class UpdatePassTest : public ::testing::TestWithParam<int> {
   FaultServer server_;
   deployment::Deployment deployment_ = brv::test::DeploymentFor(server_.base());
   RecordingHost host_;
-  NoMessages messages_;
+  RecordedMessages messages_;
   DownloadClient download_{DownloadOptions{std::chrono::milliseconds(2000), std::chrono::milliseconds(600)}};
   UpdateState state_;
   UpdateContext context_{deployment_, host_, messages_, download_, state_};
-  std::mutex mutex_;
-  std::map<std::string, FaultReply> replies_;
 };
 
 TEST_P(UpdatePassTest, EmptyManifestChecksNothingAndSucceeds) {
@@ -589,8 +575,8 @@ TEST_P(UpdatePassTest, ClientAndRuntimeUpdatersRunTheirWholeSequence) {
 TEST_P(UpdatePassTest, AClientFolderThatCannotBeMadeEndsTheLauncherAfterItsMessage) {
   WriteLocal("doduv", "a file where the client folder must be");
   EXPECT_THROW(ExecuteClientUpdate(context_, ClientRow("doduv")), test::Ended);
-  ASSERT_EQ(messages_.messages.size(), 1u);
-  EXPECT_EQ(messages_.messages[0], "Невозможно создать папку: \r" + Local("doduv/"));
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0], "Невозможно создать папку: \r" + Local("doduv/"));
 }
 
 TEST_P(UpdatePassTest, TransfersRunAtOnceOverTheConnectionsAndEachIsReported) {
@@ -705,9 +691,7 @@ TEST_P(UpdatePassTest, APartialBodyIsContinuedWithARangeRequestOrStartedAgain) {
   server_.SetHandler([&](const brv::test::RecordedRequest& request) {
     for (const Case& c : cases)
       if (request.target == "/launcher/files/rudida/mods/" + c.name) return c.answer(request);
-    std::lock_guard lock(mutex_);
-    const auto it = replies_.find(request.target);
-    return it == replies_.end() ? FaultReply::Status(404, "missing") : it->second;
+    return FaultReply::Status(404, "missing");
   });
   ServeManifest("rudida", pairs);
   EXPECT_FALSE(Pass("rudida"));
@@ -733,11 +717,7 @@ TEST_P(UpdatePassTest, ACutTransferLeavesItsPartialForTheNextPass) {
   const std::size_t cut = 1536 * 1024;
   bool first = true;
   server_.SetHandler([&](const brv::test::RecordedRequest& request) {
-    if (request.target != "/launcher/files/rudida/mods/big.zip") {
-      std::lock_guard lock(mutex_);
-      const auto it = replies_.find(request.target);
-      return it == replies_.end() ? FaultReply::Status(404, "missing") : it->second;
-    }
+    if (request.target != "/launcher/files/rudida/mods/big.zip") return FaultReply::Status(404, "missing");
     if (std::exchange(first, false)) return FaultReply::CloseMidBody(big, cut);
     return RangeReply(big, request);
   });
@@ -828,9 +808,7 @@ TEST_P(UpdatePassTest, APassAfterAKilledOneContinuesThePartialBody) {
       if (request.Header("Range").empty()) return FaultReply::Trickle(big, 64 * 1024, std::chrono::milliseconds(100));
       return RangeReply(big, request);
     }
-    std::lock_guard lock(mutex_);
-    const auto it = replies_.find(request.target);
-    return it == replies_.end() ? FaultReply::Status(404, "missing") : it->second;
+    return FaultReply::Status(404, "missing");
   });
   ServeManifest("rudida", {{"rudida\\mods\\big.zip", Md5(big)}});
   const std::string partial = Local("rudida/mods/" + PartialOf("big.zip", Md5(big)));
@@ -899,7 +877,7 @@ class UpdateCheck : public ::testing::Test {
   brv::test::ScopedHome homeFolder_{home_.path()};
   const deployment::Deployment deployment_ = brv::test::DeploymentFor("http://127.0.0.1:9");
   ThreadNotingHost host_;
-  NoMessages messages_;
+  RecordedMessages messages_;
   DownloadClient download_;
   UpdateState state_;
   UpdateContext context_{deployment_, host_, messages_, download_, state_};

@@ -13,6 +13,7 @@ set(BRV_WINDOW_TESTS
   login_test.cpp
   menu_test.cpp
   pass_progress_test.cpp
-  bar_length_test.cpp)
+  bar_length_test.cpp
+  screenshot_tour_test.cpp)
 set(BRV_WINDOW_LINUX_TESTS "")
 brv_check_test_list(${CMAKE_CURRENT_LIST_DIR} BRV_WINDOW_TESTS BRV_WINDOW_LINUX_TESTS)

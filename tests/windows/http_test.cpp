@@ -92,6 +92,13 @@ Fetched Get(HttpClient& client, const std::string& path, std::chrono::millisecon
   return Fetch(client, test::FaultBase() + path, inactivity);
 }
 
+// What a request to where (a path, or the variable naming a server) comes to.
+struct OutcomeCase {
+  const char* where;
+  HttpOutcome outcome;
+  long status;
+};
+
 TEST(WinHttp, AnswersStatusesRedirectsAndCutBodies) {
   HttpClient client;
   const Fetched whole = Get(client, "/body/300000");
@@ -104,25 +111,20 @@ TEST(WinHttp, AnswersStatusesRedirectsAndCutBodies) {
   EXPECT_EQ(empty.result.outcome, HttpOutcome::kComplete);
   EXPECT_EQ(empty.announced, 0);  // begin is called for an empty body too
 
-  struct Case {
-    const char* path;
-    HttpOutcome outcome;
-    long status;
-  };
-  const Case cases[] = {
+  const OutcomeCase cases[] = {
       {"/status/404", HttpOutcome::kStatus, 404},
       {"/status/500", HttpOutcome::kStatus, 500},
       {"/status/201", HttpOutcome::kComplete, 201},
       {"/redirect", HttpOutcome::kStatus, 302},  // not followed
       {"/cut/100000", HttpOutcome::kFailed, 200},
   };
-  for (const Case& c : cases) {
-    const Fetched fetched = Get(client, c.path);
-    EXPECT_EQ(fetched.result.outcome, c.outcome) << c.path;
-    EXPECT_EQ(fetched.result.status, c.status) << c.path;
+  for (const OutcomeCase& c : cases) {
+    const Fetched fetched = Get(client, c.where);
+    EXPECT_EQ(fetched.result.outcome, c.outcome) << c.where;
+    EXPECT_EQ(fetched.result.status, c.status) << c.where;
     if (c.outcome == HttpOutcome::kStatus) {
-      EXPECT_EQ(fetched.announced, -2) << c.path;  // an error page reaches nobody
-      EXPECT_EQ(fetched.body, "") << c.path;
+      EXPECT_EQ(fetched.announced, -2) << c.where;  // an error page reaches nobody
+      EXPECT_EQ(fetched.body, "") << c.where;
     }
   }
   HttpRequest other;
@@ -219,28 +221,23 @@ TEST(WinHttp, HttpsRefusesAPeerOfAnAuthorityTheSystemDoesNotTrust) {
 // (TrustedTlsPeer).
 TEST(WinHttp, HttpsSpeaksTls12AndNothingOlder) {
   const test::TrustedTlsPeer trusted;
-  struct Case {
-    const char* server;
-    HttpOutcome outcome;
-    long status;
-  };
-  const Case cases[] = {
+  const OutcomeCase cases[] = {
       {"BRV_TLS12_BASE", HttpOutcome::kComplete, 200},
       {"BRV_TLS11_BASE", HttpOutcome::kFailed, 0},
   };
-  for (const Case& c : cases) {
-    const char* base = std::getenv(c.server);
-    ASSERT_NE(base, nullptr) << c.server;
+  for (const OutcomeCase& c : cases) {
+    const char* base = std::getenv(c.where);
+    ASSERT_NE(base, nullptr) << c.where;
     HttpClient client;
     const Fetched fetched = Fetch(client, std::string(base) + "/page");
-    EXPECT_EQ(fetched.result.outcome, c.outcome) << c.server;
-    EXPECT_EQ(fetched.result.status, c.status) << c.server;
-    EXPECT_EQ(fetched.body, c.outcome == HttpOutcome::kComplete ? "served by TLS\n" : "") << c.server;
+    EXPECT_EQ(fetched.result.outcome, c.outcome) << c.where;
+    EXPECT_EQ(fetched.result.status, c.status) << c.where;
+    EXPECT_EQ(fetched.body, c.outcome == HttpOutcome::kComplete ? "served by TLS\n" : "") << c.where;
     for (const int connections : {1, 3}) {
       const Fetched listed = FetchByList(std::string(base) + "/page", connections);
-      EXPECT_EQ(listed.result.outcome, c.outcome) << c.server << " " << connections;
-      EXPECT_EQ(listed.result.status, c.status) << c.server << " " << connections;
-      EXPECT_EQ(listed.body, fetched.body) << c.server << " " << connections;
+      EXPECT_EQ(listed.result.outcome, c.outcome) << c.where << " " << connections;
+      EXPECT_EQ(listed.result.status, c.status) << c.where << " " << connections;
+      EXPECT_EQ(listed.body, fetched.body) << c.where << " " << connections;
     }
   }
 }

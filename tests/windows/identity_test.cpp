@@ -31,66 +31,47 @@ struct Variant {
 
 std::string TextOf(const VARIANT& value, CIMTYPE type) { return WmiValueToText(WmiValueFromVariant(value, type)); }
 
-TEST(WmiVariants, ScalarsTakeTheTextRulesOfTheirCimType) {
-  Variant i4;
-  i4.v.vt = VT_I4;
-  i4.v.lVal = 42;
-  EXPECT_EQ(TextOf(i4.v, CIM_SINT32), "42");
-  i4.v.lVal = -1;  // the service hands uint32 out in a VT_I4: the signed value counts
-  EXPECT_EQ(TextOf(i4.v, CIM_UINT32), "-1");
-  Variant u1;
-  u1.v.vt = VT_UI1;
-  u1.v.bVal = 200;
-  EXPECT_EQ(TextOf(u1.v, CIM_UINT8), "200");
+// One scalar VARIANT, how it is filled, its CIM type and its text.
+struct ScalarCase {
+  const char* what;
+  void (*fill)(VARIANT& v);
+  CIMTYPE type;
+  const char* text;
+};
 
-  Variant sint64;  // 64-bit integers arrive as text
-  sint64.v.vt = VT_BSTR;
-  sint64.v.bstrVal = SysAllocString(L"123");
-  EXPECT_EQ(TextOf(sint64.v, CIM_SINT64), "123");
-  Variant big;
+TEST(WmiVariants, ScalarsTakeTheTextRulesOfTheirCimType) {
+  const ScalarCase cases[] = {
+      {"sint32", [](VARIANT& v) { v.vt = VT_I4, v.lVal = 42; }, CIM_SINT32, "42"},
+      // The service hands uint32 out in a VT_I4: the signed value counts.
+      {"uint32 in a VT_I4", [](VARIANT& v) { v.vt = VT_I4, v.lVal = -1; }, CIM_UINT32, "-1"},
+      {"uint8", [](VARIANT& v) { v.vt = VT_UI1, v.bVal = 200; }, CIM_UINT8, "200"},
+      // 64-bit integers arrive as text.
+      {"sint64", [](VARIANT& v) { v.vt = VT_BSTR, v.bstrVal = SysAllocString(L"123"); }, CIM_SINT64, "123"},
+      {"uint64", [](VARIANT& v) { v.vt = VT_BSTR, v.bstrVal = SysAllocString(L"18446744073709551615"); },
+       CIM_UINT64, "18446744073709551615"},
+      // Windows-1251, untrimmed here.
+      {"text", [](VARIANT& v) { v.vt = VT_BSTR, v.bstrVal = SysAllocString(L"  WD-Диск 1  "); }, CIM_STRING,
+       "  WD-\xC4\xE8\xF1\xEA 1  "},
+      {"text beyond Windows-1251", [](VARIANT& v) { v.vt = VT_BSTR, v.bstrVal = SysAllocString(L"\x4E2D"); },
+       CIM_STRING, "?"},
+      {"true", [](VARIANT& v) { v.vt = VT_BOOL, v.boolVal = VARIANT_TRUE; }, CIM_BOOLEAN, "True"},
+      {"false", [](VARIANT& v) { v.vt = VT_BOOL, v.boolVal = VARIANT_FALSE; }, CIM_BOOLEAN, "False"},
+      {"real64", [](VARIANT& v) { v.vt = VT_R8, v.dblVal = 2.5; }, CIM_REAL64, "2.5"},
+      {"null", [](VARIANT& v) { v.vt = VT_NULL; }, CIM_STRING, "NULL"},
+      {"empty", [](VARIANT&) {}, CIM_UINT32, "NULL"},
+      {"char16", [](VARIANT& v) { v.vt = VT_I2, v.iVal = 65; }, CIM_CHAR16, "<16-bit character>"},
+      {"object", [](VARIANT& v) { v.vt = VT_UNKNOWN, v.punkVal = nullptr; }, CIM_OBJECT, "<CIM Object>"},
+  };
+  for (const ScalarCase& c : cases) {
+    Variant value;
+    c.fill(value.v);
+    EXPECT_EQ(TextOf(value.v, c.type), c.text) << c.what;
+  }
+
+  Variant big;  // a 64-bit integer beyond 32 bits has no text
   big.v.vt = VT_BSTR;
   big.v.bstrVal = SysAllocString(L"5000000000");
   EXPECT_THROW(TextOf(big.v, CIM_SINT64), WmiConversionError);
-  Variant uint64;
-  uint64.v.vt = VT_BSTR;
-  uint64.v.bstrVal = SysAllocString(L"18446744073709551615");
-  EXPECT_EQ(TextOf(uint64.v, CIM_UINT64), "18446744073709551615");
-
-  Variant text;
-  text.v.vt = VT_BSTR;
-  text.v.bstrVal = SysAllocString(L"  WD-Диск 1  ");
-  EXPECT_EQ(TextOf(text.v, CIM_STRING), "  WD-\xC4\xE8\xF1\xEA 1  ");  // Windows-1251, untrimmed here
-  Variant beyond;
-  beyond.v.vt = VT_BSTR;
-  beyond.v.bstrVal = SysAllocString(L"\x4E2D");  // not in Windows-1251
-  EXPECT_EQ(TextOf(beyond.v, CIM_STRING), "?");
-
-  Variant yes;
-  yes.v.vt = VT_BOOL;
-  yes.v.boolVal = VARIANT_TRUE;
-  EXPECT_EQ(TextOf(yes.v, CIM_BOOLEAN), "True");
-  yes.v.boolVal = VARIANT_FALSE;
-  EXPECT_EQ(TextOf(yes.v, CIM_BOOLEAN), "False");
-
-  Variant real;
-  real.v.vt = VT_R8;
-  real.v.dblVal = 2.5;
-  EXPECT_EQ(TextOf(real.v, CIM_REAL64), "2.5");
-
-  Variant null;
-  null.v.vt = VT_NULL;
-  EXPECT_EQ(TextOf(null.v, CIM_STRING), "NULL");
-  Variant empty;
-  EXPECT_EQ(TextOf(empty.v, CIM_UINT32), "NULL");
-
-  Variant character;
-  character.v.vt = VT_I2;
-  character.v.iVal = 65;
-  EXPECT_EQ(TextOf(character.v, CIM_CHAR16), "<16-bit character>");
-  Variant object;
-  object.v.vt = VT_UNKNOWN;
-  object.v.punkVal = nullptr;
-  EXPECT_EQ(TextOf(object.v, CIM_OBJECT), "<CIM Object>");
 }
 
 SAFEARRAY* StringArray(std::initializer_list<const wchar_t*> items) {

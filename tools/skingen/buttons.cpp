@@ -38,13 +38,7 @@ QRectF PaintButtonBody(QPainter& painter, const QRectF& face, qreal radius, cons
   fill.setColorAt(0, look.top);
   fill.setColorAt(1, look.bottom);
   painter.fillPath(faceShape, fill);
-  painter.setClipPath(faceShape);
-  QLinearGradient gloss(0, face.top(), 0, face.center().y());
-  gloss.setColorAt(0, QColor(255, 255, 255, 70));
-  gloss.setColorAt(1, QColor(255, 255, 255, 12));
-  painter.fillRect(QRectF(face.left(), face.top(), face.width(), face.height() / 2), gloss);
-  painter.fillRect(QRectF(face.left(), face.top() + 1, face.width(), 1), QColor(255, 255, 255, 90));
-  painter.setClipping(false);
+  PaintGloss(painter, faceShape, face, 70, 12, 90);
   painter.strokePath(faceShape, QPen(Scaled(look.lip, 0.95), 1));
   painter.restore();
   return face;

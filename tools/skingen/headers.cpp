@@ -35,15 +35,7 @@ void PaintBar(QPainter& painter, const QRectF& bar, const QString& caption, BarC
   fill.setColorAt(0, look.top);
   fill.setColorAt(1, look.bottom);
   painter.fillPath(shape, fill);
-  // A glossy upper half, lit from above.
-  painter.save();
-  painter.setClipPath(shape);
-  QLinearGradient gloss(0, body.top(), 0, body.center().y());
-  gloss.setColorAt(0, QColor(255, 255, 255, 60));
-  gloss.setColorAt(1, QColor(255, 255, 255, 10));
-  painter.fillRect(QRectF(body.left(), body.top(), body.width(), body.height() / 2), gloss);
-  painter.fillRect(QRectF(body.left(), body.top() + 1, body.width(), 1), QColor(255, 255, 255, 70));
-  painter.restore();
+  PaintGloss(painter, shape, body, 60, 10, 70);
   painter.strokePath(shape, QPen(look.edge, 1));
   const QStringList lines{caption};
   DrawCentredLines(painter, body, lines, FitFont(lines, 18, 11, body.width() - 20, true), Qt::white,

@@ -211,64 +211,67 @@ Terrain FarMountains() {
   return t;
 }
 
-Terrain MiddleHills() {
+// A grassy terrain: dirt under a grass cap on the surface blocks, a shaded
+// dirt block below them, and grass-coloured fill that darkens with depth
+// (fade a block, down to fadeDepth blocks).
+struct Hills {
+  int block;
+  int cells;
+  double texture;
+  std::uint32_t seed;
+  std::function<double(double)> surface;
+  QColor grass;
+  QColor dirt;
+  double capShare;    // of the surface blocks
+  double dirtShade;   // of the blocks under the surface
+  double fillShade;   // of the blocks deeper down
+  double fade;
+  int fadeDepth;
+  QColor haze;
+  double hazeAmount;
+};
+
+Terrain HillsTerrain(const Hills& hills) {
   Terrain t;
-  t.block = 9;
-  t.cells = 3;
-  t.texture = 0.06;
-  t.seed = 202;
-  t.surface = [](double x) {
+  t.block = hills.block;
+  t.cells = hills.cells;
+  t.texture = hills.texture;
+  t.seed = hills.seed;
+  t.surface = hills.surface;
+  t.material = [hills](int depth, int) {
+    if (depth == 0) return BlockLook{hills.dirt, hills.grass, hills.capShare};
+    if (depth == 1) return BlockLook{Scaled(hills.dirt, hills.dirtShade), hills.grass, 0};
+    const double shade = hills.fillShade - hills.fade * std::min(depth, hills.fadeDepth);
+    return BlockLook{Scaled(hills.grass, shade), hills.grass, 0};
+  };
+  t.haze = hills.haze;
+  t.hazeAmount = hills.hazeAmount;
+  return t;
+}
+
+Terrain MiddleHills() {
+  const auto surface = [](double x) {
     return 302 - 38 * Ridge(x, 17, 70) - 38 * Peak(x, 190, 95) - 44 * Peak(x, 668, 105);
   };
-  t.material = [](int depth, int) {
-    const QColor grass(92, 150, 74);
-    const QColor dirt(118, 100, 78);
-    if (depth == 0) return BlockLook{dirt, grass, 0.45};
-    if (depth == 1) return BlockLook{Scaled(dirt, 0.94), grass, 0};
-    return BlockLook{Scaled(grass, 0.96 - 0.01 * std::min(depth, 8)), grass, 0};
-  };  t.haze = QColor(170, 186, 200);
-  t.hazeAmount = 0.3;
-  return t;
+  return HillsTerrain({9, 3, 0.06, 202, surface, QColor(92, 150, 74), QColor(118, 100, 78), 0.45, 0.94, 0.96, 0.01, 8,
+                       QColor(170, 186, 200), 0.3});
 }
 
 Terrain NearHills() {
-  Terrain t;
-  t.block = 12;
-  t.cells = 4;
-  t.texture = 0.10;
-  t.seed = 303;
-  t.surface = [](double x) {
+  const auto surface = [](double x) {
     return 348 - 30 * Ridge(x, 27, 60) - 30 * Peak(x, 60, 85) - 34 * Peak(x, 806, 95);
   };
-  t.material = [](int depth, int) {
-    const QColor grass(104, 172, 60);
-    const QColor dirt(140, 100, 64);
-    if (depth == 0) return BlockLook{dirt, grass, 0.35};
-    if (depth == 1) return BlockLook{Scaled(dirt, 0.92), grass, 0};
-    return BlockLook{Scaled(grass, 0.92 - 0.012 * std::min(depth, 10)), grass, 0};
-  };  t.haze = QColor(190, 190, 200);
-  t.hazeAmount = 0.1;
-  return t;
+  return HillsTerrain({12, 4, 0.10, 303, surface, QColor(104, 172, 60), QColor(140, 100, 64), 0.35, 0.92, 0.92, 0.012,
+                       10, QColor(190, 190, 200), 0.1});
 }
 
+// The ground nearest the viewer: no haze, and no fading with depth.
 Terrain Foreground() {
-  Terrain t;
-  t.block = 20;
-  t.cells = 5;
-  t.texture = 0.12;
-  t.seed = 404;
-  t.surface = [](double x) {
+  const auto surface = [](double x) {
     return 432 - 14 * Ridge(x, 37, 50) - 46 * Peak(x, 0, 150) - 40 * Peak(x, 854, 150);
   };
-  t.material = [](int depth, int) {
-    const QColor grass(86, 150, 50);
-    const QColor dirt(124, 88, 58);
-    if (depth == 0) return BlockLook{dirt, grass, 0.3};
-    if (depth == 1) return BlockLook{Scaled(dirt, 0.9), grass, 0};
-    return BlockLook{Scaled(grass, 0.9), grass, 0};
-  };  t.haze = QColor(0, 0, 0);
-  t.hazeAmount = 0;
-  return t;
+  return HillsTerrain({20, 5, 0.12, 404, surface, QColor(86, 150, 50), QColor(124, 88, 58), 0.3, 0.9, 0.9, 0, 0,
+                       QColor(0, 0, 0), 0});
 }
 
 // A broad-leafed tree standing on the ground at column x0.

@@ -7,7 +7,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -15,109 +14,32 @@
 
 #include <jpeglib.h>
 
+#include "tools/rgb_jpeg.h"
+
 namespace brv::skingen {
 namespace {
 
 constexpr int kJpegQuality = 92;
 constexpr int kNudgeRounds = 8;
 
-// libjpeg reports errors by calling error_exit, which must not return: jump
-// back to the call and turn the error into an exception there.
-struct JpegErrors {
-  jpeg_error_mgr manager;
-  std::jmp_buf back;
-  char message[JMSG_LENGTH_MAX];
-};
-
-void OnJpegError(j_common_ptr info) {
-  auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-  info->err->format_message(info, errors->message);
-  std::longjmp(errors->back, 1);
-}
-
-// The JPEG bytes of an RGB888 picture, or an empty array with message set.
-// Only plain C objects live in this frame, so the jump skips no destructor.
-bool EncodeJpegRaw(const QImage& rgb, unsigned char** bytes, unsigned long* size, JpegErrors& errors) {
-  jpeg_compress_struct info{};
-  info.err = jpeg_std_error(&errors.manager);
-  errors.manager.error_exit = OnJpegError;
-  if (setjmp(errors.back)) {
-    jpeg_destroy_compress(&info);
-    return false;
-  }
-  jpeg_create_compress(&info);
-  jpeg_mem_dest(&info, bytes, size);
-  info.image_width = static_cast<JDIMENSION>(rgb.width());
-  info.image_height = static_cast<JDIMENSION>(rgb.height());
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, kJpegQuality, TRUE);
-  info.optimize_coding = TRUE;
-  // Full colour resolution: thin white captions on red or blue bars would
-  // otherwise get coloured fringes.
-  for (int c = 0; c < info.num_components; ++c) {
-    info.comp_info[c].h_samp_factor = 1;
-    info.comp_info[c].v_samp_factor = 1;
-  }
-  jpeg_start_compress(&info, TRUE);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(info.next_scanline)));
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  return true;
-}
-
-bool DecodeJpegRaw(const QByteArray& bytes, J_DCT_METHOD method, QImage& rgb, JpegErrors& errors) {
-  jpeg_decompress_struct info{};
-  info.err = jpeg_std_error(&errors.manager);
-  errors.manager.error_exit = OnJpegError;
-  if (setjmp(errors.back)) {
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
-               static_cast<unsigned long>(bytes.size()));
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_RGB;
-  info.dct_method = method;
-  jpeg_start_decompress(&info);
-  if (rgb.width() != static_cast<int>(info.output_width) || rgb.height() != static_cast<int>(info.output_height)) {
-    std::snprintf(errors.message, sizeof errors.message, "decoded size differs");
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = rgb.scanLine(static_cast<int>(info.output_scanline));
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  return true;
-}
-
+// The JPEG bytes of an RGB888 picture.
 QByteArray EncodeJpeg(const QImage& rgb) {
-  JpegErrors errors{};
-  unsigned char* bytes = nullptr;
-  unsigned long size = 0;
-  const bool done = EncodeJpegRaw(rgb, &bytes, &size, errors);
-  QByteArray result;
-  if (done) result = QByteArray(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
-  std::free(bytes);
-  if (!done) throw std::runtime_error(std::string("JPEG encoding failed: ") + errors.message);
-  return result;
+  std::string bytes, message;
+  if (!jpeg::EncodeRgb(rgb.constBits(), rgb.width(), rgb.height(), static_cast<std::size_t>(rgb.bytesPerLine()),
+                       kJpegQuality, bytes, message))
+    throw std::runtime_error("JPEG encoding failed: " + message);
+  return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 QImage DecodeJpeg(const QByteArray& bytes, QSize size, J_DCT_METHOD method) {
-  QImage rgb(size, QImage::Format_RGB888);
-  JpegErrors errors{};
-  if (!DecodeJpegRaw(bytes, method, rgb, errors)) {
-    throw std::runtime_error(std::string("JPEG decoding failed: ") + errors.message);
-  }
-  return rgb;
+  jpeg::RgbPicture picture;
+  std::string message;
+  if (!jpeg::DecodeRgb(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), method, picture,
+                       message))
+    throw std::runtime_error("JPEG decoding failed: " + message);
+  if (QSize(picture.width, picture.height) != size)
+    throw std::runtime_error("JPEG decoding failed: decoded size differs");
+  return QImage(picture.rgb.data(), picture.width, picture.height, picture.width * 3, QImage::Format_RGB888).copy();
 }
 
 bool IsKey(QRgb pixel) { return qRed(pixel) == 255 && qGreen(pixel) == 0 && qBlue(pixel) == 0; }

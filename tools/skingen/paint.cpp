@@ -134,6 +134,18 @@ QImage Frosted(const QImage& under, qreal whiteness, int blurRadius) {
   return glass;
 }
 
+void PaintGloss(QPainter& painter, const QPainterPath& shape, const QRectF& box, int topAlpha, int bottomAlpha,
+                int lineAlpha) {
+  painter.save();
+  painter.setClipPath(shape);
+  QLinearGradient gloss(0, box.top(), 0, box.center().y());
+  gloss.setColorAt(0, QColor(255, 255, 255, topAlpha));
+  gloss.setColorAt(1, QColor(255, 255, 255, bottomAlpha));
+  painter.fillRect(QRectF(box.left(), box.top(), box.width(), box.height() / 2), gloss);
+  painter.fillRect(QRectF(box.left(), box.top() + 1, box.width(), 1), QColor(255, 255, 255, lineAlpha));
+  painter.restore();
+}
+
 void PaintSoftShadow(QPainter& painter, const QPainterPath& shape, QPointF offset, int blurRadius,
                      const QColor& colour) {
   const QRect device(0, 0, painter.device()->width(), painter.device()->height());

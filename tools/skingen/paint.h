@@ -49,6 +49,12 @@ QImage Frosted(const QImage& under, qreal whiteness, int blurRadius);
 void PaintSoftShadow(QPainter& painter, const QPainterPath& shape, QPointF offset, int blurRadius,
                      const QColor& colour);
 
+// A glossy upper half over the face shape, lit from above: white fading from
+// topAlpha at the top of box to bottomAlpha at its middle, and a highlight
+// line of lineAlpha one pixel below its top, both clipped to shape.
+void PaintGloss(QPainter& painter, const QPainterPath& shape, const QRectF& box, int topAlpha, int bottomAlpha,
+                int lineAlpha);
+
 // Blends the outer width pixels of picture back into under (the picture as
 // cut, before anything was painted on it): the outermost ring becomes under
 // exactly, the next ones partly. An opaque picture laid on its parent then

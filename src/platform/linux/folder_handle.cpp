@@ -61,13 +61,8 @@ struct FolderHandle::Impl {
 
 int FolderDescriptor(const FolderHandle& folder) { return folder.impl().fd; }
 
-FolderHandle::FolderHandle() = default;
-FolderHandle::~FolderHandle() = default;
-FolderHandle::FolderHandle(FolderHandle&&) noexcept = default;
-FolderHandle& FolderHandle::operator=(FolderHandle&&) noexcept = default;
-FolderHandle::FolderHandle(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-
-bool FolderHandle::valid() const { return impl_ != nullptr; }
+void FolderHandle::ImplDeleter::operator()(Impl* impl) const { delete impl; }
+FolderHandle::FolderHandle(std::unique_ptr<Impl> impl) : impl_(impl.release()) {}
 
 FolderHandle::Identity FolderHandle::identity() const {
   struct stat info {};
@@ -228,13 +223,7 @@ NewFile::~NewFile() {
 }
 
 bool NewFile::Write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t wrote = write(impl_->fd, bytes.data(), bytes.size());
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(wrote));
-  }
-  return true;
+  return WriteAll(impl_->fd, bytes);
 }
 
 void NewFile::Commit(const std::string& name, std::uint32_t mode, bool flush) {
@@ -305,13 +294,7 @@ PartialFile::~PartialFile() {
 std::int64_t PartialFile::initialSize() const { return impl_->initialSize; }
 
 bool PartialFile::Write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t wrote = write(impl_->fd, bytes.data(), bytes.size());
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(wrote));
-  }
-  return true;
+  return WriteAll(impl_->fd, bytes);
 }
 
 bool PartialFile::Truncate() { return ftruncate(impl_->fd, 0) == 0; }

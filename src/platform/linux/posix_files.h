@@ -3,6 +3,7 @@
 // platform's own headers).
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/folder_handle.h"
 #include "platform/held_file.h"
@@ -19,5 +20,9 @@ std::uint32_t AttributesAt(int folderFd, const char* name);
 // OpenDenyingWriters for the entry name of an open folder (AT_FDCWD: a path).
 // Without followLink a link at name is refused with ELOOP.
 HeldFile OpenDenyingWritersAt(int folderFd, const std::string& name, bool followLink);
+
+// Writes all of bytes to fd, writing again after an interruption. False when
+// a write fails, with errno set (EIO when the system wrote nothing).
+bool WriteAll(int fd, std::string_view bytes);
 
 }  // namespace brv::platform

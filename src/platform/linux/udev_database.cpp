@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "common/ascii.h"
+
 namespace brv::platform {
 
 UdevProperties ReadUdevBlockProperties(const std::string& udevData, const std::string& majorMinor) {
@@ -17,21 +19,12 @@ UdevProperties ReadUdevBlockProperties(const std::string& udevData, const std::s
   return properties;
 }
 
-namespace {
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-}  // namespace
-
 std::string UnescapeUdevText(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x') {
-      const int high = HexValue(text[i + 2]);
-      const int low = HexValue(text[i + 3]);
+      const int high = HexDigitValue(text[i + 2]);
+      const int low = HexDigitValue(text[i + 3]);
       if (high >= 0 && low >= 0) {
         out += static_cast<char>(high * 16 + low);
         i += 3;

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "common/ascii.h"
 #include "platform/linux/udev_database.h"
 
 namespace brv::platform {
@@ -59,11 +60,8 @@ std::optional<std::uint32_t> SerialFromUuid(const std::string& uuid) {
   for (char c : uuid) {
     if (digits == 8) break;
     if (c == '-') continue;
-    int nibble;
-    if (c >= '0' && c <= '9') nibble = c - '0';
-    else if (c >= 'a' && c <= 'f') nibble = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') nibble = c - 'A' + 10;
-    else return std::nullopt;
+    const int nibble = HexDigitValue(c);
+    if (nibble < 0) return std::nullopt;
     value = value << 4 | static_cast<std::uint32_t>(nibble);
     ++digits;
   }

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/linux/posix_files.h"
+
 namespace brv::platform {
 namespace {
 
@@ -69,15 +71,21 @@ std::string ReadFileStart(const std::string& path, std::size_t limit) {
   return ReadAll(file.get(), path, limit);
 }
 
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t wrote = write(fd, bytes.data(), bytes.size());
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote == 0) errno = EIO;
+    if (wrote <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  return true;
+}
+
 void AppendToFile(const std::string& path, std::string_view bytes) {
   Descriptor file(open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644));
   if (file.get() < 0) Fail(errno, "open " + path);
-  while (!bytes.empty()) {
-    const ssize_t wrote = write(file.get(), bytes.data(), bytes.size());
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) Fail(wrote < 0 ? errno : EIO, "write " + path);
-    bytes.remove_prefix(static_cast<std::size_t>(wrote));
-  }
+  if (!WriteAll(file.get(), bytes)) Fail(errno, "write " + path);
 }
 
 }  // namespace brv::platform

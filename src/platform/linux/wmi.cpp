@@ -3,19 +3,12 @@
 #include <cctype>
 #include <optional>
 
+#include "common/ascii.h"
 #include "platform/linux/disk_drives.h"
 
 namespace brv::platform {
 
 namespace {
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 // Splits a query into words, numbers, quoted literals and the signs * , =.
 class Tokens {
@@ -57,7 +50,7 @@ class Tokens {
   }
   void ExpectWord(std::string_view word) {
     const Token token = Expect();
-    if (token.literal || !EqualIgnoringCase(token.text, word)) throw WmiQueryError("expected " + std::string(word));
+    if (token.literal || !EqualIgnoringAsciiCase(token.text, word)) throw WmiQueryError("expected " + std::string(word));
   }
 
  private:
@@ -87,11 +80,11 @@ ParsedQuery Parse(std::string_view query) {
       token = tokens.Expect();
     }
   }
-  if (token.literal || !EqualIgnoringCase(token.text, "FROM")) throw WmiQueryError("expected FROM");
+  if (token.literal || !EqualIgnoringAsciiCase(token.text, "FROM")) throw WmiQueryError("expected FROM");
   parsed.className = tokens.Expect().text;
   auto next = tokens.Next();
   if (next) {
-    if (next->literal || !EqualIgnoringCase(next->text, "WHERE")) throw WmiQueryError("expected WHERE");
+    if (next->literal || !EqualIgnoringAsciiCase(next->text, "WHERE")) throw WmiQueryError("expected WHERE");
     const std::string property = tokens.Expect().text;
     const auto sign = tokens.Expect();
     if (sign.literal || sign.text != "=") throw WmiQueryError("expected =");
@@ -165,7 +158,7 @@ WmiObject Select(const WmiObject& object, const std::vector<std::string>& names)
 
 std::vector<WmiObject> ExecWmiQuery(std::string_view query, const MachineRoots& roots) {
   const ParsedQuery parsed = Parse(query);
-  if (!EqualIgnoringCase(parsed.className, "Win32_DiskDrive")) throw WmiQueryError("unknown class");
+  if (!EqualIgnoringAsciiCase(parsed.className, "Win32_DiskDrive")) throw WmiQueryError("unknown class");
   const std::vector<DiskDrive> disks = ListDiskDrives(roots);
   std::vector<WmiObject> result;
   // Checked once against the class, so that a bad name fails also without disks.
@@ -176,7 +169,7 @@ std::vector<WmiObject> ExecWmiQuery(std::string_view query, const MachineRoots& 
     WmiObject object = DiskObject(disks[i], i);
     if (parsed.where) {
       const auto text = ComparableText(object.Find(parsed.where->first)->value);
-      if (!text || !EqualIgnoringCase(*text, parsed.where->second)) continue;
+      if (!text || !EqualIgnoringAsciiCase(*text, parsed.where->second)) continue;
     }
     result.push_back(Select(object, parsed.selected));
   }

@@ -8,6 +8,8 @@
 // serial number.
 #include <windows.h>
 
+#include <string_view>
+
 namespace brv::platform::windows {
 
 struct FileFacts {
@@ -17,5 +19,9 @@ struct FileFacts {
 
 // False, with GetLastError set, when the system cannot tell.
 bool FactsOf(HANDLE file, FileFacts& facts);
+
+// Writes all of bytes to file, in pieces of at most 1 GiB. False when a
+// write fails or writes nothing, with GetLastError set by the failed write.
+bool WriteAll(HANDLE file, std::string_view bytes);
 
 }  // namespace brv::platform::windows

@@ -62,13 +62,8 @@ struct FolderHandle::Impl {
   }
 };
 
-FolderHandle::FolderHandle() = default;
-FolderHandle::~FolderHandle() = default;
-FolderHandle::FolderHandle(FolderHandle&&) noexcept = default;
-FolderHandle& FolderHandle::operator=(FolderHandle&&) noexcept = default;
-FolderHandle::FolderHandle(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-
-bool FolderHandle::valid() const { return impl_ != nullptr; }
+void FolderHandle::ImplDeleter::operator()(Impl* impl) const { delete impl; }
+FolderHandle::FolderHandle(std::unique_ptr<Impl> impl) : impl_(impl.release()) {}
 
 FolderHandle::Identity FolderHandle::identity() const {
   if (!impl_->identity) {
@@ -278,13 +273,7 @@ NewFile::~NewFile() {
 }
 
 bool NewFile::Write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    DWORD wrote = 0;
-    const DWORD piece = static_cast<DWORD>(bytes.size() > (1u << 30) ? (1u << 30) : bytes.size());
-    if (!WriteFile(impl_->file.get(), bytes.data(), piece, &wrote, nullptr) || wrote == 0) return false;
-    bytes.remove_prefix(wrote);
-  }
-  return true;
+  return windows::WriteAll(impl_->file.get(), bytes);
 }
 
 void NewFile::Commit(const std::string& name, std::uint32_t, bool flush) {
@@ -331,13 +320,7 @@ PartialFile::~PartialFile() = default;
 std::int64_t PartialFile::initialSize() const { return impl_->initialSize; }
 
 bool PartialFile::Write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    DWORD wrote = 0;
-    const DWORD piece = static_cast<DWORD>(bytes.size() > (1u << 30) ? (1u << 30) : bytes.size());
-    if (!WriteFile(impl_->file.get(), bytes.data(), piece, &wrote, nullptr) || wrote == 0) return false;
-    bytes.remove_prefix(wrote);
-  }
-  return true;
+  return windows::WriteAll(impl_->file.get(), bytes);
 }
 
 bool PartialFile::Truncate() {

@@ -58,14 +58,7 @@ void AppendToFile(const std::string& path, std::string_view bytes) {
   const windows::UniqueHandle file(CreateFileW(windows::WidePath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ,
                                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) windows::ThrowSystemError(GetLastError(), "open " + path);
-  while (!bytes.empty()) {
-    DWORD wrote = 0;
-    if (!WriteFile(file.get(), bytes.data(), static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30)), &wrote,
-                   nullptr) ||
-        wrote == 0)
-      windows::ThrowSystemError(GetLastError(), "write " + path);
-    bytes.remove_prefix(wrote);
-  }
+  if (!windows::WriteAll(file.get(), bytes)) windows::ThrowSystemError(GetLastError(), "write " + path);
 }
 
 }  // namespace brv::platform
