@@ -1,4 +1,4 @@
-// The skin's JPEG decoder.
+// Kept under Qt: the skin's JPEG decoding into Qt's pictures (QImage), with Qt's JPEG writer making the input.
 #include "launcher/jpeg.h"
 
 #include <QBuffer>

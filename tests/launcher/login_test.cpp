@@ -1,3 +1,4 @@
+// Kept under Qt: Qt's keys, focus, mouse clicks and window buttons on the login panel.
 // The login panel under Qt: typed texts, the keyboard focus, the bad-login
 // answers and the title buttons as Qt delivers them. Which screen each
 // answer of the service leads to, and the hand-off, are tested over the fake
@@ -36,17 +37,9 @@ class LoginTest : public WindowTest {
   void Type(const char* edit, const QString& text) { TypeText(Find<QLineEdit>(edit), text); }
   void Click(const char* name) { QTest::mouseClick(Widget(name), Qt::LeftButton, {}, QPoint(5, 5)); }
 
-  // The packed reply of an accepted login for this machine.
   std::string Accepted(const std::string& session, const std::string& account) {
-    return PackReply(session + "|" + account, window().Identity().adapterAddress);
+    return AcceptedLogin(window(), session, account);
   }
-
-  std::string LastLoginPacket() {
-    for (const auto& request : server.Requests())
-      if (request.target == "/launcher/auth.php") last = ReadRawdata(deployment, FormFields(request.body)["rawdata"]);
-    return last;
-  }
-  std::string last;
 };
 
 TEST_F(LoginTest, AnAcceptedLoginShowsTheMenuWithTheBalance) {
@@ -64,13 +57,8 @@ TEST_F(LoginTest, AnAcceptedLoginShowsTheMenuWithTheBalance) {
   EXPECT_FALSE(Shown("jpInfo"));
   EXPECT_EQ(sounds, std::vector<std::string>{"CLICK"});
 
-  // The texts went out in Windows-1251, with the machine identity.
-  const codec::MachineIdentity& identity = window().Identity();
-  EXPECT_EQ(LastLoginPacket(), codec::Utf8ToCp1251("Игрок|пароль 1|") + identity.fingerprint + "|" +
-                                   identity.primaryDisk + "|" + identity.secondaryDisk + "|" + identity.volumeSerial +
-                                   "|" + identity.adapterAddress);
-  EXPECT_EQ(codec::DecodeText(window().Session().sessionId), "S3SS10N");
-  EXPECT_EQ(codec::DecodeText(window().Session().accountName), "Player");
+  // What was typed through Qt went out in Windows-1251, with the machine identity.
+  ExpectLoggedIn(window(), "Игрок", "пароль 1", "S3SS10N", "Player");
 
   // The identity check runs once after the balance and finds the same machine.
   ASSERT_TRUE(WaitUntil([&] { return !Find<QTimer>("tIcons")->isActive(); }, 2s));

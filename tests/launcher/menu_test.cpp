@@ -1,3 +1,4 @@
+// Kept under Qt: Qt's drop-down lists, their keys and drawing, and Qt's double-clicks.
 // The game menu under Qt: the client list and the memory options panel as
 // the mouse and the keys open and pick them, how both lists draw their
 // entries, and double-clicks on the icons. The buttons' and icons' rules are

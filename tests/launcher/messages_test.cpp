@@ -1,4 +1,6 @@
-// Message boxes over the window, from its own thread and from workers.
+// Kept under Qt: the Qt message box itself (modal, information icon, owner) and Qt's hand-over from a worker thread.
+// Which text and title the launcher's messages get, and the packet error at
+// the end, are tested over the fake toolkit (tests/window/messages_test.cpp).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -15,18 +17,18 @@ using namespace std::chrono_literals;
 
 class MessagesTest : public WindowTest {};
 
-TEST_F(MessagesTest, AMessageIsAModalInformationBoxTitledWithTheCaption) {
+TEST_F(MessagesTest, AMessageIsAModalInformationBoxWithTheTitleAndLinesGiven) {
   MakeWindow();
   Show(false);
   MessageAnswerer answerer;
-  window().ShowMessage("Невозможно создать папку: \r/home/player/.brindlevale/");
+  widget().ShowMessage("Лаунчер игрового проекта brindlevale.ru", "Невозможно создать папку: \n/home/player/.brindlevale/");
   ASSERT_EQ(answerer.seen.size(), 1u);
   EXPECT_EQ(answerer.seen[0].title, QStringLiteral("Лаунчер игрового проекта brindlevale.ru"));
   EXPECT_EQ(answerer.seen[0].text, QStringLiteral("Невозможно создать папку: \n/home/player/.brindlevale/"));
   EXPECT_TRUE(answerer.seen[0].information);
 }
 
-TEST_F(MessagesTest, AWorkerWaitsUntilTheMessageIsClosed) {
+TEST_F(MessagesTest, AWorkerHandingAMessageOverWaitsUntilItIsClosed) {
   MakeWindow();
   Show(false);
   std::atomic<bool> returned{false};
@@ -43,7 +45,7 @@ TEST_F(MessagesTest, AWorkerWaitsUntilTheMessageIsClosed) {
     }
   });
   std::thread worker([&] {
-    window().ShowMessage("Скин успешно загружен!");
+    widget().RunAndWait([&] { widget().ShowMessage("brindlevale.ru", "Скин успешно загружен!"); });
     returned = true;
   });
   ASSERT_TRUE(WaitUntil([&] { return returned.load(); }, 3s));
@@ -51,31 +53,6 @@ TEST_F(MessagesTest, AWorkerWaitsUntilTheMessageIsClosed) {
   EXPECT_FALSE(returnedWhileOpen);
   EXPECT_EQ(owner, &widget());
   EXPECT_EQ(text, QStringLiteral("Скин успешно загружен!"));
-}
-
-TEST_F(MessagesTest, TheLoginThreadsEndShowsThePacketErrorFirst) {
-  MakeWindow();
-  Show(false);
-  MessageAnswerer answerer;
-  // Each worker stops for good at the end it asked for (the end is only
-  // recorded here), so they are left behind, touching nothing.
-  static std::atomic<int> wentOn{0};
-  window::TfrmBrindlevaleLauncher* shown = &window();
-  std::thread([shown] {
-    shown->EndProgram(false);
-    ++wentOn;
-  }).detach();
-  ASSERT_TRUE(WaitUntil([&] { return ends == 1; }, 2s));
-  EXPECT_TRUE(answerer.seen.empty());
-  std::thread([shown] {
-    shown->EndProgram(true);
-    ++wentOn;
-  }).detach();
-  ASSERT_TRUE(WaitUntil([&] { return ends == 2; }, 2s));
-  ASSERT_EQ(answerer.seen.size(), 1u);
-  EXPECT_EQ(answerer.seen[0].text, QStringLiteral("Ошибка формирования пакета!"));
-  RunFor(100ms);
-  EXPECT_EQ(wentOn.load(), 0);
 }
 
 }  // namespace

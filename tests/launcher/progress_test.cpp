@@ -1,3 +1,4 @@
+// Kept under Qt: what Qt draws of the progress (bar, line, frames) and Qt's event loop taking reports.
 // The download progress display as Qt draws it: the bar's width and colours,
 // the whole pass's line, the animations' frames, and reports reaching a
 // running event loop. The display's rules are tested over the fake toolkit

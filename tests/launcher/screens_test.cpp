@@ -1,3 +1,4 @@
+// Kept under Qt: the pictures and places Qt draws for each screen of the information panel.
 // The information panel as Qt draws it: the header picture of each state,
 // the panel and busy indicator where the state puts them, and the bar's
 // drawn width. Which controls each state shows is tested over the fake

@@ -1,3 +1,4 @@
+// Kept under Qt: the keys and clicks Qt delivers to the login fields and the remember box.
 // The keys and clicks that Qt delivers to the login fields and the remember
 // box, each saving the settings file. What the window reads from the file and
 // does when a save fails is tested over the fake toolkit

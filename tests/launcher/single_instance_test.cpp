@@ -1,3 +1,4 @@
+// Kept under Qt: the Linux single-instance guard is Qt's (QLocalServer, its signal, the event loop), not the window's.
 // One launcher per session: the lock, the socket and the request to come
 // forward.
 #include "launcher/single_instance.h"

@@ -1,15 +1,18 @@
-// The skin and cloak uploads from the game menu: the file dialogs, the checks
-// of the picture and the reference service that stores it.
+// Kept under Qt: Qt's own open-file dialog (name filters, Russian buttons, the pictures folder, a typed name).
+// What the uploads send, check and show, against the reference service, is
+// tested over the fake toolkit (tests/window/upload_test.cpp).
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <filesystem>
 
-#include "tests/launcher/service_fixture.h"
-#include "tests/server/png_maker.h"
+#include "tests/launcher/window_fixture.h"
 
 namespace brv::test {
 namespace {
@@ -57,114 +60,76 @@ class FileChooser {
   QTimer timer_;
 };
 
-class UploadTest : public ServiceWindowTest {
+// A white picture of the size given, as Qt writes PNG files.
+std::string WhitePng(int width, int height) {
+  QImage image(width, height, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(image.save(&buffer, "PNG"));
+  return bytes.toStdString();
+}
+
+class UploadDialogTest : public WindowTest {
  protected:
   void SetUp() override {
-    ServiceWindowTest::SetUp();
-    if (HasFatalFailure()) return;
-    LogIn();
+    WindowTest::SetUp();
+    MakeWindow();
+    Show(false);
+    Widget("jpLogin")->hide();
+    window().ShowBalanceAndMenu("Рубины: 150");
   }
   // Clicks the upload button with the chooser answering its dialog.
   void Upload(const char* button, const std::string& path) {
     chooser = std::make_unique<FileChooser>(path);
-    Click(button);
+    QTest::mouseClick(Widget(button), Qt::LeftButton);
   }
   std::unique_ptr<FileChooser> chooser;
   MessageAnswerer answerer;
   TempDir files;
 };
 
-TEST_F(UploadTest, AGoodSkinAndCloakAreStoredByTheService) {
+TEST_F(UploadDialogTest, EachButtonOpensItsDialogWhoseChoiceReachesThePictureCheck) {
   struct Case {
     const char* button;
-    PngShape shape;
     const char* dialog;
     const char* title;
     const char* filter;
-    fs::path stored;
     const char* message;
   };
   const Case cases[] = {
-      {"jiSkinUpload", {64, 32}, "odSkins", "Выберите файл с изображением скина", "Файлы скинов 64х32 (*.png)",
-       service->data().Skins() / "player.png", "Скин успешно загружен!"},
-      {"jiUploadCloak", {22, 17}, "odCloaks", "Выберите файл с изображением плаща", "Файлы плащей 22х17 (*.png)",
-       service->data().Cloaks() / "player.png", "Плащ успешно загружен!"},
+      {"jiSkinUpload", "odSkins", "Выберите файл с изображением скина", "Файлы скинов 64х32 (*.png)",
+       "Неправильный размер изображения скина!\nРазмер должен быть 64х32 пикселя."},
+      {"jiUploadCloak", "odCloaks", "Выберите файл с изображением плаща", "Файлы плащей 22х17 (*.png)",
+       "Неправильный размер изображения плаща!\nРазмер должен быть 22х17 пикселей."},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.button);
     answerer.seen.clear();
-    const std::string picture = MakePng(test.shape);
-    Upload(test.button, files.Write(std::string(test.button) + ".png", picture));
+    Upload(test.button, files.Write(std::string(test.button) + ".png", WhitePng(30, 30)));
     EXPECT_EQ(chooser->shown, 1);
     EXPECT_EQ(chooser->name.toStdString(), test.dialog);
     EXPECT_EQ(chooser->title.toStdString(), test.title);
     EXPECT_EQ(chooser->filters, QStringList{QString::fromUtf8(test.filter)});
     ASSERT_EQ(answerer.seen.size(), 1u);
     EXPECT_EQ(answerer.seen[0].text.toStdString(), test.message);
-    EXPECT_EQ(answerer.seen[0].title, QString::fromStdString(window().Caption()));
-    EXPECT_EQ(ReadFileBytes(test.stored), picture);
   }
-  EXPECT_TRUE(sounds.empty()) << "the upload buttons play no sound";
   EXPECT_TRUE(Shown("jpMenu"));
 }
 
-TEST_F(UploadTest, AWrongSizeOrANonImageIsRefusedAndNothingIsSent) {
-  struct Case {
-    const char* button;
-    std::string content;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"jiSkinUpload", MakePng({64, 64}),
-       "Неправильный размер изображения скина!\nРазмер должен быть 64х32 пикселя."},
-      {"jiUploadCloak", MakePng({22, 18}),
-       "Неправильный размер изображения плаща!\nРазмер должен быть 22х17 пикселей."},
-      {"jiSkinUpload", "not a picture at all", "Неправильный формат файла изображения!"},
-  };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.message);
-    answerer.seen.clear();
-    Upload(test.button, files.Write("picture.png", test.content));
-    ASSERT_EQ(answerer.seen.size(), 1u);
-    EXPECT_EQ(answerer.seen[0].text.toStdString(), test.message);
-  }
-  EXPECT_FALSE(fs::exists(service->data().Skins() / "player.png"));
-  EXPECT_FALSE(fs::exists(service->data().Cloaks() / "player.png"));
-  EXPECT_TRUE(Shown("jpMenu"));
-}
-
-TEST_F(UploadTest, AnUploadTheServiceRefusesShowsTheNoConnectionNotice) {
-  // A picture of the right size with bytes after its end: the launcher sends
-  // the file as it is, and the service stores only whole, clean PNG files.
-  Upload("jiSkinUpload", files.Write("skin.png", MakePng({64, 32}) + "trailing bytes"));
-  EXPECT_TRUE(answerer.seen.empty()) << "no success message";
-  EXPECT_TRUE(Shown("jpInfo"));
-  EXPECT_TRUE(Shown("jiInfoClose"));
-  EXPECT_FALSE(fs::exists(service->data().Skins() / "player.png"));
-}
-
-TEST_F(UploadTest, ACancelledDialogDoesNothing) {
+TEST_F(UploadDialogTest, TheDialogIsInRussianAndOpensInThePicturesFolderOnceThereIsOne) {
   Upload("jiSkinUpload", "");
   EXPECT_EQ(chooser->shown, 1);
-  // In Russian, as the whole launcher, and in the home folder: there is no
-  // pictures folder yet.
   EXPECT_EQ(chooser->buttonTexts, (QStringList{QStringLiteral("Открыть"), QStringLiteral("Отмена")}));
-  EXPECT_EQ(chooser->folder, home.path().string());
+  EXPECT_EQ(chooser->folder, home.path().string()) << "there is no pictures folder yet";
   fs::create_directories(home.path() / "Pictures");
   Upload("jiUploadCloak", "");
+  EXPECT_EQ(chooser->shown, 1);
   EXPECT_EQ(chooser->folder, (home.path() / "Pictures").string()) << "the pictures folder, once there is one";
   EXPECT_TRUE(answerer.seen.empty());
   EXPECT_TRUE(Shown("jpMenu"));
   EXPECT_FALSE(Shown("jpInfo"));
-}
-
-TEST_F(UploadTest, WithTheServiceDownTheNoConnectionNoticeIsShownInsteadOfAMessage) {
-  service.reset();
-  Upload("jiSkinUpload", files.Write("skin.png", MakePng({64, 32})));
-  EXPECT_TRUE(answerer.seen.empty());
-  EXPECT_TRUE(Shown("jpInfo"));
-  EXPECT_TRUE(Shown("jiInfoClose"));
-  EXPECT_EQ(ends, 0);
 }
 
 }  // namespace

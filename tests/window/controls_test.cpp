@@ -1,8 +1,11 @@
-// The window's control table as the toolkit receives it: which controls move
-// the window, their cursors, the timers, the file dialogs, how list entries
-// are drawn, where a list drops down and where the window first appears.
+// The window's control table as the toolkit receives it: each control's
+// kind, parent, place, visibility at start and making order, which controls
+// move the window, their cursors, texts, colours and fonts, the timers, the
+// file dialogs, how list entries are drawn and where the window first appears.
+#include <algorithm>
 #include <set>
 
+#include "tests/window/control_table.h"
 #include "tests/window/window_fixture.h"
 #include "window/list_entry.h"
 
@@ -13,14 +16,83 @@ using window::SkinCursor;
 
 class ControlTableTest : public FakeWindowTest {};
 
-// Every background picture, label, shape and progress bar, the five header
-// holders and the background area.
-const std::set<std::string> kDragging = {
-    "lDragFormPlace", "iLogin", "jlPasswordSave", "iMenu", "rlBalance", "jlArchitectWarning", "iInfo",
-    "jlDownloadFileName", "jlInfo", "iInfoHeader", "sLoad", "jgpbLoad", "jlDownloadProgress", "iStartOptions",
-    "jlMemoryDesc",
-    "JvLabel2", "JvLabel3", "iBadLoginHeader", "iBanHeader", "iInitErrorHeader", "iLoadHeader",
-    "iDisconnectHeader"};
+// Whether the control is of the kind the table gives.
+bool IsKind(window::Control& control, ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Picture: return dynamic_cast<window::Picture*>(&control);
+    case ControlKind::ImageButton: return dynamic_cast<window::ImageButton*>(&control);
+    case ControlKind::Label: return dynamic_cast<window::ShadowLabel*>(&control);
+    case ControlKind::ClickArea: return dynamic_cast<window::ClickArea*>(&control);
+    case ControlKind::Panel: return dynamic_cast<window::Panel*>(&control);
+    case ControlKind::Edit: return dynamic_cast<window::Edit*>(&control);
+    case ControlKind::List: return dynamic_cast<window::OwnerDrawnList*>(&control);
+    case ControlKind::PlainPanel: return dynamic_cast<window::PlainPanel*>(&control);
+    case ControlKind::Animation: return dynamic_cast<window::FrameAnimation*>(&control);
+    case ControlKind::Progress: return dynamic_cast<window::ProgressBar*>(&control);
+    case ControlKind::Shape: return dynamic_cast<window::Shape*>(&control);
+  }
+  return false;
+}
+
+TEST_F(ControlTableTest, EveryControlHasItsKindParentPlaceAndVisibilityAtStart) {
+  MakeWindow();
+  std::set<std::string> named;
+  for (const ControlRow& row : kControlTable) {
+    SCOPED_TRACE(row.name);
+    named.insert(row.name);
+    window::Control& control = kit().ControlNamed(row.name);
+    EXPECT_TRUE(IsKind(control, row.kind));
+    EXPECT_EQ(kit().ParentOf(row.name), std::string_view(row.parent) == kWindowName ? "" : row.parent);
+    EXPECT_EQ(control.Place(), row.place);
+    EXPECT_EQ(control.Visible(), row.shownAtStart);
+  }
+  // The window makes no control that the table does not name.
+  EXPECT_EQ(std::set<std::string>(kit().Names().begin(), kit().Names().end()), named);
+}
+
+// A later control lies above an earlier one of the same parent: the windowed
+// controls are made after every picture, label and shape beside them, and
+// the waiting indicator before the panels, so that a shown panel covers it.
+TEST_F(ControlTableTest, WindowedControlsAreMadeAfterTheDrawnOnesOfTheirParent) {
+  MakeWindow();
+  const std::vector<std::string>& order = kit().Names();
+  auto index = [&](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+  for (const ControlRow& windowed : kControlTable) {
+    if (!IsWindowed(windowed.kind)) continue;
+    for (const ControlRow& other : kControlTable) {
+      if (IsWindowed(other.kind) || std::string_view(other.parent) != windowed.parent) continue;
+      EXPECT_GT(index(windowed.name), index(other.name)) << windowed.name << " over " << other.name;
+    }
+  }
+  for (const char* panel : {"jpLogin", "jpMenu", "jpInfo", "jpStartOptions"})
+    EXPECT_LT(index("jbaWait"), index(panel)) << panel;
+}
+
+TEST_F(ControlTableTest, TheCaptionNamesTheProjectAndTheTaskBarItsSite) {
+  MakeWindow();
+  EXPECT_EQ(window().Caption(), "Лаунчер игрового проекта brindlevale.ru");
+  EXPECT_EQ(kit().operations.front(), "title brindlevale.ru");
+  EXPECT_EQ(kit().size, (window::Point{854, 480}));
+}
+
+TEST_F(ControlTableTest, LabelsListsAndPlainPanelsHoldTheirTextsColoursAndFonts) {
+  MakeWindow();
+  for (const LabelColourRow& row : kLabelColours) {
+    EXPECT_EQ(Get<FakeLabel>(row.name).colour, row.colour) << row.name;
+    EXPECT_EQ(Get<FakeLabel>(row.name).font, window::SkinFont::Caption) << row.name;
+  }
+  EXPECT_EQ(Get<FakeLabel>("jlPasswordSave").Text(), "Запомнить пароль");
+  EXPECT_EQ(Get<FakeLabel>("rlBalance").Text(), "Рубины:");
+  EXPECT_EQ(Get<FakeLabel>("jlDownloadFileName").Text(), "Проверка обновлений...");
+  EXPECT_EQ(Get<FakePlainPanel>("pServerGroupPlaceHolder").Caption(), " Игровой клиент");
+  EXPECT_EQ(Get<FakePlainPanel>("pMemoryPlaceHolder").Caption(), " Память игрового клиента");
+  FakeList& clients = Get<FakeList>("cbServerGroup");
+  ASSERT_EQ(clients.Count(), 3);
+  EXPECT_EQ(clients.EntryText(2), "Doreda [1.7.10]");
+  EXPECT_EQ(Get<FakeList>("cbMemory").Count(), 0);
+  EXPECT_EQ(Get<FakeEdit>("jeUser").font, window::SkinFont::Edit);
+  EXPECT_EQ(Get<FakeEdit>("jePassword").font, window::SkinFont::Edit);
+}
 
 TEST_F(ControlTableTest, OnlyTheBackgroundMovesTheWindowAndEachRoleHasItsCursor) {
   MakeWindow();
@@ -32,7 +104,7 @@ TEST_F(ControlTableTest, OnlyTheBackgroundMovesTheWindowAndEachRoleHasItsCursor)
     kit().PressMouse(name);
     if (kit().OperationCount("move") > before) dragging.insert(name);
   }
-  EXPECT_EQ(dragging, kDragging);
+  EXPECT_EQ(dragging, kDraggingControls);
 
   for (const std::string& name : kit().Names()) {
     SkinCursor expected = SkinCursor::Drag;
@@ -47,15 +119,7 @@ TEST_F(ControlTableTest, OnlyTheBackgroundMovesTheWindowAndEachRoleHasItsCursor)
 
 TEST_F(ControlTableTest, TimersDialogsEditsAndListsAreMadeAsTheLauncherUsesThem) {
   MakeWindow();
-  struct TimerRow {
-    const char* name;
-    int interval;
-    bool oneShot;
-    bool precise;
-  };
-  for (const TimerRow& row : {TimerRow{"tAnimation", 100, true, true}, {"tBalance", 3000, false, true},
-                              {"tIcons", 100, true, true}, {"ttPC", 5000, false, true},
-                              {"tProgressFrame", 25, false, false}}) {
+  for (const TimerRow& row : kTimerTable) {
     SCOPED_TRACE(row.name);
     const FakeTimer& timer = Timer(row.name);
     EXPECT_EQ(timer.design.intervalMs, row.interval);
@@ -65,6 +129,7 @@ TEST_F(ControlTableTest, TimersDialogsEditsAndListsAreMadeAsTheLauncherUsesThem)
   }
   Show(false);
   EXPECT_TRUE(Timer("tAnimation").Active());
+  EXPECT_FALSE(Timer("tBalance").Active());
   EXPECT_EQ(kit().GetDialog("odSkins").design.title, "Выберите файл с изображением скина");
   EXPECT_EQ(kit().GetDialog("odSkins").design.filter, "Файлы скинов 64х32 (*.png)|*.png");
   EXPECT_EQ(kit().GetDialog("odCloaks").design.title, "Выберите файл с изображением плаща");

@@ -73,13 +73,14 @@ class FakeImageButton : public FakeControl<window::ImageButton> {
 class FakeLabel : public FakeControl<window::ShadowLabel> {
  public:
   FakeLabel(const window::LabelDesign& design, std::string parentName)
-      : FakeControl(design, std::move(parentName)), colour(design.colour), text_(design.text) {}
+      : FakeControl(design, std::move(parentName)), colour(design.colour), font(design.font), text_(design.text) {}
   void SetText(const std::string& utf8) override {
     text_ = utf8;
     shownTexts.push_back(utf8);
   }
   std::string Text() const override { return text_; }
   window::Colour colour;
+  window::SkinFont font;
   std::vector<std::string> shownTexts;  // every text set, in order
 
  private:
@@ -148,8 +149,8 @@ class FakeList : public FakeControl<window::OwnerDrawnList> {
 class FakeEdit : public FakeControl<window::Edit> {
  public:
   FakeEdit(const window::EditDesign& design, std::string parentName)
-      : FakeControl(design, std::move(parentName)), maxLength(design.maxLength), mask(design.mask), onChange(design.onChange),
-        onClick(design.onClick) {}
+      : FakeControl(design, std::move(parentName)), maxLength(design.maxLength), mask(design.mask), font(design.font),
+        onChange(design.onChange), onClick(design.onClick) {}
   void SetText(const std::string& utf8) override {
     if (utf8 == text_) return;
     text_ = utf8;
@@ -163,6 +164,7 @@ class FakeEdit : public FakeControl<window::Edit> {
   std::string* focusedEdit = nullptr;  // the toolkit's
   int maxLength;
   std::string mask;
+  window::SkinFont font;
   std::function<void()> onChange;
   std::function<void()> onClick;
 
@@ -238,6 +240,8 @@ class FakeToolkit : public window::Toolkit, public window::WindowSystem {
   // "minimise", "come forward", "repaint", "events", "move", "title ...").
   std::vector<std::string> operations;
   std::vector<std::pair<std::string, std::string>> messages;  // title, text
+  int messagesOffTheWindowThread = 0;        // message boxes asked for from another thread
+  std::function<void()> whileMessageOpen;    // runs while a message box is open
   window::Rect screen{0, 0, 1280, 1024};
   std::string picturesFolder;
   std::string focusedEdit;  // the name of the edit that has the keyboard focus; empty: the window
@@ -253,6 +257,9 @@ class FakeToolkit : public window::Toolkit, public window::WindowSystem {
   FakeTimer& GetTimer(const std::string& name) { return *timers_.at(name); }
   FakeFileDialog& GetDialog(const std::string& name) { return *dialogs_.at(name); }
   const std::vector<std::string>& Names() const { return order_; }
+  // A control of any kind, and the name of its panel ("" for the window).
+  window::Control& ControlNamed(const std::string& name) { return *controls_.at(name); }
+  const std::string& ParentOf(const std::string& name) const { return parents_.at(name); }
   // What a control was made with (its name, place, cursor, mouse-down).
   const window::ControlDesign& DesignOf(const std::string& name) const { return designs_.at(name); }
   // The user presses a mouse button on the control.
@@ -279,7 +286,11 @@ class FakeToolkit : public window::Toolkit, public window::WindowSystem {
   void RepaintNow() override { operations.push_back("repaint"); }
   void ProcessPendingEvents() override { operations.push_back("events"); }
   void StartSystemMove() override { operations.push_back("move"); }
-  void ShowMessage(const std::string& title, const std::string& text) override { messages.emplace_back(title, text); }
+  void ShowMessage(const std::string& title, const std::string& text) override {
+    messages.emplace_back(title, text);
+    messagesOffTheWindowThread += OnWindowThread() ? 0 : 1;
+    if (whileMessageOpen) whileMessageOpen();
+  }
   void SetCloseHandler(std::function<void()> onClose) override { close = std::move(onClose); }
   bool OnWindowThread() const override { return std::this_thread::get_id() == windowThread_; }
   void RunAndWait(const std::function<void()>& action) override;

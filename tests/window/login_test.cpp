@@ -12,15 +12,8 @@ namespace {
 
 class LoginTest : public FakeWindowTest {
  protected:
-  // The packed reply of an accepted login for this machine.
   std::string Accepted(const std::string& session, const std::string& account) {
-    return PackReply(session + "|" + account, window().Identity().adapterAddress);
-  }
-  std::string LastLoginPacket() {
-    std::string last;
-    for (const auto& request : server.Requests())
-      if (request.target == "/launcher/auth.php") last = ReadRawdata(deployment, FormFields(request.body)["rawdata"]);
-    return last;
+    return AcceptedLogin(window(), session, account);
   }
   void Connect() { Get<FakeImageButton>("jiConnect").Click(); }
 };
@@ -38,12 +31,7 @@ TEST_F(LoginTest, AnAcceptedLoginSendsTheTextsInWindows1251WithTheIdentityAndKee
   EXPECT_EQ(Get<FakePanel>("jpMenu").Place().top, 84);
   EXPECT_FALSE(Shown("jpInfo"));
   EXPECT_EQ(sounds, std::vector<std::string>{"CLICK"});
-  const codec::MachineIdentity& identity = window().Identity();
-  EXPECT_EQ(LastLoginPacket(), codec::Utf8ToCp1251("Игрок|пароль 1|") + identity.fingerprint + "|" +
-                                   identity.primaryDisk + "|" + identity.secondaryDisk + "|" + identity.volumeSerial +
-                                   "|" + identity.adapterAddress);
-  EXPECT_EQ(codec::DecodeText(window().Session().sessionId), "S3SS10N");
-  EXPECT_EQ(codec::DecodeText(window().Session().accountName), "Player");
+  ExpectLoggedIn(window(), "Игрок", "пароль 1", "S3SS10N", "Player");
 }
 
 TEST_F(LoginTest, AMachineWhoseIdentityChangesDuringTheLoginEndsTheLauncher) {

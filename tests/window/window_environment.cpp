@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "codec/cp1251.h"
 #include "codec/crypt.h"
 #include "codec/md5.h"
 #include "platform/program_file.h"
@@ -50,6 +51,29 @@ std::string WindowEnvironment::SettingValue(const std::string& key) const {
 
 std::string WindowEnvironment::PackReply(const std::string& plain, const std::string& key) const {
   return test::PackReply(deployment, plain, key);
+}
+
+std::string WindowEnvironment::AcceptedLogin(const window::TfrmBrindlevaleLauncher& window, const std::string& session,
+                                             const std::string& account) const {
+  return PackReply(session + "|" + account, window.Identity().adapterAddress);
+}
+
+std::string WindowEnvironment::LastLoginPacket() const {
+  std::string last;
+  for (const auto& request : server.Requests())
+    if (request.target == "/launcher/auth.php") last = ReadRawdata(deployment, FormFields(request.body)["rawdata"]);
+  return last;
+}
+
+void WindowEnvironment::ExpectLoggedIn(const window::TfrmBrindlevaleLauncher& window, const std::string& user,
+                                       const std::string& password, const std::string& session,
+                                       const std::string& account) const {
+  const codec::MachineIdentity& identity = window.Identity();
+  EXPECT_EQ(LastLoginPacket(), codec::Utf8ToCp1251(user + "|" + password + "|") + identity.fingerprint + "|" +
+                                   identity.primaryDisk + "|" + identity.secondaryDisk + "|" + identity.volumeSerial +
+                                   "|" + identity.adapterAddress);
+  EXPECT_EQ(codec::DecodeText(window.Session().sessionId), session);
+  EXPECT_EQ(codec::DecodeText(window.Session().accountName), account);
 }
 
 void WindowEnvironment::ServeScripts() {

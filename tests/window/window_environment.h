@@ -17,6 +17,7 @@
 #include "platform/program_file.h"
 #include "tests/support/scoped_home.h"
 #include "tests/support/temp_dir.h"
+#include "window/window.h"
 #include "window/window_setup.h"
 
 namespace brv::test {
@@ -33,6 +34,16 @@ class WindowEnvironment : public ::testing::Test {
   // balance answer from loginReply and balanceReply.
   void ServeScripts();
   std::string PackReply(const std::string& plain, const std::string& key) const;
+  // The packed reply of an accepted login for the window's machine.
+  std::string AcceptedLogin(const window::TfrmBrindlevaleLauncher& window, const std::string& session,
+                            const std::string& account) const;
+  // The plain text of the last login packet the service received.
+  std::string LastLoginPacket() const;
+  // The last login sent user and password in Windows-1251 with the window's
+  // machine identity, and the window keeps the session and account the
+  // service answered.
+  void ExpectLoggedIn(const window::TfrmBrindlevaleLauncher& window, const std::string& user,
+                      const std::string& password, const std::string& session, const std::string& account) const;
   // The settings file's bytes, and the value of key in it ("" when absent).
   std::string Settings() const;
   std::string SettingValue(const std::string& key) const;

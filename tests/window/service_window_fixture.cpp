@@ -1,24 +1,21 @@
-#include "tests/launcher/service_fixture.h"
+#include "tests/window/service_window_fixture.h"
 
-#include <QLineEdit>
-#include <QTest>
 #include <filesystem>
 
 #include "codec/crypt.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/test_deployment.h"
 
 namespace brv::test {
 
 using namespace std::chrono_literals;
 
-bool HaveDemoData() { return !std::string(BRV_DEMO_DATA).empty(); }
-
 void ServiceWindowTest::SetUp() {
-  WindowTest::SetUp();
-  if (!HaveDemoData()) FAIL() << "no demo data (javac and jar are needed)";
+  FakeWindowTest::SetUp();
+  if (std::string(BRV_DEMO_DATA).empty()) FAIL() << "no demo data (javac and jar are needed)";
   // The game must not open a window on the tester's desktop.
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
+  SetEnv("DISPLAY", std::nullopt);
+  SetEnv("WAYLAND_DISPLAY", std::nullopt);
   service = std::make_unique<RunningService>(BRV_DEMO_DATA);
   deployment = DeploymentFor(service->base());
   programPath = home.Write("launcher/brindlevale", "the current launcher");
@@ -27,23 +24,17 @@ void ServiceWindowTest::SetUp() {
 }
 
 void ServiceWindowTest::TearDown() {
-  WindowTest::TearDown();
+  FakeWindowTest::TearDown();
   service.reset();
 }
 
-void ServiceWindowTest::StartUp() {
+void ServiceWindowTest::LogIn() {
   MakeWindow();
   Show(true);
   ASSERT_TRUE(WaitUntil([&] { return Shown("jpLogin"); }, 10s));
-}
-
-void ServiceWindowTest::LogIn() {
-  StartUp();
   // The fields may hold the name of an earlier run (the settings file).
-  Find<QLineEdit>("jeUser")->clear();
-  Find<QLineEdit>("jePassword")->clear();
-  TypeText(Find<QLineEdit>("jeUser"), QString::fromLatin1(kPlayer));
-  TypeText(Find<QLineEdit>("jePassword"), QString::fromLatin1(kPassword));
+  Get<FakeEdit>("jeUser").SetText(kPlayer);
+  Get<FakeEdit>("jePassword").SetText(kPassword);
   Click("jiConnect");
   ASSERT_TRUE(WaitUntil([&] { return Shown("jpMenu"); }, 10s));
   sounds.clear();
@@ -59,11 +50,21 @@ std::string ServiceWindowTest::IssuedSession() {
   return id;
 }
 
-void ServiceWindowTest::Click(const char* name) {
-  QWidget* control = Widget(name);
-  Click(control, control->rect().center());
+void ServiceWindowTest::Click(const std::string& name) {
+  kit().PressMouse(name);
+  window::Control& control = kit().ControlNamed(name);
+  if (auto* button = dynamic_cast<FakeImageButton*>(&control)) return button->Click();
+  if (auto* area = dynamic_cast<FakeClickArea*>(&control)) return area->Click();
+  if (auto* panel = dynamic_cast<FakePlainPanel*>(&control)) return panel->Click();
+  if (auto* edit = dynamic_cast<FakeEdit*>(&control)) return edit->Click();
+  ADD_FAILURE() << name << " takes no click";
 }
 
-void ServiceWindowTest::Click(QWidget* control, QPoint at) { QTest::mouseClick(control, Qt::LeftButton, {}, at); }
+void ServiceWindowTest::Choose(const std::string& plainPanel, const std::string& list, int index) {
+  FakeList& entries = Get<FakeList>(list);
+  Click(plainPanel);
+  ASSERT_TRUE(entries.droppedAt.has_value()) << list << " drops down from its face";
+  entries.Choose(index);
+}
 
 }  // namespace brv::test

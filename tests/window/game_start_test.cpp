@@ -2,9 +2,6 @@
 // the runtime and client updaters against the reference service with the demo
 // data, the game start, the tiny game's report of what it was started with,
 // and the hand-off.
-#include <QAbstractItemView>
-#include <QTest>
-#include <QTimer>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
@@ -12,12 +9,9 @@
 #include <map>
 #include <sstream>
 
-#include "launcher/owner_drawn_list.h"
-#include "launcher/progress_bar.h"
-#include "launcher/shadow_label.h"
-#include "tests/launcher/service_fixture.h"
 #include "tests/support/game_command.h"
 #include "tests/support/game_report.h"
+#include "tests/window/service_window_fixture.h"
 
 namespace brv::test {
 namespace {
@@ -28,36 +22,19 @@ using ::testing::HasSubstr;
 
 class GameStartTest : public ServiceWindowTest {
  protected:
-  // Opens the client list by its face and picks entry index with the mouse.
-  void ChooseClient(int index) {
-    auto* list = Find<launcher::OwnerDrawnList>("cbServerGroup");
-    Click("pServerGroupPlaceHolder");
-    QAbstractItemView* view = list->view();
-    ASSERT_TRUE(WaitUntil([&] { return view->isVisible(); }, 2s));
-    PickEntry(view, index);
-    ASSERT_TRUE(WaitUntil([&] { return !view->isVisible(); }, 2s));
-  }
-
-  static void PickEntry(QAbstractItemView* view, int index) {
-    const QPoint at = view->visualRect(view->model()->index(index, 0)).center();
-    QTest::mouseMove(view->viewport(), at);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-  }
-
-  // Presses the start button; the hand-off follows one second after the game
-  // start instead of five, to keep the tests short.
   void Start() {
-    Find<QTimer>("ttPC")->setInterval(1000);
     sounds.clear();
     Click("jiStartJVM");
   }
 
   // Waits for the game start: the window hidden with the hand-off timer
-  // running, then the hand-off and the end of the launcher.
+  // running; then the hand-off timer's tick, the hand-off and the end of the
+  // launcher.
   void WaitForGameStart() {
-    ASSERT_TRUE(WaitUntil([&] { return widget().isHidden() || Shown("jiInfoClose"); }, 60s));
-    ASSERT_TRUE(widget().isHidden()) << "the no-connection notice is shown instead";
-    EXPECT_TRUE(Find<QTimer>("ttPC")->isActive());
+    ASSERT_TRUE(WaitUntil([&] { return kit().Hidden() || Shown("jiInfoClose"); }, 60s));
+    ASSERT_TRUE(kit().Hidden()) << "the no-connection notice is shown instead";
+    ASSERT_TRUE(Timer("ttPC").Active());
+    Timer("ttPC").Fire();
     ASSERT_TRUE(WaitUntil([&] { return ends > 0; }, 10s));
   }
 
@@ -98,15 +75,13 @@ TEST_P(EachClient, TheChosenClientIsUpdatedAndStartedWithTheSessionAndTheLaunche
   const ClientCase& test = GetParam();
   LogIn();
   if (test.memoryChoice >= 0) {
-    QTest::mouseClick(Widget("jiOptionsIcon"), Qt::LeftButton);
-    auto* memory = Find<launcher::OwnerDrawnList>("cbMemory");
-    Click("pMemoryPlaceHolder");
-    ASSERT_TRUE(WaitUntil([&] { return memory->view()->isVisible(); }, 2s));
-    PickEntry(memory->view(), test.memoryChoice);
+    Click("jiOptionsIcon");
+    ASSERT_TRUE(Shown("jpStartOptions"));
+    Choose("pMemoryPlaceHolder", "cbMemory", test.memoryChoice);
     Click("jiApply");
     ASSERT_FALSE(Shown("jpStartOptions"));
   }
-  ChooseClient(test.index);
+  Choose("pServerGroupPlaceHolder", "cbServerGroup", test.index);
   EXPECT_EQ(window().SelectedGroup(), test.index);
   Start();
   EXPECT_TRUE(sounds.empty()) << "the start button plays no sound";
@@ -187,8 +162,8 @@ TEST_F(GameStartTest, AFileThatCannotBeFetchedShowsTheNoConnectionNoticeAndNoGam
   ASSERT_TRUE(WaitUntil([&] { return window().RunningUpdaters() == 0; }, 30s));
   EXPECT_TRUE(Shown("jpInfo"));
   EXPECT_FALSE(Shown("jgpbLoad"));
-  EXPECT_FALSE(widget().isHidden());
-  EXPECT_FALSE(Find<QTimer>("ttPC")->isActive());
+  EXPECT_FALSE(kit().Hidden());
+  EXPECT_FALSE(Timer("ttPC").Active());
   EXPECT_FALSE(fs::exists(ClientFolder("rudida") + "options.txt")) << "no game start";
   EXPECT_TRUE(fs::exists(ClientFolder("rudida") + "mods/ic2.jar")) << "the other files are still fetched";
   // Its only way on is the close button.
@@ -198,15 +173,14 @@ TEST_F(GameStartTest, AFileThatCannotBeFetchedShowsTheNoConnectionNoticeAndNoGam
 
 TEST_F(GameStartTest, AForeignEntryThatCannotBeDeletedIsReportedAndTheLauncherEnds) {
   fs::create_directories(ClientFolder("rudida") + "mods/foreign folder");
-  MessageAnswerer answerer;
   LogIn();
   Start();
   ASSERT_TRUE(WaitUntil([&] { return ends > 0; }, 60s));
-  ASSERT_EQ(answerer.seen.size(), 1u);
-  EXPECT_THAT(answerer.seen[0].text.toStdString(), HasSubstr(ClientFolder("rudida")));
-  EXPECT_EQ(answerer.seen[0].title, QString::fromStdString(window().Caption()));
-  EXPECT_FALSE(Find<QTimer>("ttPC")->isActive());
-  EXPECT_FALSE(widget().isHidden());
+  ASSERT_EQ(kit().messages.size(), 1u);
+  EXPECT_THAT(kit().messages[0].second, HasSubstr(ClientFolder("rudida")));
+  EXPECT_EQ(kit().messages[0].first, window().Caption());
+  EXPECT_FALSE(Timer("ttPC").Active());
+  EXPECT_FALSE(kit().Hidden());
   EXPECT_FALSE(fs::exists(ClientFolder("rudida") + "options.txt")) << "no game start";
 }
 
