@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <functional>
 #include <system_error>
+#include <thread>
 
 #include "codec/cp1251.h"
 #include "codec/md5.h"
 #include "platform/folder_handle.h"
 #include "storage/paths.h"
+#include "update/ordered_ahead.h"
 
 namespace brv::update {
 namespace {
@@ -27,11 +29,18 @@ class HostObserver : public TransferObserver {
 
 // The folder of the data folder that the pass works in, opened once for the
 // files that follow each other in it (a manifest lists a folder's files
-// together). Only one is kept open, so that many folders cost no descriptors.
-// A folder that cannot be opened (missing, or a link on the way) has no
-// handle: nothing in it is current, and nothing can be written there.
+// together). Only one is kept open, so that many folders cost no descriptors;
+// a copy (for another thread) opens its own. A folder that cannot be opened
+// (missing, or a link on the way) has no handle: nothing in it is current,
+// and nothing can be written there.
 class PassFolder {
  public:
+  // root: the data folder (storage::ClientRoot()) when the caller read it
+  // already; empty: asked at each opening.
+  explicit PassFolder(std::string root = {}) : root_(std::move(root)) {}
+  PassFolder(const PassFolder& other) : root_(other.root_) {}
+  PassFolder& operator=(const PassFolder&) = delete;
+
   const platform::FolderHandle* Get(const std::string& path) {
     if (path != path_) {
       path_ = path;
@@ -41,17 +50,28 @@ class PassFolder {
   }
 
  private:
-  static platform::FolderHandle Open(const std::string& path) {
+  platform::FolderHandle Open(const std::string& path) const {
     try {
-      return storage::OpenDataFolder(path);
+      return root_.empty() ? storage::OpenDataFolder(path) : platform::OpenFolderBeneath(root_, path);
     } catch (const std::exception&) {
       return {};
     }
   }
 
+  std::string root_;
   std::string path_;
   platform::FolderHandle handle_;
 };
+
+// How many threads read and digest the local files of a check, and how far
+// ahead of the walk they may go: a few threads hide the reads' waits and
+// share the digests among the processors, and the results that wait for the
+// walk stay few.
+unsigned CheckThreads() {
+  const unsigned processors = std::thread::hardware_concurrency();
+  return processors == 0 ? 2 : processors > 4 ? 4 : processors;
+}
+constexpr std::size_t kCheckAhead = 64;
 
 enum class LocalState { Current, Stale, Missing, Unreadable };
 
@@ -187,28 +207,40 @@ CheckResult CheckPairs(UpdateContext& context, const UpdaterConstants& updater, 
   // deciphered anew for each of thousands of files.
   const std::vector<std::string> markers = HeldFileMarkers(context.deployment);
   const std::string root = storage::ClientRoot();
-  PassFolder current;
-  for (std::size_t pair = 0; pair + 1 < lines.size(); pair += 2) {
-    const std::string& path = lines[pair];
-    const std::string& digest = lines[pair + 1];
-    if (IsRefusedPath(path)) {
+  // The local files are read and digested on a few threads ahead of this
+  // walk, in the manifest's order, each thread with its own open folder; the
+  // walk takes each result in turn and decides as it always did, so that
+  // failure steps, the list and the holds come in the manifest's order.
+  struct Checked {
+    bool refused = false;
+    LocalState state = LocalState::Stale;
+    std::string folderPath;
+    std::string name;
+  };
+  const std::size_t pairs = lines.size() / 2;
+  OrderedAhead<Checked, PassFolder> checks(
+      pairs, CheckThreads(), kCheckAhead, PassFolder(root), [&](std::size_t pair, PassFolder& folders) {
+        const std::string& path = lines[2 * pair];
+        if (IsRefusedPath(path)) return Checked{true, LocalState::Stale, {}, {}};
+        const std::string local = LocalPathOf(root, path);
+        Checked checked{false, LocalState::Stale, platform::ParentFolderOf(local), platform::NameOfPath(local)};
+        checked.state = CheckLocal(folders.Get(checked.folderPath), checked.name, lines[2 * pair + 1]);
+        return checked;
+      });
+  for (std::size_t pair = 0; pair < pairs; ++pair) {
+    Checked checked = checks.Take();
+    const std::string& path = lines[2 * pair];
+    const std::string& digest = lines[2 * pair + 1];
+    if (checked.refused || checked.state == LocalState::Unreadable) {
       fail();
       continue;
     }
-    const std::string local = LocalPathOf(root, path);
-    const std::string folderPath = platform::ParentFolderOf(local);
-    const platform::FolderHandle* folder = current.Get(folderPath);
-    std::string name = platform::NameOfPath(local);
-    const LocalState state = CheckLocal(folder, name, digest);
-    if (state == LocalState::Unreadable) {
-      fail();
-      continue;
-    }
-    HoldStep hold{folderPath, name, std::nullopt};
-    if (state != LocalState::Current) {
+    HoldStep hold{checked.folderPath, checked.name, std::nullopt};
+    if (checked.state != LocalState::Current) {
       hold.afterFetch = result.files.size();
       result.files.push_back({path, digest, FileUrl(context.deployment, path, updater.variant, updater.is64Bit),
-                              folderPath, std::move(name), FetchText(updater.fetchLabels, path), state == LocalState::Missing});
+                              std::move(checked.folderPath), std::move(checked.name),
+                              FetchText(updater.fetchLabels, path), checked.state == LocalState::Missing});
     }
     if (IsHeldPath(markers, path)) result.holds.push_back(std::move(hold));
   }

@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -50,6 +52,51 @@ using test::RecordingHost;
 std::string Md5(const std::string& bytes) { return codec::Md5Hex(codec::Md5OfText(bytes)); }
 
 using test::RecordedMessages;
+
+// The test itself holding a file open for writing: the check cannot read it
+// (Linux: no read lease while a writer has it open; Windows: the writer does
+// not share it with a reader that keeps writers out).
+class OpenForWriting {
+ public:
+  explicit OpenForWriting(const std::string& path) {
+#ifdef _WIN32
+    file_ = CreateFileW(std::filesystem::path(path).c_str(), GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+#else
+    file_ = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+#endif
+  }
+  ~OpenForWriting() {
+#ifdef _WIN32
+    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+#else
+    if (file_ >= 0) close(file_);
+#endif
+  }
+  OpenForWriting(const OpenForWriting&) = delete;
+  OpenForWriting& operator=(const OpenForWriting&) = delete;
+#ifdef _WIN32
+  bool opened() const { return file_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE file_;
+#else
+  bool opened() const { return file_ >= 0; }
+
+ private:
+  int file_;
+#endif
+};
+
+// Notes the thread of each failure step.
+class ThreadNotingHost : public RecordingHost {
+ public:
+  void FailureStep() override {
+    failureThreads.push_back(std::this_thread::get_id());
+    RecordingHost::FailureStep();
+  }
+  std::vector<std::thread::id> failureThreads;
+};
 
 // One pass of the client "rudida" with deployment, as its updater runs it; 0
 // when it succeeded.
@@ -784,24 +831,68 @@ TEST_P(UpdatePassTest, APassAfterAKilledOneContinuesThePartialBody) {
   EXPECT_EQ(server_.Requests().back().Header("Range"), "bytes=" + std::to_string(kept) + "-");
 }
 
+TEST_P(UpdatePassTest, UnreadableFilesAmongManyFailInTheCheckAndTheRestAreFetched) {
+  std::filesystem::create_directories(Local("rudida/mods"));
+  std::vector<std::pair<std::string, std::string>> pairs;
+  std::vector<int> stale;
+  for (int i = 0; i < 150; ++i) {
+    const std::string name = "m" + std::to_string(i) + ".zip";
+    const std::string bytes = "mod " + std::to_string(i);
+    const bool current = i % 5 != 0 || i == 60;
+    WriteLocal("rudida/mods/" + name, current ? bytes : "old");
+    if (!current) stale.push_back(i);
+    ServeFile("/launcher/files/rudida/mods/" + name, bytes);
+    pairs.push_back({"rudida\\mods\\" + name, Md5(bytes)});
+  }
+  ServeManifest("rudida", pairs);
+  bool ok = true;
+  {
+    const OpenForWriting first(Local("rudida/mods/m60.zip"));  // current, but unreadable
+    const OpenForWriting second(Local("rudida/mods/m61.zip"));
+    ASSERT_TRUE(first.opened() && second.opened());
+    ok = Pass("rudida");
+  }
+  EXPECT_FALSE(ok);
+  const std::vector<std::string> steps = host_.Steps();
+  const std::string notice = codec::DecodeText(deployment_.clientCheckNotice);
+  const auto check = std::find(steps.begin(), steps.end(), "check:" + notice);
+  ASSERT_NE(check, steps.end());
+  // Both failures come in the check, before any file is fetched; no other.
+  ASSERT_GE(steps.end() - check, 3);
+  EXPECT_EQ(check[1], "failure");
+  EXPECT_EQ(check[2], "failure");
+  EXPECT_EQ(host_.Count("failure"), 2);
+  for (const int i : stale)
+    EXPECT_EQ(ReadFileBytes(Local("rudida/mods/m" + std::to_string(i) + ".zip")), "mod " + std::to_string(i));
+  std::vector<std::string> targets;
+  for (const auto& request : server_.Requests()) targets.push_back(request.target);
+  EXPECT_EQ(targets.size(), stale.size() + 1);
+  EXPECT_THAT(targets, ::testing::Not(::testing::Contains("/launcher/files/rudida/mods/m61.zip")));
+}
+
+// The check alone, without a server: a data folder, and the context of a pass.
+class UpdateCheck : public ::testing::Test {
+ protected:
+  brv::test::TempDir home_;
+  brv::test::ScopedHome homeFolder_{home_.path()};
+  const deployment::Deployment deployment_ = brv::test::DeploymentFor("http://127.0.0.1:9");
+  ThreadNotingHost host_;
+  RecordedMessages messages_;
+  DownloadClient download_;
+  UpdateState state_;
+  UpdateContext context_{deployment_, host_, messages_, download_, state_};
+};
+
 // The check alone: which files the fetch gets, in which order, with what, and
 // which files are held after which fetch. No server takes part.
-TEST(UpdateCheck, ListsTheFilesToFetchInTheManifestsOrder) {
-  brv::test::TempDir home;
-  brv::test::ScopedHome homeFolder{home.path()};
-  const deployment::Deployment deployment = brv::test::DeploymentFor("http://127.0.0.1:9");
-  RecordingHost host;
-  RecordedMessages messages;
-  DownloadClient download;
-  UpdateState state;
-  UpdateContext context{deployment, host, messages, download, state};
-  std::filesystem::create_directories(home.path() / ".brindlevale/doduv/bin");
-  std::filesystem::create_directories(home.path() / ".brindlevale/doduv/mods");
-  home.Write(".brindlevale/doduv/bin/forge.jar", "forge");
-  home.Write(".brindlevale/doduv/mods/old.jar", "old");
-  home.Write(".brindlevale/doduv/mods/same.jar", "same");
+TEST_F(UpdateCheck, ListsTheFilesToFetchInTheManifestsOrder) {
+  std::filesystem::create_directories(home_.path() / ".brindlevale/doduv/bin");
+  std::filesystem::create_directories(home_.path() / ".brindlevale/doduv/mods");
+  home_.Write(".brindlevale/doduv/bin/forge.jar", "forge");
+  home_.Write(".brindlevale/doduv/mods/old.jar", "old");
+  home_.Write(".brindlevale/doduv/mods/same.jar", "same");
   const std::string lower = "acbd18db4cc2f85cedef654fccc4a4d8";  // md5 of "foo", lower case
-  home.Write(".brindlevale/doduv/mods/foo.jar", "foo");
+  home_.Write(".brindlevale/doduv/mods/foo.jar", "foo");
   const std::vector<std::string> lines = {
       "doduv\\bin\\minecraft.jar", Md5("game"),   // missing, held after its fetch
       "doduv\\mods\\same.jar", Md5("same"),        // current
@@ -811,13 +902,13 @@ TEST(UpdateCheck, ListsTheFilesToFetchInTheManifestsOrder) {
       "doduv\\mods\\a b#c.jar", Md5("abc"),        // missing, address escaped
       "doduv\\mods\\foo.jar", lower,               // a lower-case digest never matches
       "odd line"};
-  const UpdaterConstants updater = ClientUpdater(deployment, ClientRow("doduv"));
-  const CheckResult check = CheckPairs(context, updater, lines);
+  const UpdaterConstants updater = ClientUpdater(deployment_, ClientRow("doduv"));
+  const CheckResult check = CheckPairs(context_, updater, lines);
   EXPECT_FALSE(check.success);
-  EXPECT_EQ(host.Count("failure"), 1);
-  const std::string files = DecodeText(deployment.fileBaseUrl);
-  const std::string bin = home.path().string() + brv::test::Native("/.brindlevale/doduv/bin/");
-  const std::string mods = home.path().string() + brv::test::Native("/.brindlevale/doduv/mods/");
+  EXPECT_EQ(host_.Count("failure"), 1);
+  const std::string files = DecodeText(deployment_.fileBaseUrl);
+  const std::string bin = home_.path().string() + brv::test::Native("/.brindlevale/doduv/bin/");
+  const std::string mods = home_.path().string() + brv::test::Native("/.brindlevale/doduv/mods/");
   struct Expected {
     std::string path, digest, url, folder, name, label;
     bool absent;
@@ -848,7 +939,85 @@ TEST(UpdateCheck, ListsTheFilesToFetchInTheManifestsOrder) {
   EXPECT_EQ(check.holds[1].name, "forge.jar");
   EXPECT_EQ(check.holds[1].folder, bin);
   EXPECT_EQ(check.holds[1].afterFetch, std::nullopt);
-  EXPECT_EQ(state.held.Count(), 0) << "the check itself holds nothing";
+  EXPECT_EQ(state_.held.Count(), 0) << "the check itself holds nothing";
+}
+
+// Many files in several folders, read ahead of the walk: what the walk
+// decides for each is what it decides for one file alone, in the manifest's
+// order, with unreadable files and a refused path among them.
+TEST_F(UpdateCheck, ManyFilesReadAheadAreDecidedInTheManifestsOrder) {
+  enum Kind { kCurrent, kChanged, kMissing, kUnreadable, kRefused };
+  struct Row {
+    std::string path;    // the manifest's
+    std::string folder;  // under the data folder, "/" between names; empty when refused
+    std::string name;
+    Kind kind;
+  };
+  // Blocks of 40 files in turn in mods, bin (marked: held), a folder that
+  // is missing, mods again and config; files of several chunks among them.
+  const char* blocks[] = {"mods", "bin", "gone", "mods", "config"};
+  std::vector<Row> rows;
+  for (std::size_t i = 0; i < 200; ++i) {
+    const std::string folder = blocks[i / 40];
+    const std::string name = (folder == "bin" ? "minecraft.jar." : "f") + std::to_string(i);
+    Kind kind = i % 4 == 1 ? kChanged : i % 4 == 2 ? kMissing : kCurrent;
+    if (folder == "gone") kind = kChanged;  // nothing there is current, and nothing is absent
+    if (i == 45 || i == 133 || i == 134) kind = kUnreadable;
+    rows.push_back({"doduv\\" + folder + "\\" + name, "doduv/" + folder, name, kind});
+    if (i == 90) rows.push_back({"doduv\\..\\escape" + std::to_string(i), "", "", kRefused});
+  }
+  std::vector<std::string> lines;
+  std::vector<std::unique_ptr<OpenForWriting>> writers;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    const std::string bytes =
+        i % 9 == 0 ? std::string(200000 + i, static_cast<char>('a' + i % 26)) : "file " + row.path;
+    if (row.kind != kRefused && row.kind != kMissing && row.folder != "doduv/gone")
+      home_.Write(".brindlevale/" + row.folder + "/" + row.name, row.kind == kChanged ? "old " + bytes : bytes);
+    if (row.kind == kUnreadable) {
+      writers.push_back(std::make_unique<OpenForWriting>(home_ / (".brindlevale/" + row.folder + "/" + row.name)));
+      ASSERT_TRUE(writers.back()->opened()) << row.path;
+    }
+    lines.push_back(row.path);
+    lines.push_back(Md5(bytes));
+  }
+  const UpdaterConstants updater = ClientUpdater(deployment_, ClientRow("doduv"));
+  const CheckResult check = CheckPairs(context_, updater, lines);
+
+  // What the walk decides, one pair after another.
+  std::vector<const Row*> fetched;
+  std::vector<std::pair<std::string, std::optional<std::size_t>>> holds;
+  int failures = 0;
+  for (const Row& row : rows) {
+    if (row.kind == kRefused || row.kind == kUnreadable) {
+      ++failures;
+      continue;
+    }
+    std::optional<std::size_t> after;
+    if (row.kind != kCurrent) {
+      after = fetched.size();
+      fetched.push_back(&row);
+    }
+    if (row.folder == "doduv/bin") holds.emplace_back(row.name, after);
+  }
+  EXPECT_FALSE(check.success);
+  EXPECT_EQ(host_.Count("failure"), failures);
+  EXPECT_EQ(host_.failureThreads, std::vector<std::thread::id>(failures, std::this_thread::get_id()))
+      << "failure steps run on the walk's thread";
+  ASSERT_EQ(check.files.size(), fetched.size());
+  for (std::size_t i = 0; i < fetched.size(); ++i) {
+    const Row& row = *fetched[i];
+    EXPECT_EQ(check.files[i].manifestPath, row.path) << i;
+    EXPECT_EQ(check.files[i].folder, home_.path().string() + brv::test::Native("/.brindlevale/" + row.folder + "/"))
+        << i;
+    EXPECT_EQ(check.files[i].name, row.name) << i;
+    EXPECT_EQ(check.files[i].absent, row.kind == kMissing) << row.path;
+  }
+  ASSERT_EQ(check.holds.size(), holds.size());
+  for (std::size_t i = 0; i < holds.size(); ++i) {
+    EXPECT_EQ(check.holds[i].name, holds[i].first) << i;
+    EXPECT_EQ(check.holds[i].afterFetch, holds[i].second) << i;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Connections, UpdatePassTest, ::testing::Values(1, 8),
