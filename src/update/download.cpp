@@ -56,13 +56,13 @@ struct DownloadClient::Impl {
   }
 
   platform::ListOptions ListOptionsFor(int count) const {
-    platform::ListOptions list;
-    list.connections = count < 1 ? 1 : count;
-    list.userAgent = "Mozilla/3.0 (compatible; Indy Library)";
-    list.headers = {{"Accept", "text/html, */*"}};
-    list.connectTimeout = options.connectTimeout;
-    list.inactivity = options.readTimeout;
-    return list;
+    platform::ListOptions made;
+    made.connections = count < 1 ? 1 : count;
+    made.userAgent = "Mozilla/3.0 (compatible; Indy Library)";
+    made.headers = {{"Accept", "text/html, */*"}};
+    made.connectTimeout = options.connectTimeout;
+    made.inactivity = options.readTimeout;
+    return made;
   }
 };
 
@@ -357,8 +357,8 @@ bool DownloadClient::DownloadToFile(const std::string& url, const platform::Fold
                                     const std::string& name, TransferObserver* observer, std::string_view expectedMd5) {
   const std::vector<Job> jobs = {{&url, &folder, nullptr, &name, expectedMd5, false, {}}};
   LoneObserver lone(observer);
-  ListRun run(jobs, lone, [this](const platform::FolderHandle& folder, const std::set<std::string>& keep) {
-    impl_->CleanOnce(folder, keep);
+  ListRun run(jobs, lone, [this](const platform::FolderHandle& written, const std::set<std::string>& keep) {
+    impl_->CleanOnce(written, keep);
   });
   // The connections that the last list kept stay kept.
   impl_->list.Run(impl_->ListOptionsFor(impl_->connections), run);

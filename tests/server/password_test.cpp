@@ -218,8 +218,12 @@ TEST(SitePasswordSchemes, EverySlowSchemeTakesAHashSlot) {
 TEST(SitePasswordSchemes, EachDecoyHasItsSchemesForm) {
   for (const PasswordScheme& scheme : PasswordSchemes()) {
     SCOPED_TRACE(scheme.name);
-    if (!scheme.prefixes[0].empty()) EXPECT_EQ(RecognisedScheme(scheme.decoy.hash), &scheme);
-    if (scheme.salt == SaltPlace::Column) EXPECT_FALSE(scheme.decoy.salt.empty());
+    if (!scheme.prefixes[0].empty()) {
+      EXPECT_EQ(RecognisedScheme(scheme.decoy.hash), &scheme);
+    }
+    if (scheme.salt == SaltPlace::Column) {
+      EXPECT_FALSE(scheme.decoy.salt.empty());
+    }
     EXPECT_FALSE(PasswordMatches(&scheme, scheme.decoy, ""));
   }
   EXPECT_TRUE(PhpassHash(PasswordSchemeNamed("phpass")->decoy.hash, "x").has_value());

@@ -169,9 +169,9 @@ TEST(SiteScriptOutage, ASiteThatCannotAnswerIsAnOutageNeverABadLogin) {
   ASSERT_EQ(launcher.ReadLoginReply(launcher.Login("Sveta", Cp1251("пароль 1")).body).second, "Sveta");
   for (const auto& unfit : kUnfitSites) {
     SCOPED_TRACE(unfit.file);
-    const auto service = ServiceOf(GuideSettings(site.Url(unfit.file)));
+    const auto unfitService = ServiceOf(GuideSettings(site.Url(unfit.file)));
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(test::LauncherSide(service->base()).Login("Sveta", Cp1251("пароль 1")).status, 500);
+    EXPECT_EQ(test::LauncherSide(unfitService->base()).Login("Sveta", Cp1251("пароль 1")).status, 500);
     // Within the launcher's 5-second wait, so that it shows the lost connection itself.
     EXPECT_LT(std::chrono::steady_clock::now() - start, 4500ms);
   }

@@ -52,8 +52,11 @@ TEST(ClientsTable, EveryRowIsServedByEveryLayer) {
     // command.
     ASSERT_TRUE(deployment.clientFolders.contains(client.folderList));
     EXPECT_EQ(deployment::ClientFolderList(deployment, client).size(), client.folderCount);
-    for (const clients::CommandToken& token : client.command)
-      if (token.part == clients::CommandPart::Piece) EXPECT_NO_THROW(deployment::CommandPiece(deployment, token.text));
+    for (const clients::CommandToken& token : client.command) {
+      if (token.part == clients::CommandPart::Piece) {
+        EXPECT_NO_THROW(deployment::CommandPiece(deployment, token.text));
+      }
+    }
 
     // The updater fetches the client's own manifest with its address variant.
     const update::UpdaterConstants updater = update::ClientUpdater(deployment, client);

@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedLink{"a client file", "doduv/bin/minecraft.jar", "user.jar", false, true, true},
         PlantedLink{"the options file", "doduv/options.txt", "options.txt", false, true, true},
         PlantedLink{"a foreign file in a code folder", "doduv/mods/extra.jar", "user.jar", false, true, true}),
-    [](const ::testing::TestParamInfo<PlantedLink>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<PlantedLink>& param) { return "Case" + std::to_string(param.index); });
 
 }  // namespace
 }  // namespace brv::update

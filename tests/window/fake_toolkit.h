@@ -205,7 +205,7 @@ class FakeShape : public FakeControl<window::Shape> {
 
 class FakeTimer : public window::Timer {
  public:
-  explicit FakeTimer(window::TimerDesign design) : design(std::move(design)) {}
+  explicit FakeTimer(window::TimerDesign made) : design(std::move(made)) {}
   void Start() override { active_ = true; }
   void Stop() override { active_ = false; }
   bool Active() const override { return active_; }
@@ -222,7 +222,7 @@ class FakeTimer : public window::Timer {
 
 class FakeFileDialog : public window::FileDialog {
  public:
-  explicit FakeFileDialog(window::FileDialogDesign design) : design(std::move(design)) {}
+  explicit FakeFileDialog(window::FileDialogDesign made) : design(std::move(made)) {}
   std::optional<std::string> Execute(const std::string& startFolder) override {
     startFolders.push_back(startFolder);
     return answer;

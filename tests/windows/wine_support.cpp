@@ -22,8 +22,9 @@ std::string Variable(const char* name) {
 // The host's path of a Windows path (Wine's own kernel32 export).
 std::string UnixPathOf(const std::filesystem::path& path) {
   using Convert = char*(CDECL*)(LPCWSTR);
-  const auto convert =
-      reinterpret_cast<Convert>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+  // Through void (*)(void), the type that stands for any function.
+  const auto convert = reinterpret_cast<Convert>(reinterpret_cast<void (*)(void)>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
   if (convert == nullptr) throw std::runtime_error("not running under Wine");
   char* unix = convert(path.wstring().c_str());
   if (unix == nullptr) throw std::runtime_error("no host path for " + Utf8(path));
