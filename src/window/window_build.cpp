@@ -2,8 +2,8 @@
 // start, stacking (creation order), texts, fonts, colours, cursors, which
 // controls move the window, and the handlers each control's events run.
 #include "clients/game_clients.h"
+#include "window/control_places.h"
 #include "window/list_entry.h"
-#include "window/panel_home.h"
 #include "window/skin_colours.h"
 #include "window/window.h"
 
@@ -104,37 +104,37 @@ PlainPanel& TfrmBrindlevaleLauncher::AddPlainPanel(Panel* parent, const char* na
 // Directly on the window, in creation order. The windowed controls (the four
 // panels) are made last, so they lie above every picture of the window.
 void TfrmBrindlevaleLauncher::BuildWindow() {
-  iCanvas = &AddPicture(nullptr, "iCanvas", {0, 0, 854, 480}, true, false);
-  lDragFormPlace = &toolkit_.AddClickArea(nullptr, {Design("lDragFormPlace", {0, 0, 854, 480}, true,
+  iCanvas = &AddPicture(nullptr, "iCanvas", places::iCanvas, true, false);
+  lDragFormPlace = &toolkit_.AddClickArea(nullptr, {Design("lDragFormPlace", places::iCanvas, true,
                                                          SkinCursor::Drag, true)});
-  jiCloseTop = &AddImageButton(nullptr, "jiCloseTop", {798, 11, 47, 46}, [this] { jiCloseTopClick(); });
-  jiMinimize = &AddImageButton(nullptr, "jiMinimize", {751, 11, 47, 46}, [this] { jiMinimizeClick(); });
-  jiSiteIcon = &AddImageButton(nullptr, "jiSiteIcon", {12, 347, 104, 117}, [this] { jiSiteIconClick(); }, false);
-  jiVKIcon = &AddImageButton(nullptr, "jiVKIcon", {116, 347, 104, 117}, [this] { jiVKIconClick(); }, false);
-  ImageButtonDesign options{Design("jiOptionsIcon", {736, 347, 104, 117}, false, SkinCursor::Link)};
+  jiCloseTop = &AddImageButton(nullptr, "jiCloseTop", places::jiCloseTop, [this] { jiCloseTopClick(); });
+  jiMinimize = &AddImageButton(nullptr, "jiMinimize", places::jiMinimize, [this] { jiMinimizeClick(); });
+  jiSiteIcon = &AddImageButton(nullptr, "jiSiteIcon", places::jiSiteIcon, [this] { jiSiteIconClick(); }, false);
+  jiVKIcon = &AddImageButton(nullptr, "jiVKIcon", places::jiVKIcon, [this] { jiVKIconClick(); }, false);
+  ImageButtonDesign options{Design("jiOptionsIcon", places::jiOptionsIcon, false, SkinCursor::Link)};
   options.art = options.name;
   options.pressedPicture = true;
   options.onMouseDown = [this] { jiOptionsIconMouseDown(); };
   jiOptionsIcon = &toolkit_.AddImageButton(nullptr, options);
   jiScreenshotsIcon =
-      &AddImageButton(nullptr, "jiScreenshotsIcon", {632, 347, 104, 117}, [this] { jiScreenshotsIconClick(); }, false);
+      &AddImageButton(nullptr, "jiScreenshotsIcon", places::jiScreenshotsIcon, [this] { jiScreenshotsIconClick(); }, false);
 
   // The header pictures that the screen switch copies into iInfoHeader.
-  iBadLoginHeader = &AddPicture(nullptr, "iBadLoginHeader", {0, 0, 333, 41}, false);
-  iBanHeader = &AddPicture(nullptr, "iBanHeader", {0, 0, 333, 41}, false);
-  iInitErrorHeader = &AddPicture(nullptr, "iInitErrorHeader", {0, 0, 333, 41}, false);
-  iLoadHeader = &AddPicture(nullptr, "iLoadHeader", {0, 0, 333, 41}, false);
-  iDisconnectHeader = &AddPicture(nullptr, "iDisconnectHeader", {0, 0, 333, 41}, false);
+  iBadLoginHeader = &AddPicture(nullptr, "iBadLoginHeader", places::kHeaderPicture, false);
+  iBanHeader = &AddPicture(nullptr, "iBanHeader", places::kHeaderPicture, false);
+  iInitErrorHeader = &AddPicture(nullptr, "iInitErrorHeader", places::kHeaderPicture, false);
+  iLoadHeader = &AddPicture(nullptr, "iLoadHeader", places::kHeaderPicture, false);
+  iDisconnectHeader = &AddPicture(nullptr, "iDisconnectHeader", places::kHeaderPicture, false);
 
-  AnimationDesign wait{Design("jbaWait", {385, 261, 83, 28}, true, SkinCursor::Drag)};
+  AnimationDesign wait{Design("jbaWait", places::jbaWait, true, SkinCursor::Drag)};
   wait.frames = "jilWait";
   wait.frameIntervalMs = kAnimationFrameMs;
   jbaWait = &toolkit_.AddAnimation(nullptr, wait);
 
-  const Rect atHome{kPanelHome.x, kPanelHome.y, 363, 359};
+  const Rect atHome = places::kTallPanel;
   jpLogin = &toolkit_.AddPanel(Design("jpLogin", atHome, false, SkinCursor::Drag));
   jpMenu = &toolkit_.AddPanel(Design("jpMenu", atHome, false, SkinCursor::Drag));
-  jpInfo = &toolkit_.AddPanel(Design("jpInfo", {247, 127, 363, 263}, false, SkinCursor::Drag));
+  jpInfo = &toolkit_.AddPanel(Design("jpInfo", places::jpInfo, false, SkinCursor::Drag));
   jpStartOptions = &toolkit_.AddPanel(Design("jpStartOptions", atHome, false, SkinCursor::Drag));
 
   BuildLoginPanel();
@@ -149,65 +149,65 @@ void TfrmBrindlevaleLauncher::BuildWindow() {
 }
 
 void TfrmBrindlevaleLauncher::BuildLoginPanel() {
-  iLogin = &AddPicture(jpLogin, "iLogin", {0, 0, 363, 359});
-  jiConnect = &AddImageButton(jpLogin, "jiConnect", {51, 213, 259, 45}, [this] { jiConnectClick(); });
-  jiRegister = &AddImageButton(jpLogin, "jiRegister", {51, 275, 259, 45}, [this] { jiRegisterClick(); });
+  iLogin = &AddPicture(jpLogin, "iLogin", places::WholeOf(places::kTallPanel));
+  jiConnect = &AddImageButton(jpLogin, "jiConnect", places::jiConnect, [this] { jiConnectClick(); });
+  jiRegister = &AddImageButton(jpLogin, "jiRegister", places::jiRegister, [this] { jiRegisterClick(); });
   jlPasswordSave =
-      &AddLabel(jpLogin, "jlPasswordSave", {84, 171, 140, 19}, kPasswordSaveText, kCaptionColour, false);
-  PictureDesign mark{Design("scbPasswordSave", {52, 170, 22, 23}, true, SkinCursor::Drag)};
+      &AddLabel(jpLogin, "jlPasswordSave", places::jlPasswordSave, kPasswordSaveText, kCaptionColour, false);
+  PictureDesign mark{Design("scbPasswordSave", places::scbPasswordSave, true, SkinCursor::Drag)};
   mark.art = mark.name;
   mark.bitmap = true;
   scbPasswordSave = &toolkit_.AddPicture(jpLogin, mark);
-  lSavePasswordPlaceHolder = &AddClickArea(jpLogin, "lSavePasswordPlaceHolder", {51, 169, 177, 24},
+  lSavePasswordPlaceHolder = &AddClickArea(jpLogin, "lSavePasswordPlaceHolder", places::lSavePasswordPlaceHolder,
                                            [this] { lSavePasswordPlaceHolderClick(); });
-  jeUser = &AddEdit(jpLogin, "jeUser", {101, 48, 200, 29}, 12, "", [this] { jeUserChange(); });
-  jePassword = &AddEdit(jpLogin, "jePassword", {101, 113, 200, 29}, 50, kPasswordMask, nullptr);
+  jeUser = &AddEdit(jpLogin, "jeUser", places::jeUser, 12, "", [this] { jeUserChange(); });
+  jePassword = &AddEdit(jpLogin, "jePassword", places::jePassword, 50, kPasswordMask, nullptr);
 }
 
 void TfrmBrindlevaleLauncher::BuildMenuPanel() {
-  iMenu = &AddPicture(jpMenu, "iMenu", {0, 0, 363, 359});
-  rlBalance = &AddLabel(jpMenu, "rlBalance", {87, 172, 64, 19}, kBalanceText, kCaptionColour, false);
-  jiStartJVM = &AddImageButton(jpMenu, "jiStartJVM", {53, 213, 259, 45}, [this] { jiStartJVMClick(); });
-  jiSkinUpload = &AddImageButton(jpMenu, "jiSkinUpload", {52, 40, 259, 45}, [this] { jiSkinUploadClick(); });
-  jiUploadCloak = &AddImageButton(jpMenu, "jiUploadCloak", {52, 104, 259, 45}, [this] { jiUploadCloakClick(); });
-  lServerGroupPlaceHolder = &AddClickArea(jpMenu, "lServerGroupPlaceHolder", {52, 276, 261, 43},
+  iMenu = &AddPicture(jpMenu, "iMenu", places::WholeOf(places::kTallPanel));
+  rlBalance = &AddLabel(jpMenu, "rlBalance", places::rlBalance, kBalanceText, kCaptionColour, false);
+  jiStartJVM = &AddImageButton(jpMenu, "jiStartJVM", places::jiStartJVM, [this] { jiStartJVMClick(); });
+  jiSkinUpload = &AddImageButton(jpMenu, "jiSkinUpload", places::jiSkinUpload, [this] { jiSkinUploadClick(); });
+  jiUploadCloak = &AddImageButton(jpMenu, "jiUploadCloak", places::jiUploadCloak, [this] { jiUploadCloakClick(); });
+  lServerGroupPlaceHolder = &AddClickArea(jpMenu, "lServerGroupPlaceHolder", places::lServerGroupPlaceHolder,
                                           [this] { pServerGroupPlaceHolderClick(); });
-  LabelDesign warning{Design("jlArchitectWarning", {9, 326, 346, 20}, false, SkinCursor::Drag, true)};
+  LabelDesign warning{Design("jlArchitectWarning", places::jlArchitectWarning, false, SkinCursor::Drag, true)};
   warning.text = kArchitectWarningText;
   warning.colour = kWarningColour;
   warning.wordWrap = true;
   warning.alignment = TextAlignment::Centre;
   jlArchitectWarning = &toolkit_.AddLabel(jpMenu, warning);
   // A choice of the user (also of the same entry), never one of the window.
-  cbServerGroup = &AddList(jpMenu, "cbServerGroup", {56, 290, 213, 28}, clients::ListEntries(),
+  cbServerGroup = &AddList(jpMenu, "cbServerGroup", places::cbServerGroup, clients::ListEntries(),
                            [this](int index) { cbServerGroupChange(index); });
-  pServerGroupPlaceHolder = &AddPlainPanel(jpMenu, "pServerGroupPlaceHolder", {60, 278, 209, 40}, kServerGroupFace,
+  pServerGroupPlaceHolder = &AddPlainPanel(jpMenu, "pServerGroupPlaceHolder", places::pServerGroupPlaceHolder, kServerGroupFace,
                                            [this] { pServerGroupPlaceHolderClick(); });
 }
 
 void TfrmBrindlevaleLauncher::BuildInfoPanel() {
-  iInfo = &AddPicture(jpInfo, "iInfo", {0, 0, 363, 263});
-  jlDownloadFileName = &AddLabel(jpInfo, "jlDownloadFileName", {33, 201, 295, 29}, kCheckingUpdatesText,
+  iInfo = &AddPicture(jpInfo, "iInfo", places::WholeOf(places::jpInfo));
+  jlDownloadFileName = &AddLabel(jpInfo, "jlDownloadFileName", places::jlDownloadFileName, kCheckingUpdatesText,
                                  kInfoTextColour, true, false);
-  jlInfo = &AddLabel(jpInfo, "jlInfo", {32, 77, 299, 103}, "", kInfoTextColour, true, false);
-  PictureDesign header{Design("iInfoHeader", {15, 17, 333, 41}, false, SkinCursor::Drag, true)};
+  jlInfo = &AddLabel(jpInfo, "jlInfo", places::jlInfo, "", kInfoTextColour, true, false);
+  PictureDesign header{Design("iInfoHeader", places::iInfoHeader, false, SkinCursor::Drag, true)};
   header.centred = true;
   iInfoHeader = &toolkit_.AddPicture(jpInfo, header);
-  jiInfoClose = &AddImageButton(jpInfo, "jiInfoClose", {53, 188, 259, 45}, [this] { jiCloseTopClick(); }, false);
+  jiInfoClose = &AddImageButton(jpInfo, "jiInfoClose", places::jiInfoClose, [this] { jiCloseTopClick(); }, false);
 
-  ShapeDesign frame{Design("sLoad", {36, 164, 290, 26}, true, SkinCursor::Drag, true)};
+  ShapeDesign frame{Design("sLoad", places::sLoad, true, SkinCursor::Drag, true)};
   frame.border = kProgressFrameColour;
   frame.penWidth = 2;
   sLoad = &toolkit_.AddShape(jpInfo, frame);
 
   jiDownloadYes =
-      &AddImageButton(jpInfo, "jiDownloadYes", {61, 188, 114, 45}, [this] { jiDownloadYesClick(); }, false);
-  jiDownloadNo = &AddImageButton(jpInfo, "jiDownloadNo", {189, 188, 114, 45}, [this] { jiDownloadNoClick(); }, false);
+      &AddImageButton(jpInfo, "jiDownloadYes", places::kAnswerYes, [this] { jiDownloadYesClick(); }, false);
+  jiDownloadNo = &AddImageButton(jpInfo, "jiDownloadNo", places::kAnswerNo, [this] { jiDownloadNoClick(); }, false);
   jiBadLoginYes =
-      &AddImageButton(jpInfo, "jiBadLoginYes", {61, 188, 114, 45}, [this] { jiBadLoginYesClick(); }, false);
-  jiBadLoginNo = &AddImageButton(jpInfo, "jiBadLoginNo", {189, 188, 114, 45}, [this] { jiBadLoginNoClick(); }, false);
+      &AddImageButton(jpInfo, "jiBadLoginYes", places::kAnswerYes, [this] { jiBadLoginYesClick(); }, false);
+  jiBadLoginNo = &AddImageButton(jpInfo, "jiBadLoginNo", places::kAnswerNo, [this] { jiBadLoginNoClick(); }, false);
 
-  AnimationDesign wait{Design("jbaWaitDownload", {140, 220, 83, 28}, true, SkinCursor::Drag)};
+  AnimationDesign wait{Design("jbaWaitDownload", places::jbaWaitDownload, true, SkinCursor::Drag)};
   wait.frames = "jilWaitDownload";
   wait.frameIntervalMs = kAnimationFrameMs;
   jbaWaitDownload = &toolkit_.AddAnimation(jpInfo, wait);
@@ -215,30 +215,30 @@ void TfrmBrindlevaleLauncher::BuildInfoPanel() {
   // The whole update pass under the file's name and the busy indicator, on
   // one line across the panel: the panel's typeface in the small size, since
   // the line is wider than the panel in the labels' size.
-  LabelDesign pass{Design("jlDownloadProgress", {10, 241, 343, 15}, false, SkinCursor::Drag, true)};
+  LabelDesign pass{Design("jlDownloadProgress", places::jlDownloadProgress, false, SkinCursor::Drag, true)};
   pass.colour = kInfoTextColour;
   pass.wordWrap = true;
   pass.alignment = TextAlignment::Centre;
   pass.font = SkinFont::Small;
   jlDownloadProgress = &toolkit_.AddLabel(jpInfo, pass);
 
-  ProgressBarDesign bar{Design("jgpbLoad", {37, 165, 288, 24}, true, SkinCursor::Drag, true)};
+  ProgressBarDesign bar{Design("jgpbLoad", places::jgpbLoad, true, SkinCursor::Drag, true)};
   bar.bar = kProgressColour;
   bar.track = kProgressTrackColour;
   jgpbLoad = &toolkit_.AddProgressBar(jpInfo, bar);
 }
 
 void TfrmBrindlevaleLauncher::BuildOptionsPanel() {
-  iStartOptions = &AddPicture(jpStartOptions, "iStartOptions", {0, 0, 363, 359});
-  jiApply = &AddImageButton(jpStartOptions, "jiApply", {53, 276, 259, 45}, [this] { jiApplyClick(); });
+  iStartOptions = &AddPicture(jpStartOptions, "iStartOptions", places::WholeOf(places::kTallPanel));
+  jiApply = &AddImageButton(jpStartOptions, "jiApply", places::jiApply, [this] { jiApplyClick(); });
   jlMemoryDesc =
-      &AddLabel(jpStartOptions, "jlMemoryDesc", {43, 67, 278, 34}, kMemoryDescText, kInfoTextColour, true);
-  JvLabel2 = &AddLabel(jpStartOptions, "JvLabel2", {43, 112, 281, 44}, kMemory32Text, kInfoTextColour, true);
-  JvLabel3 = &AddLabel(jpStartOptions, "JvLabel3", {43, 161, 281, 44}, kMemory64Text, kInfoTextColour, true);
-  lMemoryPlaceHolder = &AddClickArea(jpStartOptions, "lMemoryPlaceHolder", {52, 213, 261, 43},
+      &AddLabel(jpStartOptions, "jlMemoryDesc", places::jlMemoryDesc, kMemoryDescText, kInfoTextColour, true);
+  JvLabel2 = &AddLabel(jpStartOptions, "JvLabel2", places::JvLabel2, kMemory32Text, kInfoTextColour, true);
+  JvLabel3 = &AddLabel(jpStartOptions, "JvLabel3", places::JvLabel3, kMemory64Text, kInfoTextColour, true);
+  lMemoryPlaceHolder = &AddClickArea(jpStartOptions, "lMemoryPlaceHolder", places::lMemoryPlaceHolder,
                                      [this] { pMemoryPlaceHolderClick(); });
-  cbMemory = &AddList(jpStartOptions, "cbMemory", {56, 228, 213, 28}, {}, [this](int index) { cbMemoryChange(index); });
-  pMemoryPlaceHolder = &AddPlainPanel(jpStartOptions, "pMemoryPlaceHolder", {58, 216, 211, 40}, kMemoryFace,
+  cbMemory = &AddList(jpStartOptions, "cbMemory", places::cbMemory, {}, [this](int index) { cbMemoryChange(index); });
+  pMemoryPlaceHolder = &AddPlainPanel(jpStartOptions, "pMemoryPlaceHolder", places::pMemoryPlaceHolder, kMemoryFace,
                                       [this] { pMemoryPlaceHolderClick(); });
 }
 
