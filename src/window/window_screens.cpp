@@ -1,6 +1,7 @@
 // The screen switch of the information panel.
 #include "codec/cp1251.h"
 #include "codec/crypt.h"
+#include "window/control_places.h"
 #include "window/window.h"
 
 namespace brv::window {
@@ -14,7 +15,7 @@ void TfrmBrindlevaleLauncher::ShowScreenNumber(int state) {
            iInfoHeader, jlInfo, jiBadLoginYes, jiBadLoginNo, jiDownloadYes, jiDownloadNo, jiInfoClose, jgpbLoad,
            sLoad, jpMenu, jpLogin, jpStartOptions, jlDownloadFileName, jlDownloadProgress})
     control->Hide();
-  jpInfo->Move(247, 127);
+  jpInfo->Move(places::jpInfo.left, places::jpInfo.top);
   if (state < 1 || state > 6) {
     EndNow();
     return;
@@ -24,7 +25,7 @@ void TfrmBrindlevaleLauncher::ShowScreenNumber(int state) {
   // Out of sight rather than hidden: the progress handler alone decides
   // whether the busy indicator shows.
   if (screen == ScreenLoading)
-    jbaWaitDownload->Move(140, 220);
+    jbaWaitDownload->Move(places::jbaWaitDownload.left, places::jbaWaitDownload.top);
   else
     jbaWaitDownload->Move(jbaWaitDownload->Place().left, screen == ScreenNoConnection ? -8000 : -800);
 
