@@ -35,9 +35,8 @@ class HostObserver : public TransferObserver {
 // and nothing can be written there.
 class PassFolder {
  public:
-  // root: the data folder (storage::ClientRoot()) when the caller read it
-  // already; empty: asked at each opening.
-  explicit PassFolder(std::string root = {}) : root_(std::move(root)) {}
+  // root: the data folder (storage::ClientRoot()), read once for the pass.
+  explicit PassFolder(std::string root) : root_(std::move(root)) {}
   PassFolder(const PassFolder& other) : root_(other.root_) {}
   PassFolder& operator=(const PassFolder&) = delete;
 
@@ -52,7 +51,7 @@ class PassFolder {
  private:
   platform::FolderHandle Open(const std::string& path) const {
     try {
-      return root_.empty() ? storage::OpenDataFolder(path) : platform::OpenFolderBeneath(root_, path);
+      return platform::OpenFolderBeneath(root_, path);
     } catch (const std::exception&) {
       return {};
     }
@@ -137,7 +136,7 @@ namespace {
 class Holds {
  public:
   Holds(HeldFiles& held, const std::vector<HoldStep>& steps, std::size_t files)
-      : held_(held), steps_(steps), fetched_(files, false) {}
+      : held_(held), steps_(steps), fetched_(files, false), folder_(storage::ClientRoot()) {}
 
   void Fetched(std::size_t file) {
     fetched_[file] = true;
@@ -257,7 +256,7 @@ bool RunUpdatePass(UpdateContext& context, const UpdaterConstants& updater) {
 
   {
     const std::string copy = ManifestCopyPath(updater.manifestName);
-    PassFolder cache;
+    PassFolder cache(storage::ClientRoot());
     if (!Download(context, ManifestAddress(context.deployment, updater.manifestName),
                   cache.Get(platform::ParentFolderOf(copy)), platform::NameOfPath(copy), observer)) {
       fail();
